@@ -1,0 +1,35 @@
+// The device handle behind the void* that ConnectPrinter returns. It owns the
+// two factories, which own the connection and the printer.
+#pragma once
+
+namespace ORLN {
+
+class FactoryConnection;
+class FactoryPrinter;
+class Connection;
+class Printer;
+
+class ORLNLabelPrinter {
+  public:
+    ORLNLabelPrinter();
+    ORLNLabelPrinter(const ORLNLabelPrinter&) = delete;
+    ORLNLabelPrinter& operator=(const ORLNLabelPrinter&) = delete;
+    // Destroys the connection factory (with the connection) first, then the
+    // printer factory (with the printer, its facades and generator).
+    ~ORLNLabelPrinter();
+
+    FactoryConnection* getFactoryConnection() const { return factoryConnection_; }
+    FactoryPrinter* getFactoryPrinter() const { return factoryPrinter_; }
+    Printer* getPrinter() const { return printer_; }
+    Connection* getConnection() const { return connection_; }
+    void setConnection(Connection* connection) { connection_ = connection; }
+    void setPrinter(Printer* printer) { printer_ = printer; }
+
+  private:
+    FactoryConnection* factoryConnection_;
+    FactoryPrinter* factoryPrinter_;
+    Connection* connection_ = nullptr;  // owned by factoryConnection_
+    Printer* printer_ = nullptr;        // owned by factoryPrinter_
+};
+
+}  // namespace ORLN

@@ -1,0 +1,245 @@
+// Base of the command generators: one per Printer, turning operations into the
+// command text of one language. Languages implement the virtual operations;
+// the exchange with the printer (lock, write, timed read, restore the read
+// time-out, log) is written once here as non-virtual members.
+#pragma once
+
+#include <string>
+
+#include "languages/CommandTypes.h"
+
+namespace ORLN {
+
+class Printer;
+
+class CommandMethord {
+  public:
+    explicit CommandMethord(Printer* printer) : printer_(printer) {}
+    CommandMethord(const CommandMethord&) = delete;
+    CommandMethord& operator=(const CommandMethord&) = delete;
+    virtual ~CommandMethord() {}
+
+    Printer* getPrinter() const { return printer_; }
+
+    // ---- Status -------------------------------------------------------------
+    virtual void getPrinterStatus(PrinterStatus* status) = 0;
+    virtual void getPrinterStatusEX(PrinterStatus* status) = 0;
+    virtual PrinterLanguage getPrinterLanguage() = 0;
+    // The twelve status questions: answered by the query facade itself, so the
+    // generators never send anything for them.
+    virtual bool isReadyToPrint() { return false; }
+    virtual bool isPaused() { return false; }
+    virtual bool isPaperOut() { return false; }
+    virtual bool isPaperNearOut() { return false; }
+    virtual bool isHeadTooHot() { return false; }
+    virtual bool isHeadOpened() { return false; }
+    virtual bool isReceiveBufferFull() { return false; }
+    virtual bool isRibbonOut() { return false; }
+    virtual bool isRibbonNearOut() { return false; }
+    virtual bool isCutterError() { return false; }
+    virtual bool isPrinterBusy() { return false; }
+    virtual bool hasOtherError() { return false; }
+
+    // ---- Stored files and printer information -------------------------------
+    // names, count, bytes (count * 260). With names and count both null only
+    // bytes is set, so a caller can size its array first.
+    virtual CommandErrorCode getFormatFileName(tagFileNameANSII* names, unsigned* count,
+                                               unsigned* bytes) = 0;
+    // name, buffer, length (may be null), total length.
+    virtual CommandErrorCode getFormatFileContent(char* name, char* buffer, unsigned* length,
+                                                  unsigned* total) = 0;
+    virtual CommandErrorCode getImageFileName(tagFileNameANSII* names, unsigned* count,
+                                              unsigned* bytes) = 0;
+    virtual CommandErrorCode getFontFileName(tagFileNameANSII* names, unsigned* count,
+                                             unsigned* bytes) = 0;
+    virtual CommandErrorCode getRemainingMemory(unsigned* first, unsigned* second) = 0;
+    virtual char* getPrinterName(char* buffer) = 0;
+    virtual int getPrintSpeed() = 0;
+    virtual int getPrintDensity() = 0;
+    virtual PaperMode getPaperMode() = 0;
+    virtual int getResolution() = 0;
+    virtual SensorMode getSensorMode() = 0;
+    virtual int getLabellength() = 0;
+    virtual char* getFirmwareVersion(char* buffer) = 0;
+    virtual char* getSerialNumber(char* buffer) = 0;
+    virtual CommandErrorCode getSDKVersion(char* buffer) = 0;
+    virtual int getTearOffset() = 0;
+    virtual PrintMode getPrintMode() = 0;
+    virtual PrintMethod getPrintMethod() = 0;
+    virtual int getPrintVerticalOffset() = 0;
+    virtual int getprintHorizontalOffset() = 0;
+    virtual PrintDirection getPrintDirection() = 0;
+    virtual int getPrintPcsNum(bool reset) = 0;
+    virtual CommandErrorCode readCount(int* first, int* second, Data_Status* status) = 0;
+
+    // ---- Control ------------------------------------------------------------
+    // Ends the label being composed and prints `count` labels, each `copies` times.
+    virtual CommandErrorCode print(unsigned count, unsigned copies) = 0;
+    virtual CommandErrorCode feedLabel() = 0;
+    virtual CommandErrorCode cut() = 0;
+    virtual CommandErrorCode calibrate() = 0;
+    virtual CommandErrorCode reboot() = 0;
+    virtual CommandErrorCode printSelfCheckingPage() = 0;
+    virtual CommandErrorCode printConfiguration() = 0;
+    virtual CommandErrorCode SelfCheck() = 0;
+    virtual CommandErrorCode ContinuePrint() = 0;
+    virtual CommandErrorCode StopPrint() = 0;
+    virtual CommandErrorCode CancelAll() = 0;
+
+    // ---- Settings and storage -----------------------------------------------
+    virtual CommandErrorCode restoreDefaults() = 0;
+    virtual CommandErrorCode deleteFile(char* name) = 0;
+    virtual CommandErrorCode formatFlash() = 0;
+    virtual CommandErrorCode setClock(CLOCK clock) = 0;
+    virtual CommandErrorCode setPrintSpeed(unsigned speed) = 0;
+    virtual CommandErrorCode setDensity(unsigned density) = 0;
+    virtual CommandErrorCode setPaperMode(PaperMode mode) = 0;
+    virtual CommandErrorCode setSensorMode(SensorMode mode) = 0;
+    virtual CommandErrorCode setTearOffset(int offset) = 0;
+    virtual CommandErrorCode setPrintPara(PrintMode mode, PrintMethod method) = 0;
+    virtual CommandErrorCode setPrintMode(PrintMode mode) = 0;
+    virtual CommandErrorCode setPrintMethod(PrintMethod method) = 0;
+    virtual CommandErrorCode setLabelOffset(int horizontal, int vertical) = 0;
+    virtual CommandErrorCode setPrintDirection(PrintDirection direction) = 0;
+    virtual CommandErrorCode bindPrinter(char* text) = 0;
+    virtual CommandErrorCode setReference(unsigned x, unsigned y) = 0;
+    virtual CommandErrorCode StartingCounter(bool start) = 0;
+    virtual CommandErrorCode StopCounting() = 0;
+
+    // ---- Downloads and stored formats ---------------------------------------
+    virtual CommandErrorCode downloadFormat(unsigned char* data, unsigned length, char* name) = 0;
+    virtual CommandErrorCode printStoredFormat(char* name, tagFormatKeyValueANSII* fields,
+                                               unsigned count) = 0;
+    virtual CommandErrorCode downloadTTF(unsigned char* data, unsigned length, char* name) = 0;
+    // Monochrome BMP file; only some languages store it.
+    virtual CommandErrorCode downloadBMP(unsigned char* data, unsigned length, char* name);
+    virtual CommandErrorCode downloadPCX(unsigned char* data, unsigned length, char* name) = 0;
+    // Packed 1-bit rows; total = bytesPerRow * rows.
+    virtual CommandErrorCode downloadGRF(const char* name, unsigned total, unsigned bytesPerRow,
+                                         unsigned char* bits);
+
+    // ---- Label composition ----------------------------------------------------
+    virtual CommandErrorCode setLabelSize(unsigned width, unsigned height) = 0;
+    // Character height comes before width here (the label facade takes width first).
+    virtual CommandErrorCode printText(unsigned x, unsigned y, char* font, char* text,
+                                       unsigned length, ROTATED rotation, unsigned height,
+                                       unsigned width, unsigned reverse) = 0;
+    virtual CommandErrorCode printTextUseTTF(unsigned x, unsigned y, char* font, float size,
+                                             char* text, ROTATED rotation, unsigned a, unsigned b,
+                                             unsigned c, unsigned d) = 0;
+    virtual CommandErrorCode printBarcode(unsigned a, unsigned b, unsigned c, unsigned d,
+                                          unsigned char* content, unsigned length) = 0;
+    virtual CommandErrorCode printBarcode1D(unsigned x, unsigned y, unsigned type,
+                                            unsigned rotation, unsigned char* content,
+                                            unsigned length, unsigned height, unsigned hri,
+                                            unsigned narrow, unsigned wide) = 0;
+    virtual CommandErrorCode printStoredImage(unsigned x, unsigned y, const char* name) = 0;
+    // Packed 1-bit rows, most significant bit leftmost, set bit = black dot.
+    virtual CommandErrorCode PrintImage(unsigned x, unsigned y, unsigned bytesPerRow, unsigned rows,
+                                        char* bits) = 0;
+    virtual CommandErrorCode PrintImagePure(unsigned x, unsigned y, unsigned bytesPerRow,
+                                            unsigned rows, char* bits) = 0;
+    virtual CommandErrorCode PrintRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
+                                            unsigned thickness) = 0;
+    virtual CommandErrorCode PrintEllipse(unsigned x, unsigned y, unsigned width, unsigned height,
+                                          unsigned thickness) = 0;
+    virtual CommandErrorCode PrintLine(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
+                                       unsigned thickness) = 0;
+    virtual CommandErrorCode PrintTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
+                                           unsigned x3, unsigned y3, unsigned thickness) = 0;
+    virtual CommandErrorCode endFormat() = 0;
+    virtual CommandErrorCode setColumn(unsigned columns) = 0;
+    virtual CommandErrorCode setMeasuringUnit(MeasuringUnit unit) = 0;
+    virtual CommandErrorCode clearPrintBuffer() = 0;
+    virtual CommandErrorCode vexclabelstart(unsigned a, unsigned b, unsigned c, unsigned d,
+                                            unsigned e) = 0;
+    // Module height comes before module width here (the label facade takes width first).
+    virtual CommandErrorCode printBarcodePDF417(unsigned x, unsigned y, unsigned rotation,
+                                                unsigned char* content, unsigned length,
+                                                unsigned security, unsigned moduleHeight,
+                                                unsigned moduleWidth, unsigned rows,
+                                                unsigned columns) = 0;
+    // ecc is one of the letters L, M, Q, H.
+    virtual CommandErrorCode printBarcodeQRCODE(unsigned x, unsigned y, unsigned rotation,
+                                                unsigned char* content, unsigned length,
+                                                unsigned char ecc, unsigned moduleSize,
+                                                unsigned model) = 0;
+    virtual CommandErrorCode printBarcodeMAXICODE(unsigned x, unsigned y, unsigned char* content,
+                                                  unsigned length, unsigned mode) = 0;
+    virtual CommandErrorCode printBarcodeDMATRIX(unsigned x, unsigned y, unsigned rotation,
+                                                 unsigned char* content, unsigned length,
+                                                 unsigned rows, unsigned columns,
+                                                 unsigned moduleSize) = 0;
+    virtual CommandErrorCode selectPrinterCodepage(int codepage) = 0;
+    virtual CommandErrorCode TearModePostionSet(int position) = 0;
+    virtual CommandErrorCode SetEnglishFont(char* font, int size) = 0;
+
+    // ---- RFID encoding ----------------------------------------------------------
+    virtual CommandErrorCode rfidLogData() = 0;
+    virtual CommandErrorCode rfidCalibrateTransponderPosition(unsigned char* a, unsigned char* b,
+                                                              unsigned char* c, unsigned char* d,
+                                                              unsigned char e) = 0;
+    virtual CommandErrorCode rfidWriteFormat(unsigned char format, unsigned start, unsigned count,
+                                             unsigned char bank, char* data, unsigned length) = 0;
+    virtual CommandErrorCode rfidReadFormat(unsigned char format, unsigned start, unsigned count,
+                                            unsigned char bank) = 0;
+    virtual CommandErrorCode rfidRetriesNum(unsigned retries) = 0;
+    virtual CommandErrorCode rfidReadAndWritePowerLevel(unsigned read, unsigned write) = 0;
+    virtual CommandErrorCode rfidVerifyEncoding(unsigned char verify) = 0;
+    virtual CommandErrorCode rfidLockOrUnlockTagMemory(unsigned char a, unsigned char b,
+                                                       unsigned char c, unsigned char d) = 0;
+    virtual CommandErrorCode rfidLockMemorySectionPermanently(unsigned a, unsigned b) = 0;
+    virtual CommandErrorCode rfidSetUpParameters(unsigned a, unsigned char* b, unsigned c,
+                                                 unsigned d, unsigned char e, unsigned char f,
+                                                 unsigned g) = 0;
+
+    // ---- Shared exchange operations (not virtual) ------------------------------
+    // One read / write on the connection, no lock, no log.
+    CommandErrorCode read(unsigned char* buffer, int length, int* received);
+    CommandErrorCode write(unsigned char* data, int length, int* written);
+    // One read with a verbose hexadecimal trace of what arrived.
+    void readString(char* buffer, unsigned length, int* received);
+    CommandErrorCode writeString(const char* data, unsigned long length, int* written);
+    // Writes the whole command under the command lock; returns the bytes written.
+    int writeCommand(std::string command);
+    // Under the command lock: write, then collect until the read time-out.
+    std::string writeAndReadData(std::string command);
+    // Under the command lock: drain stale input for clearTimeout ms, write, then
+    // collect for readTimeout ms (the current read time-out when below 1).
+    std::string writeAndReadDataAfterClear(std::string command, int clearTimeout, int readTimeout);
+    // Under the command lock: collect for `timeout` ms without writing.
+    std::string readCommandTimeout(int timeout);
+    int getPortType();
+    // Sends a register request and parses the hexadecimal value of the reply.
+    int ReadFromEEP(const char* command);
+    // The caller frees the returned buffers with free().
+    char* ReadStringData(const char* command, int* received);
+    char* ReadStringToString(char* command, unsigned* received, char* terminator);
+    char* ReadStringDataByExplain(char* command, unsigned* received);
+    // "D:/NAME" -> drive "D", name "NAME"; returns 0, or 3 for a malformed path.
+    // `drive` holds at least 2 bytes; `name` must hold the path's length.
+    int SplitPath(char* path, char* drive, char* name);
+    bool IsBlackWhitePCX(unsigned char* header);
+    bool CheckStoredName(char* name);
+    bool ValidRowsColumnsDM(int rows, int columns);
+
+    // Size of every reply buffer, and the largest single read inside the loops.
+    static constexpr int kReplyBufferSize = 10240;
+    static constexpr int kLoopReadSize = 3000;
+    // A reply loop ends after this long without a new byte.
+    static constexpr unsigned kReplyLoopLimitMs = 90000;
+    // Shortens the reply-loop limit (tests use it; printers need the default).
+    void setReplyLoopLimit(unsigned ms) { replyLoopLimitMs_ = ms; }
+
+  private:
+    Printer* printer_;
+    unsigned replyLoopLimitMs_ = kReplyLoopLimitMs;
+};
+
+void sleep_ms(unsigned ms);
+unsigned GetTickCount();
+// Both copy the NUL-terminated `source` into `target`; the last two arguments are unused.
+void wchar2char(char* source, char* target, unsigned size, unsigned* length);
+void char2wchar(char* source, char* target, unsigned size, unsigned* length);
+
+}  // namespace ORLN

@@ -1,0 +1,33 @@
+// Installing and removing the logger behind the LOG* statements of Log.h.
+// The platform appenders (Android system log, trace module) are spdlog sinks
+// added with addSink; the host configuration comes from the environment:
+//   LABELPRINTER_LOG_LEVEL  verbose | debug | info | warning | error
+//   LABELPRINTER_LOG_FILE   path of a file to append to (standard error when unset)
+#pragma once
+
+#include <spdlog/logger.h>
+
+#include <memory>
+#include <string>
+
+namespace ORLN {
+namespace log {
+
+// Makes `logger` the one logger and lets severities up to `maxSeverity` through.
+void install(std::shared_ptr<spdlog::logger> logger, int maxSeverity);
+// Removes the logger; every statement is skipped again.
+void uninstall();
+// The installed logger, or null.
+std::shared_ptr<spdlog::logger> current();
+// Adds a sink to the installed logger; creates a logger at verbose when none exists.
+void addSink(spdlog::sink_ptr sink);
+
+// Parses a severity word of LABELPRINTER_LOG_LEVEL; returns 0 for an unknown word.
+int severityFromName(const std::string& name);
+
+// Reads the two environment variables once and installs a logger when the
+// level is set. Called at library load; later calls do nothing.
+void configureFromEnvironment();
+
+}  // namespace log
+}  // namespace ORLN

@@ -1,0 +1,75 @@
+// The transport contract. Every byte the library exchanges with a printer goes
+// through one Connection. Failures are thrown as ExceptionSDK; no operation
+// except discoverDevice returns a value. Times are milliseconds.
+#pragma once
+
+#include <cstdint>
+
+#include "LabelPrinterSDK.h"
+
+namespace ORLN {
+
+class Connection {
+  public:
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    // Does not disconnect: the owner calls disconnect() first where it must.
+    virtual ~Connection() {}
+
+    // Fills `port_info` (of `port_info_bytes` bytes) with the devices found and
+    // stores the bytes needed in *need_bytes; returns the count found. Blocks up
+    // to the discovery time-out. Base: not supported (code 11).
+    virtual int discoverDevice(char* port_info, unsigned int port_info_bytes,
+                               unsigned int* need_bytes);
+    // Opens the device described by the member record of `portInfo`. Connects
+    // again after disconnect() when already connected. A record of another
+    // port type is refused with code 2; a failure leaves connectedFlag 0.
+    virtual void connect(PortInfo* portInfo) = 0;
+    // Reads up to `need_read_len` bytes into `receive_buf` and stores the count
+    // in *real_read_len. need_read_len < 1 collects until the line goes quiet
+    // or the read time-out passes (the callers pass 10240-byte buffers).
+    virtual void read(unsigned char* receive_buf, int need_read_len, int* real_read_len) = 0;
+    // Sends `data_len` bytes and stores the count sent in *real_write_len.
+    virtual void write(unsigned char* data, int data_len, int* real_write_len) = 0;
+    // Text form of write; no transport supports it (code 11).
+    virtual void write(char* text);
+    // One-line description of the open port; *need_bytes = length + 1. A null
+    // buffer or count, or size 0: code 2; a short buffer: code 10 after the
+    // count is set.
+    virtual void getConnectionInfo(char* buffer, unsigned int size, unsigned int* need_bytes) = 0;
+    virtual void setReadTimeout(unsigned int ms) = 0;
+    virtual void setWriteTimeout(unsigned int ms) = 0;
+    virtual void setWaitTimeAfterRead(unsigned int ms) = 0;
+    virtual void setWaitTimeAfterWrite(unsigned int ms) = 0;
+    virtual void setDiscoverDeviceTimeout(unsigned int ms);
+    // Closes the device if open and sets connectedFlag to 0; harmless when closed.
+    virtual void disconnect() = 0;
+    // Collects into `buffer` until the line goes quiet or `timeout_ms` passes;
+    // stores the count in *read_len. Base: not supported (code 11).
+    virtual void readUntilTimeout(unsigned char* buffer, int* read_len, int timeout_ms);
+
+    void setConnectedFlag(unsigned int flag) { connectedFlag = flag; }
+    unsigned int getConnectedFlag() const { return connectedFlag; }
+    void setPortType(unsigned int type) { portType = type; }
+    unsigned int getPortType() const { return portType; }
+    unsigned int getReadTimeout() const { return readTimeout; }
+    unsigned int getWriteTimeout() const { return writeTimeout; }
+    unsigned int getWaitTimeAfterRead() const { return waitTimeAfterRead; }
+    unsigned int getWaitTimeAfterWrite() const { return waitTimeAfterWrite; }
+    unsigned int getDiscoverDeviceTimeout() const { return discoverDeviceTimeout; }
+    // The four time-outs in the order of the public TimeoutParams record.
+    TimeoutParams getTimeouts() const;
+
+  protected:
+    unsigned int portType = 0;
+    unsigned int connectedFlag = 0;
+    // These four lie in the order of TimeoutParams; setters store what they accept.
+    unsigned int readTimeout = 90000;
+    unsigned int writeTimeout = 3000;
+    unsigned int waitTimeAfterRead = 0;
+    unsigned int waitTimeAfterWrite = 0;
+    unsigned int discoverDeviceTimeout = 3000;
+};
+
+}  // namespace ORLN

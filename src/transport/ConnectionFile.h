@@ -1,0 +1,37 @@
+// File trace: writes the command stream into a file (or standard output) and
+// serves reads from an optional input file (or standard input).
+#pragma once
+
+#include <cstdio>
+
+#include "transport/Connection.h"
+
+namespace ORLN {
+
+class ConnectionFile : public Connection {
+  public:
+    // A read that asks for "until quiet" (length below 1) takes at most this many
+    // bytes of the input file: the size of the reply buffers the callers pass.
+    static constexpr int kQuietReadCapacity = 10240;
+
+    ConnectionFile() = default;
+
+    void connect(PortInfo* portInfo) override;
+    void read(unsigned char* receive_buf, int need_read_len, int* real_read_len) override;
+    void write(unsigned char* data, int data_len, int* real_write_len) override;
+    using Connection::write;
+    // Leaves the caller's buffer and count untouched: a file has no port description.
+    void getConnectionInfo(char*, unsigned int, unsigned int*) override {}
+    void setReadTimeout(unsigned int ms) override { readTimeout = ms; }
+    void setWriteTimeout(unsigned int ms) override { writeTimeout = ms; }
+    void setWaitTimeAfterRead(unsigned int ms) override { waitTimeAfterRead = ms; }
+    void setWaitTimeAfterWrite(unsigned int ms) override { waitTimeAfterWrite = ms; }
+    void setDiscoverDeviceTimeout(unsigned int ms) override { discoverDeviceTimeout = ms; }
+    void disconnect() override;
+
+  private:
+    FILE* input_ = nullptr;
+    FILE* output_ = nullptr;
+};
+
+}  // namespace ORLN

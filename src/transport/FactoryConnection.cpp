@@ -1,0 +1,59 @@
+#include "transport/FactoryConnection.h"
+
+#include <memory>
+
+#include "log/Log.h"
+#include "transport/ConnectionFile.h"
+#include "transport/ConnectionPlaceholders.h"
+#include "util/ExceptionSDK.h"
+
+namespace ORLN {
+
+namespace {
+
+void checkSize(uint32_t actual, uint32_t expected) {
+    if (actual != expected) throw ExceptionSDK(VERSION_MISMATCH);
+}
+
+}  // namespace
+
+FactoryConnection::~FactoryConnection() {
+    delete connection_;
+    connection_ = nullptr;
+}
+
+Connection* FactoryConnection::createConnection(PortInfo* portInfo) {
+    LOGV("FactoryConnection::createConnection-----in.");
+    if (portInfo == nullptr) throw ExceptionSDK(INVALID_PARAMETER);
+    std::unique_ptr<Connection> created;
+    switch (portInfo->type) {
+        case LPSDK_PORT_USB:
+            checkSize(portInfo->usb.size, sizeof(PortInfoUSBClass));
+            throw ExceptionSDK(REQUEST_NOT_SUPPORTED);  // USB transport not built yet
+        case LPSDK_PORT_NET:
+            checkSize(portInfo->net.size, sizeof(PortInfoNet));
+            throw ExceptionSDK(REQUEST_NOT_SUPPORTED);  // network transport not built yet
+        case LPSDK_PORT_WIFI:
+            checkSize(portInfo->net.size, sizeof(PortInfoNet));
+            created.reset(new ConnectionWIFI(&portInfo->net));
+            break;
+        case LPSDK_PORT_BLE:
+            checkSize(portInfo->blue.size, sizeof(PortInfoBlue));
+            created.reset(new ConnectionBlueBLE(&portInfo->blue));
+            break;
+        case LPSDK_PORT_BLUETOOTH:
+            checkSize(portInfo->blue.size, sizeof(PortInfoBlue));
+            throw ExceptionSDK(REQUEST_NOT_SUPPORTED);  // Bluetooth transport not built yet
+        case LPSDK_PORT_FILE:
+            created.reset(new ConnectionFile());
+            break;
+        case LPSDK_PORT_COM:  // serial transport not built yet
+        default:
+            throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
+    }
+    created->setPortType(portInfo->type);
+    connection_ = created.release();
+    return connection_;
+}
+
+}  // namespace ORLN

@@ -1,0 +1,127 @@
+#include "transport/PortInfoParsers.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "api/ORLNLabelPrinter.h"
+#include "log/Log.h"
+#include "transport/Connection.h"
+#include "transport/FactoryConnection.h"
+#include "util/ExceptionSDK.h"
+#include "util/TextUtil.h"
+
+namespace ORLN {
+
+namespace {
+
+constexpr uint32_t kNetPort = 9100;
+
+// Copies `text` into a field of `capacity` bytes, terminator included; a text
+// that does not fit is refused, never cut.
+template <size_t N>
+void copyField(const std::string& text, char (&field)[N], const char* parser, const char* name) {
+    if (text.size() >= N) {
+        LOGE(parser, name, "is too long throw INVALID_PARAMETER length:", text.size(),
+             "max:", N - 1);
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+    std::memcpy(field, text.c_str(), text.size() + 1);
+}
+
+void createTransport(PortInfo* portInfo, ORLNLabelPrinter* handle) {
+    handle->setConnection(handle->getFactoryConnection()->createConnection(portInfo));
+}
+
+}  // namespace
+
+void connectComPrinter(const char* text, PortInfo* portInfo, ORLNLabelPrinter* handle) {
+    PortInfoCOM& com = portInfo->com;
+    com.size = sizeof(PortInfoCOM);
+    com.baudrate = 115200;
+    com.dataBits = 8;
+    com.stopBits = 0;
+    com.parity = 0;
+    com.flowControl = 0;
+    if (text == nullptr) {
+        LOGE("connectComPrinter portInfo is empty throw INVALID_PARAMETER");
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+    std::vector<std::string> pieces = split_string(text, "|", -1);
+    copyField(pieces[0], com.portName, "connectComPrinter", "portName");
+    if (pieces.size() >= 2 && !pieces[1].empty()) {
+        int baudrate = std::stoi(pieces[1]);
+        if (baudrate < 1) {
+            LOGE("connectComPrinter baudrate is wrong throw INVALID_PARAMETER ", baudrate);
+            throw ExceptionSDK(INVALID_PARAMETER);
+        }
+        com.baudrate = baudrate;
+    }
+    if (pieces.size() >= 3 && !pieces[2].empty()) {
+        int flowControl = std::stoi(pieces[2]);
+        if (flowControl < 0 || flowControl > 3) {
+            LOGE("connectComPrinter flow_control is wrong throw INVALID_PARAMETER ", flowControl);
+            throw ExceptionSDK(INVALID_PARAMETER);
+        }
+        com.flowControl = flowControl;
+    }
+    createTransport(portInfo, handle);
+}
+
+void connectUsbPrinter(const char* text, PortInfo* portInfo, ORLNLabelPrinter* handle) {
+    PortInfoUSBClass& usb = portInfo->usb;
+    usb.size = sizeof(PortInfoUSBClass);
+    createTransport(portInfo, handle);
+    if (text != nullptr && text[0] != '\0') {
+        copyField(text, usb.printerName, "connectUsbPrinter", "printerName");
+        usb.usbNo = std::atoi(text);
+        return;
+    }
+    // No name: take the first printer the USB layer reports.
+    char found[260] = {0};
+    unsigned int needed = 0;
+    handle->getConnection()->discoverDevice(found, sizeof found - 1, &needed);
+    std::string first = split_string(found, "@", -1)[0];
+    char* end = nullptr;
+    long number = std::strtol(first.c_str(), &end, 10);
+    if (end != first.c_str()) {
+        usb.usbNo = static_cast<int32_t>(number);
+    } else {
+        usb.usbNo = 0;
+        copyField(first, usb.printerName, "connectUsbPrinter", "printerName");
+    }
+}
+
+void connectNetPrinter(const char* text, PortInfo* portInfo, ORLNLabelPrinter* handle) {
+    PortInfoNet& net = portInfo->net;
+    net.size = sizeof(PortInfoNet);
+    createTransport(portInfo, handle);
+    net.port = kNetPort;
+    if (text == nullptr) throw ExceptionSDK(INVALID_PARAMETER);
+    copyField(text, net.ip, "connectNetPrinter", "ip");
+}
+
+void connectBthPrinter(const char* text, PortInfo* portInfo, ORLNLabelPrinter* handle) {
+    PortInfoBlue& blue = portInfo->blue;
+    blue.size = sizeof(PortInfoBlue);
+    createTransport(portInfo, handle);
+    if (text == nullptr) throw ExceptionSDK(INVALID_PARAMETER);
+    copyField(text, blue.mac, "connectBthPrinter", "mac");
+}
+
+void connectFileTrace(const char* text, PortInfo* portInfo, ORLNLabelPrinter* handle) {
+    PortInfoFile& file = portInfo->file;
+    file.size = sizeof(PortInfoFile);
+    if (text == nullptr) {
+        copyField("stdout", file.outputPath, "connectFileTrace", "outputPath");
+    } else {
+        std::vector<std::string> pieces = split_string(text, "|", -1);
+        copyField(pieces[0], file.outputPath, "connectFileTrace", "outputPath");
+        if (pieces.size() >= 2 && !pieces[1].empty())
+            copyField(pieces[1], file.inputPath, "connectFileTrace", "inputPath");
+    }
+    createTransport(portInfo, handle);
+}
+
+}  // namespace ORLN

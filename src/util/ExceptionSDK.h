@@ -1,0 +1,54 @@
+// The one exception type that crosses the layers of the library. Every failure
+// below the C interface is thrown as an ExceptionSDK carrying a result code;
+// the exported functions turn it into their return value.
+#pragma once
+
+#include <string>
+
+namespace ORLN {
+
+// Result codes 1..18 carried by ExceptionSDK. The numbers are part of the
+// public interface (see the LPSDK_ERR_* macros of LabelPrinterSDK.h).
+enum tagExceptionCommunicationValue : int {
+    INVALID_HANDLE = 1,
+    INVALID_PARAMETER = 2,
+    COMMUNICATION_ERROR = 3,
+    LOAD_DLL_ERROR = 4,
+    OPEN_FILE_ERROR = 5,
+    INVALID_PATH = 6,
+    FILE_OPERATE_ERROR = 7,
+    MEMORY_OPERATE_ERROR = 8,
+    INVALID_BUFFER = 9,
+    INSUFFICIENT_BUFFER = 10,
+    REQUEST_NOT_SUPPORTED = 11,
+    NO_PRINTER_FOUND = 12,
+    DEVICE_NOT_INITIALIZED = 13,
+    SDK_NOT_INITIALIZED = 14,
+    VERSION_MISMATCH = 15,
+    OBJECT_EXISTS = 16,
+    INVALID_DATA = 17,
+    CLOSE_PORT_ERROR = 18,
+};
+
+class ExceptionSDK {
+  public:
+    explicit ExceptionSDK(tagExceptionCommunicationValue code) : code_(code) {}
+    ~ExceptionSDK() {}
+
+    // Fixed message of the code; "Other errors" outside 1..17.
+    const char* what() const;
+    int GetErrorCode() const { return code_; }
+
+  private:
+    int code_;
+};
+
+// Message text of a result code, as ExceptionSDK::what() gives it.
+const char* result_code_message(int code);
+
+// Throws code 2 when `failed`; logs `message` at error severity first unless it is empty.
+void check_parameter_invalid(bool failed, std::string message);
+// Throws code 4 when `failed`; logs `message` at error severity first unless it is empty.
+void check_load_dll_error(bool failed, std::string message);
+
+}  // namespace ORLN

@@ -1,0 +1,125 @@
+// A scripted Connection for the tests of the generators, facades and entry
+// points. It records every byte written and serves reads from scripted input:
+//   - input()      bytes already waiting on the line (drained by any read);
+//   - answer(...)  one reply per later write: the n-th write makes the n-th
+//                  scripted answer arrive on the line.
+// A read with requested length below 1 takes everything waiting, up to the
+// 10240-byte reply buffer the generators pass; a sized read takes at most the
+// requested count and leaves the rest waiting. Safe to use from several threads.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "transport/Connection.h"
+#include "util/ExceptionSDK.h"
+
+namespace lpsdk_test {
+
+class FakeConnection : public ORLN::Connection {
+  public:
+    static constexpr int kDefaultCapacity = 10240;
+
+    explicit FakeConnection(unsigned portType = LPSDK_PORT_FILE, bool connected = true) {
+        this->portType = portType;
+        connectedFlag = connected ? 1 : 0;
+    }
+
+    // ---- scripting ----
+    void input(const std::string& bytes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pending_ += bytes;
+    }
+    void answer(const std::string& reply) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        answers_.push_back(reply);
+    }
+    // Called with each write's bytes; returns the bytes that then arrive on the line.
+    void respondWith(std::function<std::string(const std::string&)> responder) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        responder_ = std::move(responder);
+    }
+    // Makes the next write fail with `code`.
+    void failNextWrite(int code) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failWriteCode_ = code;
+    }
+
+    // ---- observations ----
+    std::string written() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return written_;
+    }
+    std::vector<std::string> writes() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return writes_;
+    }
+    void clearWritten() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        written_.clear();
+        writes_.clear();
+    }
+    // The read time-out in force at each read, in order.
+    std::vector<unsigned> readTimeoutsSeen() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return readTimeouts_;
+    }
+    int disconnectCalls() const { return disconnects_; }
+
+    // ---- Connection ----
+    void connect(PortInfo*) override { connectedFlag = 1; }
+    void read(unsigned char* buf, int need, int* got) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        readTimeouts_.push_back(readTimeout);
+        size_t cap = need < 1 ? kDefaultCapacity : static_cast<size_t>(need);
+        size_t n = std::min(cap, pending_.size());
+        std::memcpy(buf, pending_.data(), n);
+        pending_.erase(0, n);
+        if (got) *got = static_cast<int>(n);
+    }
+    void write(unsigned char* data, int len, int* real) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (failWriteCode_) {
+            int code = failWriteCode_;
+            failWriteCode_ = 0;
+            throw ORLN::ExceptionSDK(static_cast<ORLN::tagExceptionCommunicationValue>(code));
+        }
+        std::string bytes(reinterpret_cast<char*>(data), static_cast<size_t>(len));
+        written_ += bytes;
+        writes_.push_back(bytes);
+        if (!answers_.empty()) {
+            pending_ += answers_.front();
+            answers_.pop_front();
+        }
+        if (responder_) pending_ += responder_(bytes);
+        if (real) *real = len;
+    }
+    using ORLN::Connection::write;
+    void getConnectionInfo(char*, unsigned, unsigned*) override {}
+    void setReadTimeout(unsigned ms) override { readTimeout = ms; }
+    void setWriteTimeout(unsigned ms) override { writeTimeout = ms; }
+    void setWaitTimeAfterRead(unsigned ms) override { waitTimeAfterRead = ms; }
+    void setWaitTimeAfterWrite(unsigned ms) override { waitTimeAfterWrite = ms; }
+    void disconnect() override {
+        ++disconnects_;
+        connectedFlag = 0;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::string pending_;
+    std::deque<std::string> answers_;
+    std::function<std::string(const std::string&)> responder_;
+    std::string written_;
+    std::vector<std::string> writes_;
+    std::vector<unsigned> readTimeouts_;
+    int failWriteCode_ = 0;
+    int disconnects_ = 0;
+};
+
+}  // namespace lpsdk_test
