@@ -21,6 +21,8 @@ class FactoryPrinter {
     Printer* createPrinter(Connection* connection, PrinterLanguage language);
 
     Printer* getPrinter() const { return printer_; }
+    // Takes ownership of a Printer assembled elsewhere (used by tests).
+    Printer* adopt(Printer* printer);
 
   private:
     Printer* printer_ = nullptr;

@@ -22,6 +22,12 @@ FactoryConnection::~FactoryConnection() {
     connection_ = nullptr;
 }
 
+Connection* FactoryConnection::adopt(Connection* connection) {
+    delete connection_;
+    connection_ = connection;
+    return connection_;
+}
+
 Connection* FactoryConnection::createConnection(PortInfo* portInfo) {
     LOGV("FactoryConnection::createConnection-----in.");
     if (portInfo == nullptr) throw ExceptionSDK(INVALID_PARAMETER);

@@ -19,6 +19,9 @@ class FactoryConnection {
     // match; a constructor that throws leaves the previous transport in place.
     Connection* createConnection(PortInfo* portInfo);
     Connection* getConnection() const { return connection_; }
+    // Takes ownership of a transport built elsewhere (a test double, or a
+    // platform transport constructed outside the factory) as the current one.
+    Connection* adopt(Connection* connection);
 
   private:
     Connection* connection_ = nullptr;

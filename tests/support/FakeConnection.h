@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,9 @@ class FakeConnection : public ORLN::Connection {
         std::lock_guard<std::mutex> lock(mutex_);
         responder_ = std::move(responder);
     }
-    // Makes the next write fail with `code`.
+    // Makes the next write fail with ExceptionSDK `code`, or with a
+    // std::runtime_error when `code` is kStdException.
+    static constexpr int kStdException = -1;
     void failNextWrite(int code) {
         std::lock_guard<std::mutex> lock(mutex_);
         failWriteCode_ = code;
@@ -87,6 +90,7 @@ class FakeConnection : public ORLN::Connection {
         if (failWriteCode_) {
             int code = failWriteCode_;
             failWriteCode_ = 0;
+            if (code == kStdException) throw std::runtime_error("fake transport failure");
             throw ORLN::ExceptionSDK(static_cast<ORLN::tagExceptionCommunicationValue>(code));
         }
         std::string bytes(reinterpret_cast<char*>(data), static_cast<size_t>(len));

@@ -1,0 +1,363 @@
+// The exchange operations and helpers every language shares.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "languages/CommandMethord.h"
+#include "printer/Printer.h"
+#include "support/FakeConnection.h"
+#include "support/LogCapture.h"
+#include "support/StubCommandMethord.h"
+#include "util/ExceptionSDK.h"
+
+using namespace ORLN;
+using lpsdk_test::FakeConnection;
+using lpsdk_test::StubCommandMethord;
+
+namespace {
+
+class GeneratorTest : public ::testing::Test {
+  protected:
+    FakeConnection connection{LPSDK_PORT_NET};
+    Printer printer{&connection};
+    StubCommandMethord* generator = new StubCommandMethord(&printer);
+
+    void SetUp() override {
+        printer.setCommandMethord(generator);
+        connection.setReadTimeout(2000);
+    }
+};
+
+struct Owned {
+    explicit Owned(char* p) : p(p) {}
+    ~Owned() { std::free(p); }
+    char* p;
+};
+
+TEST_F(GeneratorTest, WriteCommandSendsTheWholeCommandIncludingNulBytes) {
+    std::string command("~HS\0X\r\n", 7);
+    EXPECT_EQ(generator->writeCommand(command), 7);
+    EXPECT_EQ(connection.written(), command);
+}
+
+TEST_F(GeneratorTest, WriteAndReadDataReturnsTheReplyCutToItsLength) {
+    connection.answer("REPLY");
+    EXPECT_EQ(generator->writeAndReadData("~HI"), "REPLY");
+    EXPECT_EQ(connection.written(), "~HI");
+}
+
+TEST_F(GeneratorTest, AfterClearDrainsStaleInputAndRestoresTheReadTimeout) {
+    struct Case {
+        int readTimeout;
+        std::vector<unsigned> seen;  // read time-out at the drain and at the reply read
+    };
+    for (const Case& c : {Case{0, {300, 2000}}, Case{500, {300, 500}}}) {
+        FakeConnection conn(LPSDK_PORT_NET);
+        Printer p(&conn);
+        StubCommandMethord* g = new StubCommandMethord(&p);
+        p.setCommandMethord(g);
+        conn.setReadTimeout(2000);
+        conn.input("stale");
+        conn.answer("fresh");
+        EXPECT_EQ(g->writeAndReadDataAfterClear("~HS", 300, c.readTimeout), "fresh");
+        EXPECT_EQ(conn.readTimeoutsSeen(), c.seen) << "read timeout " << c.readTimeout;
+        EXPECT_EQ(conn.getReadTimeout(), 2000u) << "read timeout " << c.readTimeout;
+    }
+}
+
+TEST_F(GeneratorTest, AfterClearRestoresTheReadTimeoutWhenTheWriteFails) {
+    connection.failNextWrite(COMMUNICATION_ERROR);
+    try {
+        generator->writeAndReadDataAfterClear("~HS", 300, 700);
+        FAIL() << "no exception";
+    } catch (const ExceptionSDK& e) {
+        EXPECT_EQ(e.GetErrorCode(), 3);
+    }
+    EXPECT_EQ(connection.getReadTimeout(), 2000u);
+    // The lock was released: a later exchange goes through.
+    EXPECT_EQ(generator->writeCommand("X"), 1);
+}
+
+TEST_F(GeneratorTest, ReadCommandTimeoutReadsWithTheGivenTimeoutAndRestoresIt) {
+    connection.input("late bytes");
+    EXPECT_EQ(generator->readCommandTimeout(150), "late bytes");
+    EXPECT_EQ(connection.readTimeoutsSeen(), std::vector<unsigned>{150});
+    EXPECT_EQ(connection.getReadTimeout(), 2000u);
+    EXPECT_EQ(connection.written(), "");
+}
+
+TEST_F(GeneratorTest, ReadFromEepParsesTheLastSixBytesOfALongerReply) {
+    struct Case {
+        std::string reply;
+        int value;
+    };
+    const Case cases[] = {
+        {"000085", 0x85},      // exactly 6 bytes: parsed from the first byte
+        {"12340x0085", 0x85},  // 10 bytes: only "0x0085" counts
+        {"garbage\r\n0000FFF6", 0xFFF6},
+        {"", 0},          // nothing arrived
+        {"zzzzzzzz", 0},  // no hexadecimal digits
+    };
+    for (const Case& c : cases) {
+        FakeConnection conn;
+        Printer p(&conn);
+        StubCommandMethord* g = new StubCommandMethord(&p);
+        p.setCommandMethord(g);
+        conn.answer(c.reply);
+        EXPECT_EQ(g->ReadFromEEP("~WN00@eep,r,0x18,0,7~\r\n"), c.value) << c.reply;
+        EXPECT_EQ(conn.written(), "~WN00@eep,r,0x18,0,7~\r\n");
+    }
+}
+
+TEST_F(GeneratorTest, ReadStringDataReturnsTheReplyOrFailsWithCode3) {
+    connection.answer("ABC");
+    int received = 0;
+    Owned reply(generator->ReadStringData("~HI", &received));
+    EXPECT_EQ(received, 3);
+    EXPECT_STREQ(reply.p, "ABC");
+
+    lpsdk_test::LogCapture log;
+    try {
+        Owned none(generator->ReadStringData("~HI", &received));
+        FAIL() << "no exception";
+    } catch (const ExceptionSDK& e) {
+        EXPECT_EQ(e.GetErrorCode(), 3);
+    }
+    EXPECT_TRUE(log.has(ORLN::log::SEV_ERROR, "ReadStringData read length 0 ")) << log.dump();
+}
+
+TEST_F(GeneratorTest, ReadStringToStringCollectsPiecesUntilTheTerminator) {
+    const std::string pieces[] = {
+        "\x02"
+        "first,",
+        "second,", "third\x03", "after"};
+    generator->setReplyLoopLimit(2000);
+    connection.answer(pieces[0]);
+    // The rest of the reply trickles in while the loop is reading.
+    std::thread feeder([&] {
+        for (int i = 1; i < 4; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            connection.input(pieces[i]);
+        }
+    });
+    unsigned received = 0;
+    char terminator[] = "\x03";
+    char command[] = "^XA^HWR:^XZ";
+    Owned reply(generator->ReadStringToString(command, &received, terminator));
+    feeder.join();
+    EXPECT_EQ(std::string(reply.p, received),
+              "\x02"
+              "first,second,third\x03");
+}
+
+TEST_F(GeneratorTest, ReadStringToStringStopsAtTheBufferLimitWithoutOverrun) {
+    // 12000 bytes and no terminator: the reply stops at the buffer's capacity
+    // and the rest stays unread on the line.
+    connection.answer(std::string(12000, 'A'));
+    generator->setReplyLoopLimit(200);
+    unsigned received = 0;
+    char terminator[] = "\x03";
+    char command[] = "^HW";
+    Owned reply(generator->ReadStringToString(command, &received, terminator));
+    EXPECT_EQ(received, static_cast<unsigned>(CommandMethord::kReplyBufferSize));
+    EXPECT_EQ(std::strlen(reply.p), received);
+    std::vector<unsigned char> rest(4000);
+    int left = 0;
+    connection.read(rest.data(), 4000, &left);
+    EXPECT_EQ(left, 12000 - CommandMethord::kReplyBufferSize);
+}
+
+TEST_F(GeneratorTest, ReadStringToStringGivesUpAfterTheLoopLimitWithoutBytes) {
+    generator->setReplyLoopLimit(100);
+    unsigned received = 99;
+    char terminator[] = "\x03";
+    char command[] = "^HW";
+    auto start = std::chrono::steady_clock::now();
+    Owned reply(generator->ReadStringToString(command, &received, terminator));
+    EXPECT_EQ(received, 0u);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+}
+
+TEST_F(GeneratorTest, ReadStringDataByExplainReadsTheAnnouncedLineCount) {
+    // First line announces 2 lines; the reply is complete with 3 line feeds.
+    connection.answer("2\r\nline one\r\n");
+    std::thread feeder([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        connection.input("line two\r\nnot wanted");
+    });
+    unsigned received = 0;
+    char command[] = "~HQ";
+    Owned reply(generator->ReadStringDataByExplain(command, &received));
+    feeder.join();
+    std::string text(reply.p, received);
+    EXPECT_EQ(text.substr(0, 23), "2\r\nline one\r\nline two\r\n");
+    EXPECT_EQ(connection.written(), "~HQ");
+}
+
+TEST_F(GeneratorTest, ReadStringDataByExplainIsBoundedByItsBuffer) {
+    generator->setReplyLoopLimit(100);
+    connection.answer("9999\r\n" + std::string(20000, 'x'));
+    unsigned received = 0;
+    char command[] = "~HQ";
+    Owned reply(generator->ReadStringDataByExplain(command, &received));
+    EXPECT_EQ(received, static_cast<unsigned>(CommandMethord::kReplyBufferSize));
+    EXPECT_EQ(std::strlen(reply.p), received);
+}
+
+TEST_F(GeneratorTest, EveryExchangeFailsWith13OnceTheConnectionIsMarkedDisconnected) {
+    connection.setConnectedFlag(0);
+    EXPECT_THROW(generator->writeCommand("X"), ExceptionSDK);
+    try {
+        generator->writeAndReadData("X");
+    } catch (const ExceptionSDK& e) {
+        EXPECT_EQ(e.GetErrorCode(), 13);
+    }
+    EXPECT_EQ(connection.written(), "");
+}
+
+TEST_F(GeneratorTest, StatusQuestionsAnswerFalseWithoutTouchingThePort) {
+    EXPECT_FALSE(generator->isPaperOut());
+    EXPECT_FALSE(generator->isReadyToPrint());
+    EXPECT_FALSE(generator->hasOtherError());
+    EXPECT_EQ(connection.written(), "");
+    EXPECT_TRUE(connection.readTimeoutsSeen().empty());
+}
+
+// Two threads exchanging on one Printer never interleave command bytes, never
+// take each other's replies and never see each other's temporary read time-outs.
+TEST_F(GeneratorTest, TheCommandLockKeepsConcurrentExchangesApart) {
+    connection.respondWith([](const std::string& request) { return "reply-to-" + request; });
+    std::atomic<int> wrong{0};
+    auto worker = [&](int id) {
+        for (int i = 0; i < 200; ++i) {
+            std::string request = "T" + std::to_string(id) + "-" + std::to_string(i) + ";";
+            std::string reply =
+                id % 2 ? generator->writeAndReadData(request)
+                       : generator->writeAndReadDataAfterClear(request, 10 + id, 1000 + id);
+            if (reply != "reply-to-" + request) ++wrong;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int id = 0; id < 4; ++id) threads.emplace_back(worker, id);
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(wrong.load(), 0);
+    for (const std::string& w : connection.writes()) EXPECT_EQ(w.back(), ';') << w;
+    // Each after-clear exchange read with its own time-outs, in pairs.
+    std::vector<unsigned> seen = connection.readTimeoutsSeen();
+    for (size_t i = 0; i < seen.size(); ++i) {
+        unsigned t = seen[i];
+        if (t >= 10 && t < 20) {
+            ASSERT_LT(i + 1, seen.size());
+            EXPECT_EQ(seen[i + 1], t + 990) << "at read " << i;
+        }
+    }
+    EXPECT_EQ(connection.getReadTimeout(), 2000u);
+}
+
+TEST(GeneratorHelpers, SplitPath) {
+    struct Case {
+        const char* path;
+        int result;
+        const char* drive;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"E:/LOGO.GRF", 0, "E", "LOGO.GRF"},
+        {"R:\\FMT1.ZPL", 0, "R", "FMT1.ZPL"},
+        {"E:LOGO.GRF", 3, "E", ""},  // no separator after the colon
+        {"LOGO.GRF", 3, "", ""},     // no colon
+        {"E", 3, "", ""},
+        {"", 3, "", ""},
+        {nullptr, 3, "", ""},
+    };
+    CommandMethord* g = nullptr;
+    StubCommandMethord stub(nullptr);
+    g = &stub;
+    for (const Case& c : cases) {
+        char drive[8] = "junk";
+        char name[64] = "junk";
+        EXPECT_EQ(g->SplitPath(const_cast<char*>(c.path), drive, name), c.result)
+            << (c.path ? c.path : "(null)");
+        EXPECT_STREQ(drive, c.drive);
+        EXPECT_STREQ(name, c.name);
+    }
+}
+
+TEST(GeneratorHelpers, CheckStoredName) {
+    StubCommandMethord g(nullptr);
+    struct Case {
+        const char* name;
+        bool valid;
+    };
+    const Case cases[] = {{"", false},          {"A", true},      {"ABCDEFGH", true},
+                          {"ABCDEFGHI", false}, {"AB/CD", false}, {"AB\\CD", false},
+                          {"LOGO.GRF", true},   {nullptr, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(g.CheckStoredName(const_cast<char*>(c.name)), c.valid)
+            << (c.name ? c.name : "(null)");
+}
+
+TEST(GeneratorHelpers, ValidRowsColumnsDM) {
+    StubCommandMethord g(nullptr);
+    struct Case {
+        int rows, columns;
+        bool valid;
+    };
+    const Case cases[] = {{0, 0, true},   {10, 12, false}, {144, 140, false},
+                          {8, 18, true},  {18, 8, false},  {144, 144, true},
+                          {16, 48, true}, {10, 10, true},  {-1, -1, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(g.ValidRowsColumnsDM(c.rows, c.columns), c.valid) << c.rows << "x" << c.columns;
+}
+
+TEST(GeneratorHelpers, IsBlackWhitePCX) {
+    StubCommandMethord g(nullptr);
+    unsigned char header[128] = {0};
+    header[0] = 0x0A;
+    header[3] = 1;
+    header[65] = 1;
+    EXPECT_TRUE(g.IsBlackWhitePCX(header));
+    header[3] = 8;
+    EXPECT_FALSE(g.IsBlackWhitePCX(header));
+    header[3] = 1;
+    header[65] = 3;
+    EXPECT_FALSE(g.IsBlackWhitePCX(header));
+    header[65] = 1;
+    header[0] = 0x0B;
+    EXPECT_FALSE(g.IsBlackWhitePCX(header));
+}
+
+TEST(GeneratorHelpers, SleepMsSleepsWholeSecondsAndTheRest) {
+    auto start = std::chrono::steady_clock::now();
+    sleep_ms(0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    start = std::chrono::steady_clock::now();
+    sleep_ms(1050);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1050));
+}
+
+TEST(GeneratorHelpers, TickCountAdvancesInMilliseconds) {
+    unsigned before = GetTickCount();
+    sleep_ms(30);
+    unsigned elapsed = GetTickCount() - before;  // unsigned arithmetic survives the wrap
+    EXPECT_GE(elapsed, 30u);
+    EXPECT_LT(elapsed, 1000u);
+}
+
+TEST(GeneratorHelpers, WideAndNarrowNameCopiesAreByteCopies) {
+    char source[] = "LOGO.GRF";
+    char target[16] = {0};
+    wchar2char(source, target, 0, nullptr);
+    EXPECT_STREQ(target, "LOGO.GRF");
+    char back[16] = {0};
+    char2wchar(target, back, 0, nullptr);
+    EXPECT_STREQ(back, "LOGO.GRF");
+}
+
+}  // namespace
