@@ -1,6 +1,13 @@
 #include "printer/ImageAndFont.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "languages/CommandMethord.h"
+#include "log/Log.h"
+#include "printer/FacadeSupport.h"
 #include "printer/Printer.h"
+#include "util/ExceptionSDK.h"
 
 namespace ORLN {
 
@@ -10,6 +17,116 @@ ImageAndFont::~ImageAndFont() {}
 
 CommandMethord* ImageAndFont::getCommandMethord() const {
     return printer_->getCommandMethord();
+}
+
+void ImageAndFont::setBinaryMethod(int method, int threshold) {
+    LOGI("ImageAndFont::setBinaryMethod method:", method, threshold);
+    if (method < kMinMethod || method > kMaxMethod) {
+        LOGW("ImageAndFont::setBinaryMethod method out range set to default");
+        method = kDefaultMethod;
+    }
+    if (threshold <= 0 || threshold >= 256) {
+        LOGW("ImageAndFont::setBinaryMethod threshold out range set to default");
+        threshold = kDefaultThreshold;
+    }
+    method_ = method;
+    threshold_ = threshold;
+}
+
+void ImageAndFont::downloadImage(const char* imagePath, const char* nameForStored, int method,
+                                 unsigned threshold) {
+    LPSDK_REFUSE_IF(imagePath == nullptr, "ImageAndFont::downloadImage image_path param invalid ");
+    LPSDK_REFUSE_IF(nameForStored == nullptr,
+                    "ImageAndFont::downloadImage name_for_stored param invalid ");
+    setBinaryMethod(method, static_cast<int>(threshold));
+    downloadImage(imagePath, nameForStored);
+}
+
+void ImageAndFont::downloadImage(const char* imagePath, const char* nameForStored) {
+    LPSDK_REFUSE_IF(imagePath == nullptr, "ImageAndFont::downloadImage image_name param invalid ");
+    LPSDK_REFUSE_IF(nameForStored == nullptr,
+                    "ImageAndFont::downloadImage name_for_stored param invalid ");
+    std::string file =
+        readImageFile(imagePath, "ImageAndFont::downloadImage-----open BMP failed. ");
+    std::vector<unsigned char> bits;
+    int width = 0;
+    int height = 0;
+    imageDecode(reinterpret_cast<const unsigned char*>(file.data()), static_cast<int>(file.size()),
+                bits, width, height);
+    std::vector<unsigned char> bmp = saveBiBMP(bits.data(), width, height);
+    std::vector<char> name(nameForStored, nameForStored + std::strlen(nameForStored) + 1);
+    CommandErrorCode result = getCommandMethord()->downloadBMP(
+        bmp.data(), static_cast<unsigned>(bmp.size()), name.data());
+    if (result == COMMAND_NOT_SUPPORTED) {
+        LOGE("ImageAndFont::downloadImage downloadBMP not supported by the printer language");
+        throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
+    }
+}
+
+void ImageAndFont::downloadPCXFile(char* pcxPath, char* nameForStored) {
+    if (pcxPath == nullptr || pcxPath[0] == '\0') {
+        LOGE("ImageAndFont::downloadPCX pcx_path param invalid ");
+        throw ExceptionSDK(INVALID_PATH);
+    }
+    LPSDK_REFUSE_IF(nameForStored == nullptr || nameForStored[0] == '\0',
+                    "ImageAndFont::downloadPCX name_for_stored param invalid ");
+    std::string file = readFileData(pcxPath);
+    // The stored name travels in a buffer of its length + 2 bytes.
+    size_t length = std::strlen(nameForStored);
+    std::vector<char> name(length + 2, '\0');
+    wchar2char(nameForStored, name.data(), static_cast<unsigned>(name.size()), nullptr);
+    CommandErrorCode result =
+        getCommandMethord()->downloadPCX(reinterpret_cast<unsigned char*>(&file[0]),
+                                         static_cast<unsigned>(file.size()), name.data());
+    if (result == COMMAND_NOT_SUPPORTED) {
+        LOGE("ImageAndFont::downloadPCX not supported by the printer language");
+        throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
+    }
+    LPSDK_REFUSE_IF(result == COMMAND_INVALID_VALUE,
+                    "ImageAndFont::downloadPCX file or name refused by the printer language");
+}
+
+std::string ImageAndFont::readImageFile(const char* path, const char* openFailedMessage) {
+    std::FILE* probe = path ? std::fopen(path, "rb") : nullptr;
+    if (probe == nullptr) {
+        LOGE(openFailedMessage, path);
+        throw ExceptionSDK(OPEN_FILE_ERROR);
+    }
+    std::fclose(probe);
+    return readFileData(path);
+}
+
+// ---- imaging ---------------------------------------------------------------
+
+void ImageAndFont::imageDecode(const unsigned char* data, int length,
+                               std::vector<unsigned char>& result, int& width, int& height) {
+    (void)data;
+    (void)length;
+    (void)result;
+    (void)width;
+    (void)height;
+    throw ExceptionSDK(MEMORY_OPERATE_ERROR);
+}
+
+std::vector<unsigned char> ImageAndFont::imageBinary(const unsigned char* gray, int width,
+                                                     int height) {
+    (void)gray;
+    (void)width;
+    (void)height;
+    throw ExceptionSDK(MEMORY_OPERATE_ERROR);
+}
+
+std::string ImageAndFont::readFileData(const char* path) {
+    (void)path;
+    throw ExceptionSDK(OPEN_FILE_ERROR);
+}
+
+std::vector<unsigned char> ImageAndFont::saveBiBMP(const unsigned char* bits, int width,
+                                                   int height) {
+    (void)bits;
+    (void)width;
+    (void)height;
+    throw ExceptionSDK(MEMORY_OPERATE_ERROR);
 }
 
 }  // namespace ORLN

@@ -1,8 +1,31 @@
 #include "printer/LabelEdit.h"
 
+#include <vector>
+
+#include "languages/CommandMethord.h"
+#include "log/Log.h"
+#include "printer/FacadeSupport.h"
+#include "printer/ImageAndFont.h"
 #include "printer/Printer.h"
+#include "util/ExceptionSDK.h"
 
 namespace ORLN {
+
+namespace {
+
+[[noreturn]] void notSupported() {
+    throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
+}
+
+ExceptionSDK sameCode(const ExceptionSDK& e) {
+    return ExceptionSDK(static_cast<tagExceptionCommunicationValue>(e.GetErrorCode()));
+}
+
+bool isQrEccLetter(unsigned char ecc) {
+    return ecc == 'H' || ecc == 'Q' || ecc == 'M' || ecc == 'L';
+}
+
+}  // namespace
 
 LabelEdit::LabelEdit(Printer* printer, PrinterLanguage) : printer_(printer) {}
 
@@ -10,6 +33,310 @@ LabelEdit::~LabelEdit() {}
 
 CommandMethord* LabelEdit::getCommandMethord() const {
     return printer_->getCommandMethord();
+}
+
+void LabelEdit::refuseValue(const char* operation) {
+    LOGE(operation, "value refused by the printer language");
+    throw ExceptionSDK(INVALID_PARAMETER);
+}
+
+CommandErrorCode LabelEdit::setLabelSize(unsigned width, unsigned height) {
+    LPSDK_REFUSE_IF(width < 2 || width > kMaxLabelSize,
+                    "LabelEdit::setLabelSize width param invalid ", width);
+    LPSDK_REFUSE_IF(height < 1 || height > kMaxLabelSize,
+                    "LabelEdit::setLabelSize height param invalid ", height);
+    uint32_t sent = width;
+    if (columnCount_ >= 2) sent = width * columnCount_ + columnGap_ * (columnCount_ - 1);
+    CommandErrorCode result = getCommandMethord()->setLabelSize(sent, height);
+    columnWidth_ = width;
+    return result;
+}
+
+CommandErrorCode LabelEdit::printText(unsigned x, unsigned y, char* fontName, char* text,
+                                      unsigned textLength, ROTATED angle, unsigned hsize,
+                                      unsigned vsize, int reverse) {
+    LPSDK_REFUSE_IF(fontName == nullptr, "LabelEdit::printText font_name param invalid ");
+    LPSDK_REFUSE_IF(text == nullptr, "LabelEdit::printText text param invalid ");
+    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printText x too large");
+    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printText y too large");
+    LPSDK_REFUSE_IF(hsize > kMaxCoordinate, "LabelEdit::printText font_size_horizontal too large");
+    LPSDK_REFUSE_IF(vsize > kMaxCoordinate, "LabelEdit::printText font_size_vertical too large");
+    return forEachColumn([&](uint32_t dx) {
+        return getCommandMethord()->printText(x + dx, y, fontName, text, textLength, angle, vsize,
+                                              hsize, static_cast<unsigned>(reverse));
+    });
+}
+
+CommandErrorCode LabelEdit::printTextUseTTF(int, int, const char* fontName, int, int,
+                                            const char* text, ROTATED, int, int, int) {
+    LPSDK_REFUSE_IF(fontName == nullptr, "LabelEdit::printTextUseTTF font_name is invalid ");
+    LPSDK_REFUSE_IF(text == nullptr, "LabelEdit::printTextUseTTF text param invalid ");
+    notSupported();
+}
+
+CommandErrorCode LabelEdit::printTextFreeType(int, int, const char* fontName, int, int,
+                                              const char* text, ROTATED, int, int, int) {
+    LPSDK_REFUSE_IF(fontName == nullptr, "LabelEdit::printTextFreeType font_name is invalid");
+    LPSDK_REFUSE_IF(text == nullptr, "LabelEdit::printTextFreeType text param invalid ");
+    LOGE("LabelEdit: printTextFreeType REQUEST_NOT_SUPPORTED.");
+    notSupported();
+}
+
+CommandErrorCode LabelEdit::printTextUseTTFUnicode(int, int, const wchar_t* fontName, int, int,
+                                                   const wchar_t* text, ROTATED, int, int, int) {
+    LPSDK_REFUSE_IF(fontName == nullptr, "LabelEdit::printTextUseTTFUnicode font_name is invalid ");
+    LPSDK_REFUSE_IF(text == nullptr, "LabelEdit::printTextUseTTFUnicode text param invalid ");
+    notSupported();
+}
+
+CommandErrorCode LabelEdit::printBarcode1D(unsigned x, unsigned y, BARCODETYPE type,
+                                           ROTATED rotation, unsigned char* content,
+                                           unsigned contentLength, unsigned height, unsigned hri,
+                                           unsigned narrowBarWidth, unsigned wideBarWidth) {
+    LPSDK_REFUSE_IF(content == nullptr, "LabelEdit::printBarcode1D content param invalid ");
+    LPSDK_REFUSE_IF(height == 0 || height > kMaxCoordinate,
+                    "LabelEdit::printBarcode1D height param invalid ");
+    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printBarcode1D x too large");
+    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printBarcode1D y too large");
+    return forEachColumn([&](uint32_t dx) {
+        return getCommandMethord()->printBarcode1D(
+            x + dx, y, static_cast<unsigned>(type), static_cast<unsigned>(rotation), content,
+            contentLength, height, hri, narrowBarWidth, wideBarWidth);
+    });
+}
+
+CommandErrorCode LabelEdit::printStoredImage(unsigned x, unsigned y, char* imageName) {
+    LPSDK_REFUSE_IF(imageName == nullptr || imageName[0] == '\0',
+                    "LabelEdit::printStoredImage image_name is invalid ");
+    try {
+        return forEachColumn([&](uint32_t dx) {
+            return getCommandMethord()->printStoredImage(x + dx, y, imageName);
+        });
+    } catch (const ExceptionSDK& e) {
+        LOGE("LabelEdit: printStoredImage-----printStoredImage failed.");
+        throw sameCode(e);
+    }
+}
+
+CommandErrorCode LabelEdit::printImage(unsigned x, unsigned y, const char* imagePath) {
+    LPSDK_REFUSE_IF(imagePath == nullptr, "LabelEdit::printImage image_name param invalid ");
+    std::string file = printer_->getImageFont()->readImageFile(
+        imagePath, "LabelEdit: printImage-----open BMP failed. ");
+    return printImage(x, y, reinterpret_cast<const unsigned char*>(file.data()),
+                      static_cast<int>(file.size()));
+}
+
+CommandErrorCode LabelEdit::printImage(unsigned x, unsigned y, const unsigned char* imageData,
+                                       int length) {
+    LPSDK_REFUSE_IF(imageData == nullptr, "LabelEdit::printImage imageData param invalid ");
+    LPSDK_REFUSE_IF(length <= 0, "LabelEdit::printImage length param invalid ", length);
+    std::vector<unsigned char> bits;
+    int width = 0;
+    int height = 0;
+    printer_->getImageFont()->imageDecode(imageData, length, bits, width, height);
+    return printImageData(x, y, (width + 7) / 8, height, bits.data());
+}
+
+CommandErrorCode LabelEdit::printImageData(unsigned x, unsigned y, int bytesPerRow, int rows,
+                                           unsigned char* bits) {
+    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printImageData x too large");
+    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printImageData y too large");
+    LPSDK_REFUSE_IF(bits == nullptr, "LabelEdit::printImageData data param invalid ");
+    LPSDK_REFUSE_IF(bytesPerRow < 1, "LabelEdit::printImageData bytes_per_row param invalid ",
+                    bytesPerRow);
+    LPSDK_REFUSE_IF(rows < 1, "LabelEdit::printImageData rows param invalid ", rows);
+    try {
+        return forEachColumn([&](uint32_t dx) {
+            return getCommandMethord()->PrintImage(x + dx, y, static_cast<unsigned>(bytesPerRow),
+                                                   static_cast<unsigned>(rows),
+                                                   reinterpret_cast<char*>(bits));
+        });
+    } catch (const ExceptionSDK& e) {
+        LOGE("LabelEdit::printImageData-----PrintImage failed.");
+        throw sameCode(e);
+    }
+}
+
+CommandErrorCode LabelEdit::endFormat() {
+    notSupported();
+}
+
+CommandErrorCode LabelEdit::printRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
+                                           unsigned thickness) {
+    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printRectangle x too large");
+    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printRectangle y too large");
+    if (thickness == 0 || thickness > kMaxCoordinate) {
+        LOGE("LabelEdit::printRectangle thickness invalid ", thickness, ", set to default 1.");
+        thickness = 1;
+    }
+    if (width > kMaxCoordinate || width < thickness) {
+        LOGE("LabelEdit::printRectangle width invalid ", width, ", set to default t=", thickness);
+        width = thickness;
+    }
+    if (height > kMaxCoordinate || height < thickness) {
+        LOGE("LabelEdit::printRectangle height invalid ", height, ", set to default t=", thickness);
+        height = thickness;
+    }
+    return forEachColumn([&](uint32_t dx) {
+        return getCommandMethord()->PrintRectangle(x + dx, y, width, height, thickness);
+    });
+}
+
+CommandErrorCode LabelEdit::printEllipse(unsigned x, unsigned y, unsigned width, unsigned height,
+                                         unsigned thickness) {
+    LPSDK_REFUSE_IF(x > kMaxLabelSize, "PrintText x param invalid ", x);
+    LPSDK_REFUSE_IF(y > kMaxLabelSize, "PrintText y param invalid ", y);
+    return forEachColumn([&](uint32_t dx) {
+        return getCommandMethord()->PrintEllipse(x + dx, y, width, height, thickness);
+    });
+}
+
+CommandErrorCode LabelEdit::printLine(unsigned startX, unsigned startY, unsigned endX,
+                                      unsigned endY, unsigned thickness) {
+    LPSDK_REFUSE_IF(startX > kMaxCoordinate, "LabelEdit::printLine start_x too large");
+    LPSDK_REFUSE_IF(startY > kMaxCoordinate, "LabelEdit::printLine start_y too large");
+    LPSDK_REFUSE_IF(endX > kMaxCoordinate, "LabelEdit::printLine end_x too large");
+    LPSDK_REFUSE_IF(endY > kMaxCoordinate, "LabelEdit::printLine end_y too large");
+    if (thickness == 0 || thickness > kMaxCoordinate) {
+        LOGE("LabelEdit::printLine thickness invalid ", thickness, ", set to default 1.");
+        thickness = 1;
+    }
+    return forEachColumn([&](uint32_t dx) {
+        return getCommandMethord()->PrintLine(startX + dx, startY, endX + dx, endY, thickness);
+    });
+}
+
+CommandErrorCode LabelEdit::printTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
+                                          unsigned x3, unsigned y3, unsigned thickness) {
+    return forEachColumn([&](uint32_t dx) {
+        return getCommandMethord()->PrintTriangle(x1 + dx, y1, x2 + dx, y2, x3 + dx, y3, thickness);
+    });
+}
+
+CommandErrorCode LabelEdit::setColumn(unsigned count, unsigned gap) {
+    int signedCount = static_cast<int>(count);
+    if (signedCount <= 0 || signedCount >= 100) {
+        LOGE("LabelEdit::setColumn column_num", signedCount, " out of bound, set to 1");
+        count = 1;
+    }
+    if (gap >= 1000) {
+        LOGE("LabelEdit::setColumn space", gap, " out of bound, set to 0");
+        gap = 0;
+    }
+    columnGap_ = gap;
+    columnCount_ = count;
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode LabelEdit::clearPrintBuffer() {
+    return getCommandMethord()->clearPrintBuffer();
+}
+
+CommandErrorCode LabelEdit::printBarcodePDF417(unsigned x, unsigned y, ROTATED rotation,
+                                               unsigned char* content, unsigned contentLength,
+                                               unsigned securityLevel, unsigned moduleWidth,
+                                               unsigned moduleHeight, unsigned rows,
+                                               unsigned columns) {
+    LPSDK_REFUSE_IF(content == nullptr, "LabelEdit::printBarcodePDF417 content is NULL ");
+    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printBarcodePDF417 x too large");
+    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printBarcodePDF417 y too large");
+    return forEachColumnRefusable("LabelEdit::printBarcodePDF417", [&](uint32_t dx) {
+        return getCommandMethord()->printBarcodePDF417(x + dx, y, static_cast<unsigned>(rotation),
+                                                       content, contentLength, securityLevel,
+                                                       moduleHeight, moduleWidth, rows, columns);
+    });
+}
+
+CommandErrorCode LabelEdit::printBarcodeQR(unsigned x, unsigned y, ROTATED rotation,
+                                           unsigned char* content, unsigned contentLength,
+                                           unsigned char ecc, unsigned moduleSize, unsigned model) {
+    LPSDK_REFUSE_IF(content == nullptr, "LabelEdit::printBarcodeQR content is NULL ");
+    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printBarcodeQR x too large");
+    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printBarcodeQR y too large");
+    if (!isQrEccLetter(ecc)) {
+        LOGW("LabelEdit::printBarcodeQR ECC_lever invalid ", static_cast<char>(ecc),
+             ", set to defalut 'M'.");
+        ecc = 'M';
+    }
+    if (model != 1 && model != 2) {
+        LOGW("LabelEdit::printBarcodeQR model invalid ", model, ", set to defalut 2.");
+        model = 2;
+    }
+    return forEachColumnRefusable("LabelEdit::printBarcodeQR", [&](uint32_t dx) {
+        return getCommandMethord()->printBarcodeQRCODE(x + dx, y, static_cast<unsigned>(rotation),
+                                                       content, contentLength, ecc, moduleSize,
+                                                       model);
+    });
+}
+
+CommandErrorCode LabelEdit::printBarcodeMaxiCode(unsigned x, unsigned y, unsigned char* content,
+                                                 unsigned contentLength, unsigned mode) {
+    if (content == nullptr) throw ExceptionSDK(INVALID_PARAMETER);
+    LPSDK_REFUSE_IF(x > kMaxCoordinate, "PrintText x param invalid ", x);
+    LPSDK_REFUSE_IF(y > kMaxCoordinate, "PrintText y param invalid ", y);
+    return forEachColumnRefusable("LabelEdit::printBarcodeMaxiCode", [&](uint32_t dx) {
+        return getCommandMethord()->printBarcodeMAXICODE(x + dx, y, content, contentLength, mode);
+    });
+}
+
+CommandErrorCode LabelEdit::printBarcodeDataMatrix(unsigned x, unsigned y, ROTATED rotation,
+                                                   unsigned char* content, unsigned contentLength,
+                                                   unsigned rows, unsigned columns,
+                                                   unsigned moduleSize) {
+    LPSDK_REFUSE_IF(content == nullptr, "LabelEdit::printBarcodeDMATRIX content is NULL ");
+    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printBarcodeDMATRIX x too large");
+    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printBarcodeDMATRIX y too large");
+    return forEachColumnRefusable("LabelEdit::printBarcodeDMATRIX", [&](uint32_t dx) {
+        return getCommandMethord()->printBarcodeDMATRIX(x + dx, y, static_cast<unsigned>(rotation),
+                                                        content, contentLength, rows, columns,
+                                                        moduleSize);
+    });
+}
+
+CommandErrorCode LabelEdit::selectPrinterCodepage(int codepage) {
+    LOGD("LabelEdit::selectPrinterCodepage codepage:", codepage);
+    return getCommandMethord()->selectPrinterCodepage(codepage);
+}
+
+CommandErrorCode LabelEdit::SetEnglishFontName(char*, int) {
+    notSupported();
+}
+
+CommandErrorCode LabelEdit::rfidLogData(unsigned char*, unsigned*) {
+    notSupported();
+}
+CommandErrorCode LabelEdit::rfidCalibrateTransponderPosition(unsigned char*, unsigned char*,
+                                                             unsigned char*, unsigned char*,
+                                                             unsigned char) {
+    notSupported();
+}
+CommandErrorCode LabelEdit::rfidWriteFormat(unsigned char, unsigned, unsigned, unsigned char, char*,
+                                            unsigned) {
+    notSupported();
+}
+CommandErrorCode LabelEdit::rfidReadFormat(unsigned char, unsigned, unsigned, unsigned char,
+                                           unsigned char*, unsigned*) {
+    notSupported();
+}
+CommandErrorCode LabelEdit::rfidRetriesNum(unsigned) {
+    notSupported();
+}
+CommandErrorCode LabelEdit::rfidReadAndWritePowerLevel(unsigned, unsigned) {
+    notSupported();
+}
+CommandErrorCode LabelEdit::rfidVerifyEncoding(unsigned char) {
+    notSupported();
+}
+CommandErrorCode LabelEdit::rfidLockOrUnlockTagMemory(unsigned char, unsigned char, unsigned char,
+                                                      unsigned char) {
+    notSupported();
+}
+CommandErrorCode LabelEdit::rfidLockMemorySectionPermanently(unsigned, unsigned) {
+    notSupported();
+}
+CommandErrorCode LabelEdit::rfidSetUpParameters(unsigned, unsigned char*, unsigned, unsigned,
+                                                unsigned char, unsigned char, unsigned) {
+    notSupported();
 }
 
 }  // namespace ORLN

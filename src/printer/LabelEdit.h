@@ -1,5 +1,21 @@
-// Facade base; the language subclasses forward to the command generator.
+// Label composition facade: argument checks with their messages, default
+// substitutions, the column layout (every element repeated across labels
+// side by side) and the image pipeline from a file or memory down to packed
+// 1-bit rows. After its checks each operation calls one operation of the
+// Printer's command generator.
+//
+// Every slot has a body here; a language subclass replaces only the
+// operations its own rules change. A subclass that replaces one printImage
+// form must add `using LabelEdit::printImage;` so the other stays visible.
+// Replacements that place elements should lay them out with forEachColumn /
+// forEachColumnRefusable, so the column rules stay in one place.
+//
+// Results: the generator's result of the last column placed (or of the one
+// call made); code 2 for a refused argument, 11 for an operation the
+// language lacks; transport failures pass through.
 #pragma once
+
+#include <cstdint>
 
 #include "languages/CommandTypes.h"
 
@@ -10,16 +26,138 @@ class CommandMethord;
 
 class LabelEdit {
   public:
+    // Coordinate and size limit of the placing operations.
+    static constexpr unsigned kMaxCoordinate = 32000;
+    // Label sizes, and the coordinates of ellipses.
+    static constexpr unsigned kMaxLabelSize = 9999;
+
     LabelEdit(Printer* printer, PrinterLanguage language);
     LabelEdit(const LabelEdit&) = delete;
     LabelEdit& operator=(const LabelEdit&) = delete;
     virtual ~LabelEdit();
 
+    // width 2..9999, height 1..9999. With two or more columns the generator
+    // gets width * count + gap * (count - 1); the given width is stored as the
+    // column width.
+    virtual CommandErrorCode setLabelSize(unsigned width, unsigned height);
+    // Takes the horizontal size before the vertical one; the generator gets
+    // them the other way round.
+    virtual CommandErrorCode printText(unsigned x, unsigned y, char* fontName, char* text,
+                                       unsigned textLength, ROTATED angle, unsigned hsize,
+                                       unsigned vsize, int reverse);
+    // The three TrueType forms check their texts and then throw 11.
+    virtual CommandErrorCode printTextUseTTF(int x, int y, const char* fontName, int width,
+                                             int height, const char* text, ROTATED angle, int a,
+                                             int b, int c);
+    virtual CommandErrorCode printTextFreeType(int x, int y, const char* fontName, int width,
+                                               int height, const char* text, ROTATED angle,
+                                               int bold, int italic, int underline);
+    virtual CommandErrorCode printTextUseTTFUnicode(int x, int y, const wchar_t* fontName,
+                                                    int width, int height, const wchar_t* text,
+                                                    ROTATED angle, int a, int b, int c);
+    virtual CommandErrorCode printBarcode1D(unsigned x, unsigned y, BARCODETYPE type,
+                                            ROTATED rotation, unsigned char* content,
+                                            unsigned contentLength, unsigned height, unsigned hri,
+                                            unsigned narrowBarWidth, unsigned wideBarWidth);
+    virtual CommandErrorCode printStoredImage(unsigned x, unsigned y, char* imageName);
+    // Reads the image file whole (code 5 when it cannot be opened) and goes on
+    // with the memory form.
+    virtual CommandErrorCode printImage(unsigned x, unsigned y, const char* imagePath);
+    // Decodes and binarises a whole image file held in memory with the
+    // method and threshold of the Printer's ImageAndFont facade.
+    virtual CommandErrorCode printImage(unsigned x, unsigned y, const unsigned char* imageData,
+                                        int length);
+    // Packed 1-bit rows: bytesPerRow = (width + 7) / 8, most significant bit
+    // leftmost, set bit = black dot; `bits` holds bytesPerRow * rows bytes.
+    virtual CommandErrorCode printImageData(unsigned x, unsigned y, int bytesPerRow, int rows,
+                                            unsigned char* bits);
+    virtual CommandErrorCode endFormat();
+    virtual CommandErrorCode printRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
+                                            unsigned thickness);
+    virtual CommandErrorCode printEllipse(unsigned x, unsigned y, unsigned width, unsigned height,
+                                          unsigned thickness);
+    virtual CommandErrorCode printLine(unsigned startX, unsigned startY, unsigned endX,
+                                       unsigned endY, unsigned thickness);
+    virtual CommandErrorCode printTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
+                                           unsigned x3, unsigned y3, unsigned thickness);
+    // count 1..99 (else 1), gap 0..999 (else 0); nothing is sent.
+    virtual CommandErrorCode setColumn(unsigned count, unsigned gap);
+    virtual CommandErrorCode clearPrintBuffer();
+    virtual CommandErrorCode printBarcodePDF417(unsigned x, unsigned y, ROTATED rotation,
+                                                unsigned char* content, unsigned contentLength,
+                                                unsigned securityLevel, unsigned moduleWidth,
+                                                unsigned moduleHeight, unsigned rows,
+                                                unsigned columns);
+    // ecc is one of 'H', 'Q', 'M', 'L' (else 'M'); model 1 or 2 (else 2).
+    virtual CommandErrorCode printBarcodeQR(unsigned x, unsigned y, ROTATED rotation,
+                                            unsigned char* content, unsigned contentLength,
+                                            unsigned char ecc, unsigned moduleSize, unsigned model);
+    virtual CommandErrorCode printBarcodeMaxiCode(unsigned x, unsigned y, unsigned char* content,
+                                                  unsigned contentLength, unsigned mode);
+    virtual CommandErrorCode printBarcodeDataMatrix(unsigned x, unsigned y, ROTATED rotation,
+                                                    unsigned char* content, unsigned contentLength,
+                                                    unsigned rows, unsigned columns,
+                                                    unsigned moduleSize);
+    virtual CommandErrorCode selectPrinterCodepage(int codepage);
+    virtual CommandErrorCode SetEnglishFontName(char* fontName, int verticalOffset);
+
+    // RFID encoding: code 11 here; only a language with RFID replaces them.
+    virtual CommandErrorCode rfidLogData(unsigned char* buffer, unsigned* length);
+    virtual CommandErrorCode rfidCalibrateTransponderPosition(unsigned char* a, unsigned char* b,
+                                                              unsigned char* c, unsigned char* d,
+                                                              unsigned char e);
+    virtual CommandErrorCode rfidWriteFormat(unsigned char format, unsigned start, unsigned count,
+                                             unsigned char bank, char* data, unsigned length);
+    virtual CommandErrorCode rfidReadFormat(unsigned char format, unsigned start, unsigned count,
+                                            unsigned char bank, unsigned char* buffer,
+                                            unsigned* length);
+    virtual CommandErrorCode rfidRetriesNum(unsigned retries);
+    virtual CommandErrorCode rfidReadAndWritePowerLevel(unsigned readLevel, unsigned writeLevel);
+    virtual CommandErrorCode rfidVerifyEncoding(unsigned char verify);
+    virtual CommandErrorCode rfidLockOrUnlockTagMemory(unsigned char a, unsigned char b,
+                                                       unsigned char c, unsigned char d);
+    virtual CommandErrorCode rfidLockMemorySectionPermanently(unsigned a, unsigned b);
+    virtual CommandErrorCode rfidSetUpParameters(unsigned a, unsigned char* b, unsigned c,
+                                                 unsigned d, unsigned char e, unsigned char f,
+                                                 unsigned g);
+
     Printer* getPrinter() const { return printer_; }
     CommandMethord* getCommandMethord() const;
 
+    unsigned getColumnGap() const { return columnGap_; }
+    unsigned getColumnCount() const { return columnCount_; }
+    unsigned getColumnWidth() const { return columnWidth_; }
+
   protected:
+    // x offset of column i: i * (column width + gap), unsigned 32-bit.
+    uint32_t columnOffset(uint32_t column) const { return column * (columnWidth_ + columnGap_); }
+    // Calls place(dx) once per column with the column's x offset (once with 0
+    // below two columns) and returns the last result.
+    template <typename Place>
+    CommandErrorCode forEachColumn(Place&& place) {
+        uint32_t count = columnCount_ < 2 ? 1 : columnCount_;
+        CommandErrorCode result = COMMAND_SUCCESS;
+        for (uint32_t i = 0; i < count; ++i) result = place(columnOffset(i));
+        return result;
+    }
+    // As forEachColumn, for the two-dimensional symbols: the first column the
+    // generator refuses with COMMAND_INVALID_VALUE stops the loop with code 2
+    // (columns already placed stay in the label).
+    template <typename Place>
+    CommandErrorCode forEachColumnRefusable(const char* operation, Place&& place) {
+        return forEachColumn([&](uint32_t dx) {
+            CommandErrorCode result = place(dx);
+            if (result == COMMAND_INVALID_VALUE) refuseValue(operation);
+            return result;
+        });
+    }
+    [[noreturn]] static void refuseValue(const char* operation);
+
     Printer* printer_;
+    // Column layout; every language starts with gap 0, one column, width 0.
+    uint32_t columnGap_ = 0;
+    uint32_t columnCount_ = 1;
+    uint32_t columnWidth_ = 0;
 };
 
 }  // namespace ORLN

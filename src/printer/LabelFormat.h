@@ -1,4 +1,9 @@
-// Facade base; the language subclasses forward to the command generator.
+// Stored label formats: storing a format definition in the printer and
+// printing a stored format with field values.
+//
+// A language subclass must supply both slots: either code 11, or the shared
+// behaviour below in one line (writeFormatText, sendStoredFormat with the
+// language's name rule and stored extension).
 #pragma once
 
 #include "languages/CommandTypes.h"
@@ -15,10 +20,28 @@ class LabelFormat {
     LabelFormat& operator=(const LabelFormat&) = delete;
     virtual ~LabelFormat();
 
+    // A complete format definition in the printer's language.
+    virtual void downloadFormat(char* formatText) = 0;
+    // Prints the stored format `name`, filling its fields in array order.
+    virtual void printStoredFormat(char* name, tagFormatKeyValue* fields, unsigned count) = 0;
+
     Printer* getPrinter() const { return printer_; }
     CommandMethord* getCommandMethord() const;
 
   protected:
+    // Null or empty text: code 6. Otherwise the text up to its NUL goes to
+    // the connection's text write, bypassing the generator and its lock.
+    void writeFormatText(char* formatText);
+
+    enum class EmptyName { Allowed, Refused };
+    // Code 2 for a count of 0, a null name or field array, an empty name
+    // where refused, or an empty value. Copies each value (at most 4032
+    // characters, never read beyond its field; keys are not copied) into
+    // zeroed generator records and calls the generator's printStoredFormat
+    // with the name followed by `storedExtension` ("" keeps it unchanged).
+    void sendStoredFormat(char* name, tagFormatKeyValue* fields, unsigned count,
+                          EmptyName emptyName, const char* storedExtension);
+
     Printer* printer_;
 };
 

@@ -1,6 +1,12 @@
 #include "printer/PrinterConfigure.h"
 
+#include <cstring>
+
+#include "languages/CommandMethord.h"
+#include "log/Log.h"
+#include "printer/FacadeSupport.h"
 #include "printer/Printer.h"
+#include "util/ExceptionSDK.h"
 
 namespace ORLN {
 
@@ -10,6 +16,39 @@ PrinterConfigure::~PrinterConfigure() {}
 
 CommandMethord* PrinterConfigure::getCommandMethord() const {
     return printer_->getCommandMethord();
+}
+
+CommandErrorCode PrinterConfigure::setPrintMode(PrintMode mode, int tearPosition) {
+    CommandErrorCode result = getCommandMethord()->setPrintMode(mode);
+    getCommandMethord()->TearModePostionSet(tearPosition);
+    return result;
+}
+
+CommandErrorCode PrinterConfigure::setPrintMethod(PrintMethod method) {
+    return getCommandMethord()->setPrintMethod(method);
+}
+
+void PrinterConfigure::setPrintParams(PrintParams* params) {
+    LPSDK_REFUSE_IF(params == nullptr, "PrinterConfigure::setPrintParams params param invalid ");
+    if (params->printSpeed != 0) setPrintSpeed(static_cast<unsigned>(params->printSpeed));
+    if (params->printDensity != 0) setDensity(static_cast<unsigned>(params->printDensity));
+    if (params->paperMode != 0) setPaperMode(static_cast<PaperMode>(params->paperMode));
+    if (params->printMode != 0 || params->printMethod != 0)
+        setPrintPara(static_cast<PrintMode>(params->printMode),
+                     static_cast<PrintMethod>(params->printMethod), 0);
+    if (params->horizontalOffset != 0 || params->verticalOffset != 0)
+        setLabelOffset(params->horizontalOffset, params->verticalOffset);
+    if (params->printDirection != 0)
+        setPrintDirection(static_cast<PrintDirection>(params->printDirection));
+    if (params->tearOffset != 0) setTearOffset(params->tearOffset);
+}
+
+CommandErrorCode PrinterConfigure::deleteStoredFile(char* fileName, const char* message) {
+    LPSDK_REFUSE_IF(fileName == nullptr || fileName[0] == '\0', message);
+    char stored[kStoredNameSize] = {};
+    LPSDK_REFUSE_IF(!copy_text_bounded(stored, sizeof(stored), fileName),
+                    "PrinterConfigure::deleteFile file_name too long");
+    return getCommandMethord()->deleteFile(stored);
 }
 
 }  // namespace ORLN

@@ -1,4 +1,7 @@
-// Facade base; the language subclasses forward to the command generator.
+// Printing and printer control. Every slot is abstract;
+// PrinterControlForwarding forwards each to the generator operation of the
+// same name, and a language replaces only the ones it checks (print's counts)
+// or refuses with code 11.
 #pragma once
 
 #include "languages/CommandTypes.h"
@@ -14,6 +17,19 @@ class PrinterControl {
     PrinterControl(const PrinterControl&) = delete;
     PrinterControl& operator=(const PrinterControl&) = delete;
     virtual ~PrinterControl();
+
+    // Ends the label being composed: `labelCount` labels, each `copies` times.
+    virtual CommandErrorCode print(unsigned labelCount, unsigned copies) = 0;
+    virtual CommandErrorCode feedLabel() = 0;
+    virtual CommandErrorCode cut() = 0;
+    virtual CommandErrorCode calibrate() = 0;
+    virtual CommandErrorCode reboot() = 0;
+    virtual CommandErrorCode printSelfCheckingPage() = 0;
+    virtual CommandErrorCode printConfiguration() = 0;
+    virtual CommandErrorCode SelfCheck() = 0;
+    virtual CommandErrorCode StopPrint() = 0;
+    virtual CommandErrorCode ContinuePrint() = 0;
+    virtual CommandErrorCode CancelAll() = 0;
 
     Printer* getPrinter() const { return printer_; }
     CommandMethord* getCommandMethord() const;

@@ -1,0 +1,81 @@
+// Every abstract slot of PrinterQuery with the handling all languages share:
+// forwarding to the generator operation of the same name, null checks, the
+// temporary buffers and copies. A language's query facade derives from this
+// class and replaces only what its own rules change, usually in one line
+// through the helpers of PrinterQuery, for example
+//
+//   char* getPrinterName(char* buffer) override {
+//       return queryText(buffer, kNameTextSize, &CommandMethord::getPrinterName,
+//                        TextCut::AtLineEnd, "PrinterQueryVEXZ: getPrinterName-----printer_name is
+//                        NULL.");
+//   }
+//   int getPrintSpeed() override { return PrinterQueryForwarding::getPrintSpeed() / 10; }
+//
+// and throws ExceptionSDK(REQUEST_NOT_SUPPORTED) from what it lacks.
+// getPrinterSetting fills the record through the virtual getters, so it
+// follows the language's replacements.
+#pragma once
+
+#include "printer/PrinterQuery.h"
+
+namespace ORLN {
+
+class PrinterQueryForwarding : public PrinterQuery {
+  public:
+    // Version text every language answers getSDKVersion with.
+    static constexpr const char* kFacadeSDKVersion = "V1.0";
+
+    using PrinterQuery::PrinterQuery;
+
+    PrinterLanguage getPrinterLanguage() override;
+    bool isReadyToPrint() override;
+    bool isPaused() override;
+    bool isPaperOut() override;
+    bool isPaperNearOut() override;
+    bool isHeadTooHot() override;
+    bool isHeadOpened() override;
+    bool isReceiveBufferFull() override;
+    bool isRibbonOut() override;
+    bool isRibbonNearOut() override;
+    bool isCutterError() override;
+    bool isPrinterBusy() override;
+    bool hasOtherError() override;
+    // Names copied whole.
+    CommandErrorCode getFormatFileName(tagFileName* names, unsigned* count,
+                                       unsigned* bytes) override;
+    // The name passed on unchanged.
+    CommandErrorCode getFormatFileContent(char* name, char* buffer, unsigned* length,
+                                          unsigned* total) override;
+    CommandErrorCode getImageFileName(tagFileName* names, unsigned* count,
+                                      unsigned* bytes) override;
+    CommandErrorCode getFontFileName(tagFileName* names, unsigned* count, unsigned* bytes) override;
+    CommandErrorCode getRemainingMemory(unsigned* first, unsigned* second) override;
+    // Order: density, speed, paper mode, print method, print mode,
+    // resolution, sensor mode, direction, label length, horizontal offset,
+    // vertical offset, tear offset, firmware version, printer name, serial
+    // number, SDK version; then size = 696.
+    void getPrinterSetting(tagPrinterSetting* setting) override;
+    // Texts passed on as the generator gives them (no cut).
+    char* getPrinterName(char* buffer) override;
+    char* getFirmwareVersion(char* buffer) override;
+    char* getSerialNumber(char* buffer) override;
+    // kFacadeSDKVersion; the generator is not asked.
+    CommandErrorCode getSDKVersion(char* buffer) override;
+    // The getters return the generator's value unchanged.
+    int getPrintSpeed() override;
+    int getPrintDensity() override;
+    PaperMode getPaperMode() override;
+    int getResolution() override;
+    SensorMode getSensorMode() override;
+    int getLabellength() override;
+    int getTearOffset() override;
+    PrintMode getPrintMode() override;
+    PrintMethod getPrintMethod() override;
+    int getPrintVerticalOffset() override;
+    int getPrintHorizontalOffset() override;
+    PrintDirection getPrintDirection() override;
+    int getPrintPcsNum(bool noRequest) override;
+    CommandErrorCode readCount(int* first, int* second, Data_Status* status) override;
+};
+
+}  // namespace ORLN
