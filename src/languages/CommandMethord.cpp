@@ -103,13 +103,15 @@ CommandErrorCode CommandMethord::writeString(const char* data, unsigned long len
     return COMMAND_SUCCESS;
 }
 
-int CommandMethord::writeCommand(std::string command) {
+int CommandMethord::writeCommand(const std::string& command) {
     LOGV(printer_, "CommandMethord::writeCommand in data:\r\n", command);
     int written = 0;
     {
         std::lock_guard<std::mutex> lock(printer_->commandLock());
-        printer_->getConnection()->write(reinterpret_cast<unsigned char*>(&command[0]),
-                                         static_cast<int>(command.size()), &written);
+        // Transports never modify what they send.
+        printer_->getConnection()->write(
+            reinterpret_cast<unsigned char*>(const_cast<char*>(command.data())),
+            static_cast<int>(command.size()), &written);
         LOGV("CommandMethord::writeCommand out real_len:", written);
     }
     return written;

@@ -201,7 +201,7 @@ class CommandMethord {
     void readString(char* buffer, unsigned length, int* received);
     CommandErrorCode writeString(const char* data, unsigned long length, int* written);
     // Writes the whole command under the command lock; returns the bytes written.
-    int writeCommand(std::string command);
+    int writeCommand(const std::string& command);
     // Under the command lock: write, then collect until the read time-out.
     std::string writeAndReadData(std::string command);
     // Under the command lock: drain stale input for clearTimeout ms, write, then

@@ -112,9 +112,8 @@ int severityFromName(const std::string& name) {
     return SEV_NONE;
 }
 
-void configureFromEnvironment() {
-    static std::once_flag once;
-    std::call_once(once, [] {
+void installFromEnvironment() {
+    {
         const char* level = std::getenv("LABELPRINTER_LOG_LEVEL");
         if (!level || !*level) return;
         int severity = severityFromName(level);
@@ -140,7 +139,12 @@ void configureFromEnvironment() {
             std::fprintf(stderr, "LabelPrinterSDK: cannot open log file %s: %s\n",
                          file ? file : "(null)", e.what());
         }
-    });
+    }
+}
+
+void configureFromEnvironment() {
+    static std::once_flag once;
+    std::call_once(once, installFromEnvironment);
 }
 
 namespace {

@@ -28,6 +28,8 @@ int severityFromName(const std::string& name);
 // Reads the two environment variables once and installs a logger when the
 // level is set. Called at library load; later calls do nothing.
 void configureFromEnvironment();
+// Reads the two variables now and installs a logger when the level is set.
+void installFromEnvironment();
 
 }  // namespace log
 }  // namespace ORLN

@@ -41,6 +41,12 @@ FactoryPrinter::~FactoryPrinter() {
     delete printer_;
 }
 
+Printer* FactoryPrinter::adopt(Printer* printer) {
+    delete printer_;
+    printer_ = printer;
+    return printer_;
+}
+
 Printer* FactoryPrinter::createPrinter(Connection* connection, PrinterLanguage language) {
     LOGV("FactoryPrinter: createPrinter-----in.");
     if (connection == nullptr || connection->getConnectedFlag() == 0) {

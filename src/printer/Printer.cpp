@@ -44,10 +44,8 @@ void Printer::setPrinterParts(PrinterQuery* query, LabelEdit* labelEdit, Printer
     imageFont_ = imageFont;
 }
 
-Connection* Printer::getConnection() const {
-    if (connection_ == nullptr || connection_->getConnectedFlag() == 0)
-        throw ExceptionSDK(DEVICE_NOT_INITIALIZED);
-    return connection_;
+void Printer::throwNotInitialized() {
+    throw ExceptionSDK(DEVICE_NOT_INITIALIZED);
 }
 
 namespace {

@@ -6,10 +6,10 @@
 #include <mutex>
 
 #include "languages/CommandTypes.h"
+#include "transport/Connection.h"
 
 namespace ORLN {
 
-class Connection;
 class CommandMethord;
 class PrinterQuery;
 class LabelEdit;
@@ -34,7 +34,11 @@ class Printer {
     CommandMethord* getCommandMethord() const { return commandMethord_; }
 
     // The connection, or code 13 when it is missing or marked disconnected.
-    Connection* getConnection() const;
+    // Inline: every command goes through it.
+    Connection* getConnection() const {
+        if (connection_ == nullptr || connection_->getConnectedFlag() == 0) throwNotInitialized();
+        return connection_;
+    }
 
     // Each throws 14 when the facade is missing.
     PrinterQuery* getPrinterQuery() const;
@@ -48,6 +52,8 @@ class Printer {
     std::mutex& commandLock() { return commandLock_; }
 
   private:
+    [[noreturn]] static void throwNotInitialized();
+
     std::mutex commandLock_;
     Connection* connection_ = nullptr;
     PrinterQuery* query_ = nullptr;
