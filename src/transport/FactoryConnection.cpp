@@ -4,6 +4,7 @@
 
 #include "log/Log.h"
 #include "transport/ConnectionFile.h"
+#include "transport/ConnectionNet.h"
 #include "transport/ConnectionPlaceholders.h"
 #include "util/ExceptionSDK.h"
 
@@ -38,7 +39,8 @@ Connection* FactoryConnection::createConnection(PortInfo* portInfo) {
             throw ExceptionSDK(REQUEST_NOT_SUPPORTED);  // USB transport not built yet
         case LPSDK_PORT_NET:
             checkSize(portInfo->net.size, sizeof(PortInfoNet));
-            throw ExceptionSDK(REQUEST_NOT_SUPPORTED);  // network transport not built yet
+            created.reset(new ConnectionNet(&portInfo->net));
+            break;
         case LPSDK_PORT_WIFI:
             checkSize(portInfo->net.size, sizeof(PortInfoNet));
             created.reset(new ConnectionWIFI(&portInfo->net));

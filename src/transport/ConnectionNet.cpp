@@ -1,0 +1,323 @@
+#include "transport/ConnectionNet.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "languages/CommandMethord.h"
+#include "log/Log.h"
+#include "transport/SocketFunctions.h"
+#include "util/ExceptionSDK.h"
+
+namespace ORLN {
+
+namespace {
+
+// Receives of the read-until-quiet loop, and the quiet gaps: short replies end
+// after 100 ms of silence, a reply that came in bursts of more than 100 bytes
+// (a listing, a file) only after 500 ms, so that it is not cut apart.
+constexpr int kReceiveBlock = 1024;
+constexpr unsigned kShortGapMs = 100;
+constexpr unsigned kLongGapMs = 500;
+constexpr int kLongBurst = 100;
+
+}  // namespace
+
+ConnectionNet::ConnectionNet(const PortInfoNet* info) {
+    std::memset(&info_, 0, sizeof info_);
+    if (info != nullptr) info_ = *info;
+    info_.ip[sizeof info_.ip - 1] = '\0';
+}
+
+ConnectionNet::~ConnectionNet() {
+    if (handle_port > 0) close(handle_port);
+}
+
+int connect_with_timeout(int fd, const sockaddr* address, socklen_t length, int timeout_ms) {
+    int flags = fcntl(fd, F_GETFL, 0);
+    if (flags < 0) {
+        LOGE("ConnectionNet: connect-----F_GETFL failed  ", flags, " errorno ", strerror(errno));
+        return -1;
+    }
+    if (fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
+        LOGE("ConnectionNet: connect-----F_SETFL failed  errorno", strerror(errno));
+        return -1;
+    }
+    int result = ::connect(fd, address, length);
+    if (result < 0) {
+        if (errno != EINPROGRESS && errno != EINTR) {
+            LOGE("ConnectionNet: connect-----TCP ::connect failed  ", result, " errorno ",
+                 strerror(errno));
+            return -1;
+        }
+        LOGD("ConnectionNet::connect EINPROGRESS in selecting\n");
+        int ready = net::wait_for(fd, POLLOUT, timeout_ms);
+        if (ready <= 0) {
+            LOGE("ConnectionNet::connect-----select failed or timeout  ", ready, " error ",
+                 ready == 0 ? "timeout" : strerror(errno));
+            return -1;
+        }
+        int pending = 0;
+        socklen_t pendingLength = sizeof pending;
+        if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &pending, &pendingLength) < 0) {
+            LOGE("ConnectionNet::connect-----getsockopt error  ", strerror(errno));
+            return -1;
+        }
+        if (pending != 0) {
+            LOGE("ConnectionNet::connect-----Error in delayed  ", pending, " error ",
+                 strerror(pending));
+            return -1;
+        }
+    }
+    if (fcntl(fd, F_SETFL, flags) < 0) {
+        LOGE("ConnectionNet: connect-----F_SETFL back failed  errorno", strerror(errno));
+        return -1;
+    }
+    return 0;
+}
+
+void ConnectionNet::connect(PortInfo* portInfo) {
+    LOGD("ConnectionNet: connect-----in.");
+    if (connectedFlag == 1) disconnect();
+    if (portInfo != nullptr) {
+        if (portInfo->type != LPSDK_PORT_NET) {
+            LOGE("ConnectionNet: connect-----INVALID_PARAMETER.");
+            throw ExceptionSDK(INVALID_PARAMETER);
+        }
+        info_ = portInfo->net;
+        info_.ip[sizeof info_.ip - 1] = '\0';
+    }
+    char ip[sizeof info_.ip];
+    std::memcpy(ip, info_.ip, sizeof ip);
+    LOGI("ConnectionNet::connect ip ", ip, ", port:", info_.port);
+
+    sockaddr_storage address;
+    socklen_t length = 0;
+    switch (net::build_address(ip, static_cast<uint16_t>(info_.port), &address, &length)) {
+        case net::AddressResult::Ok:
+            break;
+        case net::AddressResult::NoFamily:
+            throw ExceptionSDK(INVALID_PARAMETER);
+        case net::AddressResult::Unparsable:
+            // Connecting to what a failed parse leaves (the broadcast address, or
+            // "::", which is this host) would reach the wrong peer.
+            LOGE("ConnectionNet: connect-----invalid address ", ip);
+            throw ExceptionSDK(INVALID_PARAMETER);
+    }
+
+    int fd = socket(address.ss_family, SOCK_STREAM, 0);
+    if (fd < 0) {
+        LOGE("ConnectionNet: connect-----CreateSocket failed  ", fd);
+        throw ExceptionSDK(INVALID_HANDLE);
+    }
+    if (connect_with_timeout(fd, reinterpret_cast<sockaddr*>(&address), length,
+                             kConnectTimeoutMs) != 0) {
+        close(fd);
+        throw ExceptionSDK(INVALID_HANDLE);
+    }
+    handle_port = fd;
+    connectedFlag = 1;
+    LOGD("ConnectionNet: connect-----out success.");
+}
+
+void ConnectionNet::checkReadArguments(const unsigned char* receive_buf,
+                                       const int* real_read_len) const {
+    if (handle_port < 1) {
+        LOGE("ConnectionNet: read-----handle_port is NULL.");
+        throw ExceptionSDK(INVALID_HANDLE);
+    }
+    if (receive_buf == nullptr) {
+        LOGE("ConnectionNet: read-----receive_buf is NULL.");
+        throw ExceptionSDK(INVALID_BUFFER);
+    }
+    if (real_read_len == nullptr) {
+        LOGE("ConnectionNet: read-----real_read_len is invalid.");
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+}
+
+void ConnectionNet::read(unsigned char* receive_buf, int need_read_len, int* real_read_len) {
+    LOGD("ConnectionNet: read-----in  need_read_len ", need_read_len, ", read_timeout",
+         readTimeout);
+    checkReadArguments(receive_buf, real_read_len);
+    if (need_read_len < 1) {
+        readUntilTimeout(receive_buf, real_read_len, static_cast<int>(readTimeout));
+    } else {
+        readTwice(receive_buf, need_read_len, real_read_len);
+    }
+    if (waitTimeAfterRead != 0) sleep_ms(waitTimeAfterRead);
+    LOGD("ConnectionNet: read-----out. real_read_len ", *real_read_len);
+}
+
+void ConnectionNet::readTwice(unsigned char* receive_buf, int need_read_len, int* real_read_len) {
+    ssize_t count = recv(handle_port, receive_buf, static_cast<size_t>(need_read_len), 0);
+    if (count < 0) {
+        int error = errno;
+        *real_read_len = 0;
+        LOGE("ConnectionNet: read-----TCPReceive failed ", count, " errorno", strerror(error));
+        throw ExceptionSDK(COMMUNICATION_ERROR);
+    }
+    *real_read_len = static_cast<int>(count);
+}
+
+void ConnectionNet::readUntilTimeout(unsigned char* buffer, int* read_len, int timeout_ms) {
+    LOGD("ConnectionNet::readUntilTimeout-----in. timeout ", timeout_ms);
+    checkReadArguments(buffer, read_len);
+    *read_len = 0;
+    if (timeout_ms < 0) return;
+
+    // Times are kept as elapsed milliseconds since `start`, so a wrap of the
+    // 32-bit tick during the call changes nothing.
+    const unsigned start = GetTickCount();
+    const unsigned budget = static_cast<unsigned>(timeout_ms);
+    unsigned gap = kShortGapMs;
+    unsigned lastData = 0;
+    bool received = false;
+    size_t discarded = 0;
+    unsigned char block[kReceiveBlock];
+
+    for (;;) {
+        LOGD("ConnectionNet::readUntilTimeout real_read_len", *read_len);
+        int ready = net::wait_for(handle_port, POLLIN, static_cast<int>(gap));
+        unsigned elapsed = GetTickCount() - start;
+        if (ready < 0) {
+            LOGE("ConnectionNet::readUntilTimeout-----select errorno ", strerror(errno));
+            throw ExceptionSDK(COMMUNICATION_ERROR);
+        }
+        if (ready > 0) {
+            ssize_t n = recv(handle_port, block, sizeof block, 0);
+            if (n > 0) {
+                size_t room = static_cast<size_t>(kReadUntilTimeoutCapacity - *read_len);
+                size_t kept = static_cast<size_t>(n) < room ? static_cast<size_t>(n) : room;
+                std::memcpy(buffer + *read_len, block, kept);
+                *read_len += static_cast<int>(kept);
+                discarded += static_cast<size_t>(n) - kept;
+                if (n > kLongBurst) gap = kLongGapMs;
+                received = true;
+                lastData = GetTickCount() - start;
+                if (lastData > budget) break;
+                continue;
+            }
+            if (n < 0) {
+                LOGE("ConnectionNet::readUntilTimeout-----recv errorno ", strerror(errno));
+                throw ExceptionSDK(COMMUNICATION_ERROR);
+            }
+            // The printer closed the connection: nothing more can arrive, and a
+            // closed socket stays readable, so waiting on would only spin.
+            break;
+        }
+        if (received && elapsed >= lastData + gap) break;
+        if (elapsed > budget) break;
+    }
+    if (discarded != 0) {
+        LOGW("ConnectionNet::readUntilTimeout reply longer than the buffer, bytes dropped:",
+             discarded, ", kept:", *read_len);
+    }
+    LOGD("ConnectionNet::readUntilTimeout-----out. real_read_len ", *read_len);
+}
+
+void ConnectionNet::write(unsigned char* data, int data_len, int* real_write_len) {
+    LOGD("ConnectionNet: write-----in. data_len ", data_len);
+    if (handle_port < 1) {
+        LOGE("ConnectionNet: write-----handle_port is NULL.");
+        throw ExceptionSDK(INVALID_HANDLE);
+    }
+    if (data == nullptr || data_len < 1 || real_write_len == nullptr) {
+        LOGE("ConnectionNet: write-----INVALID_PARAMETER.");
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+    ssize_t sent = net::send_no_signal(handle_port, data, static_cast<size_t>(data_len));
+    if (sent < 0) {
+        LOGE("ConnectionNet: write-----send failed ", sent, strerror(errno));
+        throw ExceptionSDK(COMMUNICATION_ERROR);
+    }
+    *real_write_len = static_cast<int>(sent);
+    if (waitTimeAfterWrite != 0) sleep_ms(waitTimeAfterWrite);
+    LOGD("ConnectionNet: write-----out. real_write_len ", *real_write_len);
+}
+
+void ConnectionNet::getConnectionInfo(char* buffer, unsigned int size, unsigned int* need_bytes) {
+    LOGD("ConnectionNet: getConnectionInfo-----in.");
+    if (buffer == nullptr || size == 0 || need_bytes == nullptr) {
+        LOGE("ConnectionNet: getConnectionInfo-----INVALID_PARAMETER.");
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+    char text[256];
+    int length =
+        std::snprintf(text, sizeof text, "IP:%s, Port:%d", info_.ip, static_cast<int>(info_.port));
+    if (length < 0) length = 0;
+    if (static_cast<size_t>(length) >= sizeof text) length = sizeof text - 1;
+    *need_bytes = static_cast<unsigned>(length) + 1;
+    if (size < *need_bytes) {
+        LOGE("ConnectionNet: getConnectionInfo-----INSUFFICIENT_BUFFER.");
+        throw ExceptionSDK(INSUFFICIENT_BUFFER);
+    }
+    std::memcpy(buffer, text, *need_bytes);
+    LOGD("ConnectionNet: getConnectionInfo-----out.", text);
+}
+
+// Log texts of one socket time-out setter.
+struct ConnectionNet::TimeoutMessages {
+    const char* noSocket;
+    const char* invalid;
+    const char* failed;
+};
+
+void ConnectionNet::setSocketTimeout(int option, unsigned int ms, const TimeoutMessages& text) {
+    if (handle_port < 1) {
+        LOGE(text.noSocket);
+        throw ExceptionSDK(INVALID_HANDLE);
+    }
+    if (ms == 0) {
+        LOGE(text.invalid);
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+    if (net::set_socket_timeout(handle_port, option, ms) != 0) {
+        LOGE(text.failed, strerror(errno));
+        throw ExceptionSDK(COMMUNICATION_ERROR);
+    }
+    (option == SO_RCVTIMEO ? readTimeout : writeTimeout) = ms;
+}
+
+void ConnectionNet::setReadTimeout(unsigned int ms) {
+    LOGD("ConnectionNet: setReadTimeout-----in.", ms);
+    static const TimeoutMessages text{"ConnectionNet: setReadTimeout-----handle_port is NULL.",
+                                      "ConnectionNet: setReadTimeout-----timeout is invalid.",
+                                      "ConnectionNet::setReadTimeout-----setsockopt error."};
+    setSocketTimeout(SO_RCVTIMEO, ms, text);
+}
+
+void ConnectionNet::setWriteTimeout(unsigned int ms) {
+    LOGD("ConnectionNet: setWriteTimeout-----in.", ms);
+    static const TimeoutMessages text{"ConnectionNet: setWriteTimeout-----handle_port is NULL.",
+                                      "ConnectionNet: setWriteTimeout-----timeout is invalid.",
+                                      "ConnectionNet::setWriteTimeout-----setsockopt error "};
+    setSocketTimeout(SO_SNDTIMEO, ms, text);
+}
+
+void ConnectionNet::setWaitTimeAfterRead(unsigned int ms) {
+    waitTimeAfterRead = ms;
+}
+
+void ConnectionNet::setWaitTimeAfterWrite(unsigned int ms) {
+    waitTimeAfterWrite = ms;
+}
+
+void ConnectionNet::setDiscoverDeviceTimeout(unsigned int ms) {
+    discoverDeviceTimeout = ms;
+}
+
+void ConnectionNet::disconnect() {
+    LOGD("ConnectionNet: disconnect-----in.");
+    if (handle_port > 0) {
+        close(handle_port);
+        handle_port = 0;
+    }
+    connectedFlag = 0;
+}
+
+}  // namespace ORLN

@@ -1,0 +1,82 @@
+// TCP transport to a network printer (port type 4), reached by an IPv4 or IPv6
+// literal at the port of its PortInfoNet record (9100 from the port-info
+// parser). The same class finds printers on the local network by a UDP probe
+// (discoverDevice, in DiscoveryNet.cpp).
+#pragma once
+
+#include <sys/socket.h>
+
+#include <string>
+
+#include "transport/Connection.h"
+
+namespace ORLN {
+
+class ConnectionNet : public Connection {
+  public:
+    // Most bytes one read-until-quiet keeps: the size of the reply buffers the
+    // command generator passes. Bytes of the same reply beyond it are received
+    // and discarded (with a warning) so that they do not leak into the next
+    // exchange.
+    static constexpr int kReadUntilTimeoutCapacity = 10240;
+    // Limit of connect(); the socket stays blocking afterwards.
+    static constexpr int kConnectTimeoutMs = 5000;
+
+    // Copies the record; the socket is opened by connect().
+    explicit ConnectionNet(const PortInfoNet* info);
+    // Closes a socket the owner left open.
+    ~ConnectionNet() override;
+
+    // UDP discovery on port 3000: `port_info` receives "addr@addr@..." (no
+    // terminator written); *need_bytes is the expected printer count on entry
+    // (0: none expected) and the text length on return. Returns the count found.
+    int discoverDevice(char* port_info, unsigned int port_info_bytes,
+                       unsigned int* need_bytes) override;
+    void connect(PortInfo* portInfo) override;
+    void read(unsigned char* receive_buf, int need_read_len, int* real_read_len) override;
+    void write(unsigned char* data, int data_len, int* real_write_len) override;
+    using Connection::write;
+    void getConnectionInfo(char* buffer, unsigned int size, unsigned int* need_bytes) override;
+    void setReadTimeout(unsigned int ms) override;
+    void setWriteTimeout(unsigned int ms) override;
+    void setWaitTimeAfterRead(unsigned int ms) override;
+    void setWaitTimeAfterWrite(unsigned int ms) override;
+    void setDiscoverDeviceTimeout(unsigned int ms) override;
+    void disconnect() override;
+    // Collects a reply into `buffer` (at most kReadUntilTimeoutCapacity bytes
+    // kept) until the line has been quiet for 100 ms (500 ms once one receive
+    // brought more than 100 bytes), the peer closes, or `timeout_ms` passes.
+    void readUntilTimeout(unsigned char* buffer, int* read_len, int timeout_ms) override;
+
+    // The socket descriptor; 0 while not connected.
+    int getSocket() const { return handle_port; }
+
+  private:
+    // Socket open, buffer and count given: else codes 1, 9 and 2.
+    void checkReadArguments(const unsigned char* receive_buf, const int* real_read_len) const;
+    // One receive of at most need_read_len bytes under the socket's receive time-out.
+    void readTwice(unsigned char* receive_buf, int need_read_len, int* real_read_len);
+    struct TimeoutMessages;
+    void setSocketTimeout(int option, unsigned int ms, const TimeoutMessages& text);
+
+    PortInfoNet info_;
+    int handle_port = 0;
+};
+
+// Connects `fd` to `address`, waiting at most timeout_ms for the handshake.
+// Returns 0 or -1 (logged); the socket's blocking mode is restored on success.
+int connect_with_timeout(int fd, const sockaddr* address, socklen_t length, int timeout_ms);
+
+// Opens a UDP socket bound to `local` (IPv4 or IPv6) and sends the discovery
+// probe from it: limited broadcast for IPv4, the link-local all-nodes group for
+// IPv6, port 3000. Returns the socket, or -1 (logged).
+int startCheckSocket(const sockaddr* local);
+
+// Numeric text of an IPv4 or IPv6 address; empty (with a warning) for another family.
+std::string getAddressIPString(const sockaddr* address);
+
+// Throws code 2 for a null buffer, a zero size or a null count.
+void checkParamterDiscoverDevice(char* port_info, unsigned int port_info_bytes,
+                                 unsigned int* need_bytes);
+
+}  // namespace ORLN
