@@ -9,6 +9,7 @@
 #include "api/LabelPrinterSDKInitialize.h"
 #include "api/ORLNLabelPrinter.h"
 #include "log/Log.h"
+#include "printer/Printer.h"
 #include "util/ExceptionSDK.h"
 
 namespace ORLN {
@@ -48,6 +49,19 @@ int boundary(const char* entryPoint, Body&& body) noexcept {
 // The registered handle, or null (the registry logs the miss).
 inline ORLNLabelPrinter* findHandle(void* hDev) {
     return gSDK.findDeviceHandle(hDev) ? static_cast<ORLNLabelPrinter*>(hDev) : nullptr;
+}
+
+// Steps of every handle-taking entry point after its start line: handle check
+// (13, no end line), one call into the printer, its ExceptionSDK turned into
+// the code, the end line "<endText> <handle> code <code>" at `severity`.
+template <typename Work>
+int onPrinter(const char* endText, void* hDev, Work&& work, int severity = log::SEV_INFO) {
+    ORLNLabelPrinter* handle = findHandle(hDev);
+    if (!handle) return LPSDK_ERR_DEVICE_NOT_INITIALIZED;
+    Printer* printer = handle->getPrinter();
+    int code = guarded(endText, [&] { work(*printer); });
+    LPSDK_LOG(severity, printer, endText, hDev, " code ", code);
+    return code;
 }
 
 }  // namespace api

@@ -25,6 +25,17 @@ class ORLNLabelPrinter {
     void setConnection(Connection* connection) { connection_ = connection; }
     void setPrinter(Printer* printer) { printer_ = printer; }
 
+    // Stored-file and memory queries. Each returns 0 or the code of the
+    // ExceptionSDK raised below; none logs. The name lists give every name
+    // followed by "@"; a null buffer asks for the size (bytes and count) only.
+    int GetFormatFileNameList(char* buffer, int* bufLen, int* count);
+    int GetImageFileNameList(char* buffer, int* bufLen, int* count);
+    int GetFontFileNameList(char* buffer, int* bufLen, int* count);
+    // Raw bytes of a stored format (no terminator added); a null buffer asks
+    // for the length only; a positive *bufLen below the length gives 10.
+    int GetFormatFileContent(char* fileName, char* buffer, int* bufLen);
+    int GetRemainingMemory(int* first, int* second);
+
   private:
     FactoryConnection* factoryConnection_;
     FactoryPrinter* factoryPrinter_;

@@ -95,7 +95,7 @@ void PrinterQuery::setPrinterStatus(PrinterStatus* status) {
     LPSDK_REFUSE_IF(status == nullptr, "PrinterQuery::setPrinterStatus printer_status is NULL.");
     std::lock_guard<std::mutex> lock(lastStatusLock_);
     if (sameReportedFlags(*status, lastStatus_)) return;
-    LOGI(printer_, "PrinterQuery::setPrinterStatus changed ", printerStatusToString(status));
+    LOGI(printer_, "PrinterQuery::setPrinterStatus changed ", printerStatusText(status));
     lastStatus_ = *status;
 }
 

@@ -2,7 +2,7 @@
 
 namespace ORLN {
 
-std::string printerStatusToString(PrinterStatus* status) {
+std::string printerStatusText(PrinterStatus* status) {
     if (status == nullptr) return std::string();
     std::string text;
     auto add = [&text](const char* label, int value) {

@@ -1,5 +1,5 @@
 // The one text form of a status record, shared by the change log of
-// PrinterQuery::setPrinterStatus and the library's status-to-text function.
+// PrinterQuery::setPrinterStatus and the exported printerStatusToString.
 #pragma once
 
 #include <string>
@@ -12,6 +12,6 @@ namespace ORLN {
 // is_head_opened 0, is_receive_buffer_full 0, is_ribbon_out 0,
 // is_cutter_error 0, is_printer_busy 0" (decimal field values, one line).
 // A null record gives an empty text.
-std::string printerStatusToString(PrinterStatus* status);
+std::string printerStatusText(PrinterStatus* status);
 
 }  // namespace ORLN

@@ -1,0 +1,91 @@
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "api/EntryPoint.h"
+#include "api/ORLNLabelPrinter.h"
+#include "printer/Printer.h"
+#include "printer/PrinterQuery.h"
+
+namespace ORLN {
+
+namespace {
+
+constexpr unsigned kMaxNames = 100;           // records offered to a name query
+constexpr unsigned kContentCapacity = 10240;  // bytes offered to a content query
+
+using NameQuery = CommandErrorCode (PrinterQuery::*)(tagFileName*, unsigned*, unsigned*);
+
+int nameList(Printer* printer, NameQuery query, char* buffer, int* bufLen, int* count) {
+    return api::guarded("ORLNLabelPrinter::GetFileNameList", [&] {
+        PrinterQuery* q = printer->getPrinterQuery();
+        unsigned bytes = 0;
+        if (buffer == nullptr) {
+            (q->*query)(nullptr, nullptr, &bytes);
+            if (count) *count = static_cast<int>(bytes / kFileNameSize);
+            if (bufLen) *bufLen = static_cast<int>(bytes);
+            return;
+        }
+        std::unique_ptr<tagFileName[]> names(new tagFileName[kMaxNames]());
+        unsigned found = 0;
+        (q->*query)(names.get(), &found, &bytes);
+        if (found > kMaxNames) found = kMaxNames;  // never read past the offered records
+        std::string text;
+        for (unsigned i = 0; i < found; ++i) {
+            text.append(names[i].fileName, strnlen(names[i].fileName, kFileNameSize));
+            text += '@';
+        }
+        if (count) *count = static_cast<int>(found);
+        if (bufLen && *bufLen > 0 && static_cast<size_t>(*bufLen) < text.size() + 1)
+            throw ExceptionSDK(INSUFFICIENT_BUFFER);
+        std::memcpy(buffer, text.c_str(), text.size() + 1);
+        if (bufLen) *bufLen = static_cast<int>(text.size());
+    });
+}
+
+}  // namespace
+
+int ORLNLabelPrinter::GetFormatFileNameList(char* buffer, int* bufLen, int* count) {
+    return nameList(printer_, &PrinterQuery::getFormatFileName, buffer, bufLen, count);
+}
+
+int ORLNLabelPrinter::GetImageFileNameList(char* buffer, int* bufLen, int* count) {
+    return nameList(printer_, &PrinterQuery::getImageFileName, buffer, bufLen, count);
+}
+
+int ORLNLabelPrinter::GetFontFileNameList(char* buffer, int* bufLen, int* count) {
+    return nameList(printer_, &PrinterQuery::getFontFileName, buffer, bufLen, count);
+}
+
+int ORLNLabelPrinter::GetFormatFileContent(char* fileName, char* buffer, int* bufLen) {
+    return api::guarded("ORLNLabelPrinter::GetFormatFileContent", [&] {
+        PrinterQuery* q = printer_->getPrinterQuery();
+        if (buffer == nullptr) {
+            unsigned total = 0;
+            q->getFormatFileContent(fileName, nullptr, nullptr, &total);
+            if (bufLen) *bufLen = static_cast<int>(total);
+            return;
+        }
+        std::unique_ptr<char[]> content(new char[kContentCapacity + 1]());
+        unsigned length = 0, total = 0;
+        q->getFormatFileContent(fileName, content.get(), &length, &total);
+        if (length > kContentCapacity) length = kContentCapacity;
+        if (bufLen && *bufLen >= 1 && static_cast<unsigned>(*bufLen) < length) {
+            *bufLen = static_cast<int>(length);
+            throw ExceptionSDK(INSUFFICIENT_BUFFER);
+        }
+        std::memcpy(buffer, content.get(), length);
+        if (bufLen) *bufLen = static_cast<int>(length);
+    });
+}
+
+int ORLNLabelPrinter::GetRemainingMemory(int* first, int* second) {
+    return api::guarded("ORLNLabelPrinter::GetRemainingMemory", [&] {
+        unsigned a = 0, b = 0;
+        printer_->getPrinterQuery()->getRemainingMemory(&a, &b);
+        if (first) *first = static_cast<int>(a);
+        if (second) *second = static_cast<int>(b);
+    });
+}
+
+}  // namespace ORLN
