@@ -354,7 +354,7 @@ namespace ORLN {
 
 /* The 40-byte BMP info header as it lies in a BMP file (little-endian, at
  * offset 14, so not aligned). */
-typedef struct __attribute__((packed)) tagBitmapInfoHeader {
+struct __attribute__((packed)) BitmapInfoHeader {
     uint32_t biSize;
     int32_t biWidth;
     int32_t biHeight;
@@ -366,26 +366,26 @@ typedef struct __attribute__((packed)) tagBitmapInfoHeader {
     int32_t biYPelsPerMeter;
     uint32_t biClrUsed;
     uint32_t biClrImportant;
-} BitmapInfoHeader;
+};
 
-typedef struct tagBitmapPaletteEntry {
+struct BitmapPaletteEntry {
     uint8_t blue;
     uint8_t green;
     uint8_t red;
     uint8_t reserved;
-} BitmapPaletteEntry;
+};
 
 /* A BMP file image held in one memory block: 14-byte file header, info header,
  * palette (2 entries for 1 bit, 256 for 8 bits, none for 24 bits), pixel rows
  * of ((width * bits + 31) / 32) * 4 bytes in stored order. A handle filled by
  * BitmapNew, BitmapCopy or GetBitmapGray owns the block: release it with
  * free(fileData). One filled by BitmapLoadFromMemory points into caller memory. */
-typedef struct tagBitmapHandleRec {
+struct BitmapHandleRec {
     uint8_t* fileData;
     BitmapInfoHeader* infoHeader;
     BitmapPaletteEntry* palette; /* null for 24 bits */
     uint8_t* bits;
-} BitmapHandleRec;
+};
 
 /* Results of the bitmap and BMP binarisation functions. */
 #define LPSDK_BMP_OK 0
@@ -409,11 +409,11 @@ LPSDK_API void BMPSetDot(BitmapHandleRec* bitmap, int x, int y, uint32_t value);
 LPSDK_API int GetBitmapGray(const BitmapHandleRec* source, BitmapHandleRec* target);
 
 /* Memory source of gif_data_cb, designated by GifFileType's UserData. */
-typedef struct tagGifMemorySource {
+struct GifMemorySource {
     const uint8_t* data;
     uint32_t size;
     uint32_t position;
-} GifMemorySource;
+};
 /* Input callback for a GIF decoder: copies min(count, size - position) bytes
  * and advances the position; returns the count copied. */
 LPSDK_API int gif_data_cb(GifFileType* gif, unsigned char* target, int count);

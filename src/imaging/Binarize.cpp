@@ -1,0 +1,403 @@
+#include "imaging/Binarize.h"
+
+#include <array>
+#include <cstring>
+#include <new>
+
+#include "imaging/BinarizeKernels.h"
+#include "log/Log.h"
+
+namespace ORLN {
+
+namespace {
+
+// Classical recursive 8 x 8 Bayer matrix, indexed [column % 8][row % 8].
+constexpr uint8_t kBayer[8][8] = {
+    {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
+    {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
+    {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+    {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21},
+};
+
+bool validRaster(const void* a, const void* b, int width, int height) {
+    return a != nullptr && b != nullptr && width > 0 && height > 0;
+}
+
+size_t rowBytes(size_t width) {
+    return (width + 7) / 8;
+}
+
+template <bool kRightToLeft, bool kHasNext, bool kExact>
+void diffuse(int* cur, int* next, ptrdiff_t w, uint8_t* out, unsigned whiteBit) {
+    const ptrdiff_t step = kRightToLeft ? -1 : 1;
+    ptrdiff_t x = kRightToLeft ? w - 1 : 0;
+    int carry = 0;  // share of the previous pixel for cur[x]
+    for (ptrdiff_t i = 0; i < w; ++i, x += step) {
+        int e = cur[x] + carry;
+        const unsigned white = e > 128 ? 1u : 0u;
+        e -= white ? 255 : 0;
+        if ((white ^ whiteBit ^ 1u) != 0) out[x >> 3] |= static_cast<uint8_t>(0x80u >> (x & 7));
+        const int d = (3 * e) / 8;
+        carry = d;
+        if (kHasNext) {
+            next[x] += d;
+            if (i + 1 < w) next[x + step] += kExact ? e - 2 * d : e / 4;
+        }
+    }
+}
+
+template <bool kRightToLeft>
+void diffuseDir(int* cur, int* next, ptrdiff_t w, uint8_t* out, unsigned whiteBit, bool exact) {
+    if (next == nullptr)
+        diffuse<kRightToLeft, false, true>(cur, next, w, out, whiteBit);
+    else if (exact)
+        diffuse<kRightToLeft, true, true>(cur, next, w, out, whiteBit);
+    else
+        diffuse<kRightToLeft, true, false>(cur, next, w, out, whiteBit);
+}
+
+// Runs `diffuseRow(cur, next, out, y)` for every row of a raster with two
+// integer rows: `cur` holds row y (gray plus the errors it received), `next`
+// row y + 1 as gray (null on the last row), `out` the zeroed packed row y.
+template <typename RowFn>
+void forEachDiffusionRow(uint8_t* target, const uint8_t* gray, size_t width, size_t height,
+                         int* rowA, int* rowB, RowFn&& diffuseRow) {
+    const size_t rb = rowBytes(width);
+    int* cur = rowA;
+    int* next = rowB;
+    for (size_t x = 0; x < width; ++x) cur[x] = gray[x];
+    for (size_t y = 0; y < height; ++y) {
+        const bool last = y + 1 == height;
+        if (!last) {
+            const uint8_t* src = gray + (y + 1) * width;
+            for (size_t x = 0; x < width; ++x) next[x] = src[x];
+        }
+        uint8_t* out = target + y * rb;
+        std::memset(out, 0, rb);
+        diffuseRow(cur, last ? nullptr : next, out, y);
+        std::swap(cur, next);
+    }
+}
+
+void serpentine(uint8_t* target, const uint8_t* gray, size_t width, size_t height, int* rowA,
+                int* rowB, bool exact) {
+    forEachDiffusionRow(target, gray, width, height, rowA, rowB,
+                        [&](int* cur, int* next, uint8_t* out, size_t y) {
+                            detail::diffuseRow(cur, next, width, (y & 1) == 0, out, false, exact);
+                        });
+}
+
+}  // namespace
+
+namespace detail {
+
+void diffuseRow(int* cur, int* next, size_t width, bool rightToLeft, uint8_t* out, bool setWhite,
+                bool exactRemainder) {
+    const auto w = static_cast<ptrdiff_t>(width);
+    const unsigned whiteBit = setWhite ? 1u : 0u;
+    if (rightToLeft)
+        diffuseDir<true>(cur, next, w, out, whiteBit, exactRemainder);
+    else
+        diffuseDir<false>(cur, next, w, out, whiteBit, exactRemainder);
+}
+
+void histogram(const uint8_t* gray, size_t count, uint64_t hist[256]) {
+    // Four interleaved tables hide the store-to-load dependency of runs of one
+    // value; 32-bit counters are flushed before they could overflow.
+    constexpr size_t kBlock = size_t{1} << 30;
+    while (count > 0) {
+        const size_t n = count < kBlock ? count : kBlock;
+        uint32_t h[4][256] = {};
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            ++h[0][gray[i]];
+            ++h[1][gray[i + 1]];
+            ++h[2][gray[i + 2]];
+            ++h[3][gray[i + 3]];
+        }
+        for (; i < n; ++i) ++h[0][gray[i]];
+        for (int v = 0; v < 256; ++v) hist[v] += uint64_t{h[0][v]} + h[1][v] + h[2][v] + h[3][v];
+        gray += n;
+        count -= n;
+    }
+}
+
+void histogramTotals(const uint64_t hist[256], uint64_t& count, uint64_t& sum) {
+    count = 0;
+    sum = 0;
+    for (int i = 0; i < 256; ++i) {
+        count += hist[i];
+        sum += static_cast<uint64_t>(i) * hist[i];
+    }
+}
+
+int otsuFromHistogram(const uint64_t hist[256]) {
+    // Sums in 64 bits: a 32000 x 32000 white raster has a pixel sum of 2.6e11.
+    uint64_t total, sum;
+    histogramTotals(hist, total, sum);
+    uint64_t w0 = 0;
+    uint64_t s0 = 0;
+    double best = 0.0;
+    int threshold = 0;
+    for (int i = 0; i < 256; ++i) {
+        w0 += hist[i];
+        if (w0 == 0) continue;
+        const uint64_t w1 = total - w0;
+        if (w1 == 0) break;
+        s0 += static_cast<uint64_t>(i) * hist[i];
+        const double m0 = static_cast<double>(s0) / static_cast<double>(w0);
+        const double m1 = static_cast<double>(sum - s0) / static_cast<double>(w1);
+        const double v = (m0 - m1) * (m0 - m1) * static_cast<double>(w0) * static_cast<double>(w1);
+        if (v > best) {
+            best = v;
+            threshold = i;
+        }
+    }
+    return threshold;
+}
+
+void thresholdRow(uint8_t* out, const uint8_t* gray, size_t width, int threshold) {
+    if (threshold < 0) {
+        std::memset(out, 0, rowBytes(width));
+    } else if (threshold >= 255) {
+        const size_t rb = rowBytes(width);
+        std::memset(out, 0xFF, rb);
+        out[rb - 1] &= kernels::lastByteMask(width);
+    } else {
+        // gray <= t exactly when gray + (255 - t) does not carry out of the byte.
+        kernels::packRow(out, gray, width,
+                         kernels::broadcast(static_cast<uint8_t>(255 - threshold)), false, true);
+    }
+}
+
+void bayerRow(uint8_t* out, const uint8_t* gray, size_t width, size_t y) {
+    // (gray >> 2) < M exactly when gray < 4M, that is when (255 - gray) + 4M
+    // carries out of the byte; 4M <= 252, and M = 0 never carries.
+    uint64_t add = 0;
+    for (int k = 0; k < 8; ++k) add |= static_cast<uint64_t>(4 * kBayer[k][y & 7]) << (8 * k);
+    kernels::packRow(out, gray, width, add, true, false);
+}
+
+void fastEDDither(uint8_t* target, const uint8_t* gray, size_t width, size_t height) {
+    std::vector<int> a(width), b(width);
+    serpentine(target, gray, width, height, a.data(), b.data(), true);
+}
+
+void fastEDDither2(uint8_t* target, const uint8_t* gray, size_t width, size_t height) {
+    constexpr size_t kStackRow = 2000;
+    if (width <= kStackRow) {
+        std::array<int, kStackRow> a, b;
+        serpentine(target, gray, width, height, a.data(), b.data(), false);
+    } else {
+        // Wider rows than the fixed rows hold: the same kernel on heap rows.
+        std::vector<int> a(width), b(width);
+        serpentine(target, gray, width, height, a.data(), b.data(), false);
+    }
+}
+
+void EDDither(uint8_t* target, const uint8_t* gray, size_t width, size_t height) {
+    std::vector<int> a(width), b(width);
+    const auto w = static_cast<ptrdiff_t>(width);
+    forEachDiffusionRow(target, gray, width, height, a.data(), b.data(),
+                        [w](int* cur, int* next, uint8_t* out, size_t) {
+                            int carry = 0;
+                            for (ptrdiff_t x = 0; x < w; ++x) {
+                                int e = cur[x] + carry;
+                                if (e > 127) {
+                                    e -= 255;
+                                } else {
+                                    out[x >> 3] |= static_cast<uint8_t>(0x80u >> (x & 7));
+                                }
+                                // Arithmetic shifts: the shares round toward minus infinity.
+                                const int r = (7 * e + 8) >> 4;
+                                carry = r;
+                                if (next != nullptr) {
+                                    const int bl = (3 * e + 8) >> 4;
+                                    const int b5 = (5 * e + 8) >> 4;
+                                    if (x > 0) next[x - 1] += bl;
+                                    next[x] += b5;
+                                    if (x + 1 < w) next[x + 1] += e - r - b5 - bl;
+                                }
+                            }
+                        });
+}
+
+}  // namespace detail
+
+// ---- exported raster family ------------------------------------------------
+
+int Otsu(const uint8_t* gray, int width, int height) {
+    if (gray == nullptr || width < 1 || height < 1) return 0;
+    uint64_t hist[256] = {};
+    detail::histogram(gray, static_cast<size_t>(width) * static_cast<size_t>(height), hist);
+    return detail::otsuFromHistogram(hist);
+}
+
+void customThreshold(uint8_t* target, const uint8_t* gray, int width, int height, int threshold) {
+    if (!validRaster(target, gray, width, height)) return;
+    const size_t w = static_cast<size_t>(width);
+    const size_t rb = rowBytes(w);
+    for (size_t y = 0; y < static_cast<size_t>(height); ++y)
+        detail::thresholdRow(target + y * rb, gray + y * w, w, threshold);
+}
+
+int otsuThreshold(uint8_t* target, const uint8_t* gray, int width, int height) {
+    if (!validRaster(target, gray, width, height)) return 0;
+    const int t = Otsu(gray, width, height);
+    customThreshold(target, gray, width, height, t);
+    return t;
+}
+
+void bayerDither(uint8_t* target, const uint8_t* gray, int width, int height) {
+    if (!validRaster(target, gray, width, height)) return;
+    const size_t w = static_cast<size_t>(width);
+    const size_t rb = rowBytes(w);
+    for (size_t y = 0; y < static_cast<size_t>(height); ++y)
+        detail::bayerRow(target + y * rb, gray + y * w, w, y);
+}
+
+namespace {
+template <typename F>
+void guarded(const char* name, F&& f) {
+    try {
+        f();
+    } catch (const std::bad_alloc&) {
+        LOGE(name, "cannot allocate its error rows");
+    }
+}
+}  // namespace
+
+void fastEDDither(uint8_t* target, const uint8_t* gray, int width, int height) {
+    if (!validRaster(target, gray, width, height)) return;
+    guarded("fastEDDither", [&] { detail::fastEDDither(target, gray, width, height); });
+}
+
+void fastEDDither2(uint8_t* target, const uint8_t* gray, int width, int height) {
+    if (!validRaster(target, gray, width, height)) return;
+    guarded("fastEDDither2", [&] { detail::fastEDDither2(target, gray, width, height); });
+}
+
+void EDDither(uint8_t* target, const uint8_t* gray, int width, int height) {
+    if (!validRaster(target, gray, width, height)) return;
+    guarded("EDDither", [&] { detail::EDDither(target, gray, width, height); });
+}
+
+// ---- the facade's entry point and the streaming form -------------------------
+
+std::vector<uint8_t> imageBinary(const uint8_t* gray, int width, int height, int method,
+                                 int threshold) {
+    const size_t rb = packedRowBytes(width);
+    const size_t rows = height < 1 ? 0 : static_cast<size_t>(height);
+    std::vector<uint8_t> out(rb * rows + 1, 0);
+    if (rb == 0 || rows == 0 || gray == nullptr) return out;
+    switch (method) {
+        case BINARY_METHOD_THRESHOLD:
+            customThreshold(out.data(), gray, width, height, threshold);
+            break;
+        case BINARY_METHOD_ERROR_DIFFUSION:
+            detail::fastEDDither(out.data(), gray, static_cast<size_t>(width), rows);
+            break;
+        case BINARY_METHOD_ORDERED_DITHER:
+            bayerDither(out.data(), gray, width, height);
+            break;
+        default:
+            otsuThreshold(out.data(), gray, width, height);
+            break;
+    }
+    return out;
+}
+
+class StreamingBinarizer::Diffuser {
+  public:
+    explicit Diffuser(size_t width) : a_(width), b_(width), width_(width) {}
+
+    void first(const uint8_t* row) {
+        for (size_t x = 0; x < width_; ++x) cur_[x] = row[x];
+    }
+    // Diffuses the current row into `out`; `nextRow` is the gray row below, or
+    // null for the last row.
+    void step(const uint8_t* nextRow, uint8_t* out) {
+        if (nextRow != nullptr)
+            for (size_t x = 0; x < width_; ++x) next_[x] = nextRow[x];
+        std::memset(out, 0, (width_ + 7) / 8);
+        detail::diffuseRow(cur_, nextRow ? next_ : nullptr, width_, (y_ & 1) == 0, out, false,
+                           true);
+        std::swap(cur_, next_);
+        ++y_;
+    }
+
+  private:
+    std::vector<int> a_, b_;
+    size_t width_;
+    int* cur_ = a_.data();
+    int* next_ = b_.data();
+    size_t y_ = 0;
+};
+
+StreamingBinarizer::StreamingBinarizer(int width, int height, int method, int threshold,
+                                       uint8_t* packed)
+    : width_(width < 0 ? 0 : width),
+      height_(height < 0 ? 0 : height),
+      method_(method),
+      threshold_(threshold),
+      packed_(packed),
+      packedRow_(packedRowBytes(width)) {
+    const size_t w = static_cast<size_t>(width_);
+    switch (method_) {
+        case BINARY_METHOD_THRESHOLD:
+        case BINARY_METHOD_ORDERED_DITHER:
+            gray_.resize(w);
+            break;
+        case BINARY_METHOD_ERROR_DIFFUSION:
+            gray_.resize(w);
+            diffuser_ = new Diffuser(w);
+            break;
+        default:
+            method_ = BINARY_METHOD_OTSU;
+            gray_.resize(w * static_cast<size_t>(height_));
+            break;
+    }
+}
+
+StreamingBinarizer::~StreamingBinarizer() {
+    delete diffuser_;
+}
+
+uint8_t* StreamingBinarizer::rowBuffer() {
+    if (method_ == BINARY_METHOD_OTSU) return gray_.data() + static_cast<size_t>(rows_) * width_;
+    return gray_.data();
+}
+
+void StreamingBinarizer::commitRow() {
+    const size_t w = static_cast<size_t>(width_);
+    const size_t y = static_cast<size_t>(rows_);
+    switch (method_) {
+        case BINARY_METHOD_THRESHOLD:
+            detail::thresholdRow(packed_ + y * packedRow_, gray_.data(), w, threshold_);
+            break;
+        case BINARY_METHOD_ORDERED_DITHER:
+            detail::bayerRow(packed_ + y * packedRow_, gray_.data(), w, y);
+            break;
+        case BINARY_METHOD_ERROR_DIFFUSION:
+            // Row y is diffused once row y + 1 is known.
+            if (y == 0)
+                diffuser_->first(gray_.data());
+            else
+                diffuser_->step(gray_.data(), packed_ + (y - 1) * packedRow_);
+            break;
+        default:
+            break;
+    }
+    ++rows_;
+}
+
+void StreamingBinarizer::finish() {
+    if (rows_ == 0) return;
+    if (method_ == BINARY_METHOD_ERROR_DIFFUSION) {
+        diffuser_->step(nullptr, packed_ + static_cast<size_t>(rows_ - 1) * packedRow_);
+    } else if (method_ == BINARY_METHOD_OTSU) {
+        otsuThreshold(packed_, gray_.data(), width_, rows_);
+    }
+}
+
+}  // namespace ORLN

@@ -1,0 +1,42 @@
+// Image files to gray rasters and packed 1-bit rows: the decoding half of the
+// image facade, as plain functions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ORLN {
+
+// Gray raster: width * height bytes, top row first, 0 black .. 255 white.
+struct GrayImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+// Decodes `length` bytes of an encoded image (PNG, JPEG, GIF, BMP, or what an
+// installed platform decoder reads), converts it to gray and binarises it with
+// imageBinary's `method` and `threshold`. On success `result` holds the packed
+// rows followed by one 0 byte, `width` and `height` the size. Failures throw
+// ExceptionSDK 8 after the error line "<printer>  LabelEdit::printImage
+// BitmapFactory::decodeByteArray error" (`printer` is the address logged);
+// nothing is stored then.
+void imageDecode(const uint8_t* data, size_t length, int method, int threshold,
+                 std::vector<uint8_t>& result, int& width, int& height,
+                 const void* printer = nullptr);
+
+// Decodes to the gray raster alone; failures as imageDecode.
+GrayImage decodeGray(const uint8_t* data, size_t length, const void* printer = nullptr);
+
+// The whole file. Throws ExceptionSDK 5 when it cannot be opened, 7 when its
+// size cannot be read, it is empty or it cannot be read whole.
+std::string readFileData(const char* path);
+
+// Gray of `width` premultiplied RGBA pixels: each colour byte is first put onto
+// white paper (c + 255 - alpha), then gray = trunc((r * 0.3 + g * 0.59) + b * 0.11)
+// in single precision. Opaque pixels convert by their colour bytes alone.
+void rgbaRowToGray(const uint8_t* rgba, size_t width, uint8_t* gray);
+
+}  // namespace ORLN

@@ -1,0 +1,75 @@
+#include <spng.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "imaging/HostDecoders.h"
+
+namespace ORLN {
+
+namespace {
+
+constexpr uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+// Ancillary chunks are not used; these bound what libspng keeps of them.
+constexpr size_t kChunkSizeLimit = size_t{16} << 20;
+constexpr size_t kChunkCacheLimit = size_t{64} << 20;
+
+struct CtxFree {
+    void operator()(spng_ctx* c) const { spng_ctx_free(c); }
+};
+
+[[noreturn]] void fail(int rc) {
+    decodeFailure("PNG", spng_strerror(rc));
+}
+
+}  // namespace
+
+bool PngDecoder::decode(const uint8_t* data, size_t length, PixelSink& sink) const {
+    if (length < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0)
+        return false;
+    std::unique_ptr<spng_ctx, CtxFree> ctx(spng_ctx_new(0));
+    if (!ctx) throw std::bad_alloc();
+    spng_set_image_limits(ctx.get(), kMaxImageDimension, kMaxImageDimension);
+    spng_set_chunk_limits(ctx.get(), kChunkSizeLimit, kChunkCacheLimit);
+    int rc = spng_set_png_buffer(ctx.get(), data, length);
+    if (rc != 0) fail(rc);
+    spng_ihdr ihdr{};
+    rc = spng_get_ihdr(ctx.get(), &ihdr);
+    if (rc != 0) fail(rc);
+    checkImageSize("PNG", ihdr.width, ihdr.height);
+    const size_t width = ihdr.width;
+    const size_t height = ihdr.height;
+    const size_t rowBytes = 4 * width;
+
+    if (ihdr.interlace_method != SPNG_INTERLACE_NONE) {
+        // Interlaced passes revisit every row; the decoder needs the whole image.
+        std::vector<uint8_t> image(rowBytes * height);
+        rc = spng_decode_image(ctx.get(), image.data(), image.size(), SPNG_FMT_RGBA8,
+                               SPNG_DECODE_TRNS);
+        if (rc != 0) fail(rc);
+        sink.begin(static_cast<int>(width), static_cast<int>(height));
+        for (size_t y = 0; y < height; ++y) {
+            uint8_t* row = image.data() + y * rowBytes;
+            premultiplyRow(row, width);
+            sink.row(row);
+        }
+        return true;
+    }
+
+    rc = spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8,
+                           SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+    if (rc != 0) fail(rc);
+    std::vector<uint8_t> row(rowBytes);
+    sink.begin(static_cast<int>(width), static_cast<int>(height));
+    for (size_t y = 0; y < height; ++y) {
+        rc = spng_decode_row(ctx.get(), row.data(), rowBytes);
+        // The last row ends with SPNG_EOI.
+        if (rc != 0 && !(rc == SPNG_EOI && y + 1 == height)) fail(rc);
+        premultiplyRow(row.data(), width);
+        sink.row(row.data());
+    }
+    return true;
+}
+
+}  // namespace ORLN
