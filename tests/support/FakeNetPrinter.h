@@ -33,6 +33,51 @@
 
 namespace lpsdk_test {
 
+// Socket addresses of a numeric text ("" for the wildcard address) and a port.
+inline sockaddr_in ipv4Address(const std::string& ip, uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    if (!ip.empty() && inet_pton(AF_INET, ip.c_str(), &address.sin_addr) != 1)
+        throw std::runtime_error("bad IPv4 address " + ip);
+    return address;
+}
+inline sockaddr_in6 ipv6Address(const std::string& ip, uint16_t port) {
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_port = htons(port);
+    if (!ip.empty() && inet_pton(AF_INET6, ip.c_str(), &address.sin6_addr) != 1)
+        throw std::runtime_error("bad IPv6 address " + ip);
+    return address;
+}
+
+// A listener on ip:9100 whose accept queue is full: the kernel drops further
+// handshakes, so a connect to it can only end by its own time-out.
+class StalledListener {
+  public:
+    explicit StalledListener(const std::string& ip) {
+        sockaddr_in address = ipv4Address(ip, 9100);
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        int on = 1;
+        setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        filler_ = socket(AF_INET, SOCK_STREAM, 0);
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(listener_, 0) != 0 ||
+            connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            throw std::runtime_error("StalledListener: cannot fill the queue of " + ip);
+    }
+    ~StalledListener() {
+        close(filler_);
+        close(listener_);
+    }
+    StalledListener(const StalledListener&) = delete;
+    StalledListener& operator=(const StalledListener&) = delete;
+
+  private:
+    int listener_ = -1;
+    int filler_ = -1;
+};
+
 // What the fake does when a request arrives: send bytes, pause, close.
 class Reply {
   public:
@@ -70,19 +115,13 @@ class FakeNetPrinter {
         sockaddr_storage address{};
         socklen_t length;
         if (ip.find(':') != std::string::npos) {
-            auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
-            v6->sin6_family = AF_INET6;
-            v6->sin6_port = htons(port);
-            if (inet_pton(AF_INET6, ip.c_str(), &v6->sin6_addr) != 1)
-                throw std::runtime_error("FakeNetPrinter: bad address " + ip);
-            length = sizeof *v6;
+            sockaddr_in6 v6 = ipv6Address(ip, port);
+            std::memcpy(&address, &v6, sizeof v6);
+            length = sizeof v6;
         } else {
-            auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
-            v4->sin_family = AF_INET;
-            v4->sin_port = htons(port);
-            if (inet_pton(AF_INET, ip.c_str(), &v4->sin_addr) != 1)
-                throw std::runtime_error("FakeNetPrinter: bad address " + ip);
-            length = sizeof *v4;
+            sockaddr_in v4 = ipv4Address(ip, port);
+            std::memcpy(&address, &v4, sizeof v4);
+            length = sizeof v4;
         }
         listen_ = socket(address.ss_family, SOCK_STREAM, 0);
         int on = 1;

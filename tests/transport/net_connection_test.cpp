@@ -180,22 +180,9 @@ TEST(NetConnection, ConnectsToIPv6Literal) {
     net.disconnect();
 }
 
-// A listener whose accept queue is full drops the handshake, so the connect
-// can only end by its own limit.
 TEST(NetConnection, ConnectGivesUpAfterFiveSeconds) {
     const std::string ip = FakeNetPrinter::loopback(13);
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(9100);
-    inet_pton(AF_INET, ip.c_str(), &address.sin_addr);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 0), 0);
-    int filler = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_EQ(connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-
+    lpsdk_test::StalledListener stalled(ip);
     PortInfo record = netRecord(ip);
     ConnectionNet net(&record.net);
     auto start = Clock::now();
@@ -204,8 +191,6 @@ TEST(NetConnection, ConnectGivesUpAfterFiveSeconds) {
     EXPECT_GE(elapsed, ConnectionNet::kConnectTimeoutMs - 100);
     EXPECT_LT(elapsed, ConnectionNet::kConnectTimeoutMs * 2);
     EXPECT_EQ(net.getConnectedFlag(), 0u);
-    close(filler);
-    close(listener);
 }
 
 TEST(NetConnection, UnconnectedOperationsFailWithCode1) {
