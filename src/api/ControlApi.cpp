@@ -33,105 +33,119 @@ int onHandle(void* hDev, Query&& query) {
 extern "C" {
 
 LPSDK_API int PrintLabel(void* hDev, int labelNum, int copyNum) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("PrintLabel", [&] {
         LOGI("PrintLabel start", hDev, "labelNum", labelNum, "copyNum", copyNum);
-        return api::onPrinter("PrintLabel end", hDev,
+        return api::onPrinter(lpsdk_entry_function, "PrintLabel end", hDev,
                               [&](Printer& p) { control(p).print(labelNum, copyNum); });
     });
 }
 
 LPSDK_API int FeedLabel(void* hDev) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("FeedLabel", [&] {
         LOGI("FeedLabel start", hDev);
-        return api::onPrinter("FeedLabel end", hDev, [&](Printer& p) { control(p).feedLabel(); });
+        return api::onPrinter(lpsdk_entry_function, "FeedLabel end", hDev,
+                              [&](Printer& p) { control(p).feedLabel(); });
     });
 }
 
 LPSDK_API int CalibrateLabel(void* hDev) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("CalibrateLabel", [&] {
         LOGI("CalibrateLabel start", hDev);
-        return api::onPrinter("CalibrateLabel end", hDev,
+        return api::onPrinter(lpsdk_entry_function, "CalibrateLabel end", hDev,
                               [&](Printer& p) { control(p).calibrate(); });
     });
 }
 
 LPSDK_API int PrintSelfCheckingPage(void* hDev) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("PrintSelfCheckingPage", [&] {
         LOGI("PrintSelfCheckingPage start", hDev);
-        return api::onPrinter("PrintSelfCheckingPage end", hDev,
+        return api::onPrinter(lpsdk_entry_function, "PrintSelfCheckingPage end", hDev,
                               [&](Printer& p) { control(p).printSelfCheckingPage(); });
     });
 }
 
 LPSDK_API int SetPrintSpeed(void* hDev, int speed) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("SetPrintSpeed", [&] {
         LOGI("SetPrintSpeed start", hDev, "speed", speed);
-        return api::onPrinter("SetPrintSpeed end", hDev,
+        return api::onPrinter(lpsdk_entry_function, "SetPrintSpeed end", hDev,
                               [&](Printer& p) { configure(p).setPrintSpeed(speed); });
     });
 }
 
 LPSDK_API int SetPrintDensity(void* hDev, int density) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("SetPrintDensity", [&] {
         LOGI("SetPrintDensity start", hDev, "density", density);
-        return api::onPrinter("SetPrintDensity end", hDev,
+        return api::onPrinter(lpsdk_entry_function, "SetPrintDensity end", hDev,
                               [&](Printer& p) { configure(p).setDensity(density); });
     });
 }
 
 LPSDK_API int SetPaperMode(void* hDev, int paperMode) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("SetPaperMode", [&] {
         LOGI("SetPaperMode start", hDev, "paperMode", paperMode);
-        return api::onPrinter("SetPaperMode end", hDev, [&](Printer& p) {
+        return api::onPrinter(lpsdk_entry_function, "SetPaperMode end", hDev, [&](Printer& p) {
             configure(p).setPaperMode(static_cast<PaperMode>(paperMode));
         });
     });
 }
 
 LPSDK_API int SetTearOffset(void* hDev, int offset) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("SetTearOffset", [&] {
         LOGI("SetTearOffset start", hDev, "offset", offset);
-        return api::onPrinter("SetTearOffset end", hDev,
+        return api::onPrinter(lpsdk_entry_function, "SetTearOffset end", hDev,
                               [&](Printer& p) { configure(p).setTearOffset(offset); });
     });
 }
 
 LPSDK_API int SetPrintMode(void* hDev, int mode, int distance) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("SetPrintMode", [&] {
         LOGI("SetPrintMode start", hDev, "mode", mode, "distance", distance);
-        return api::onPrinter("SetPrintMode end", hDev, [&](Printer& p) {
+        return api::onPrinter(lpsdk_entry_function, "SetPrintMode end", hDev, [&](Printer& p) {
             configure(p).setPrintMode(static_cast<PrintMode>(mode), distance);
         });
     });
 }
 
 LPSDK_API int SetPrintMethod(void* hDev, int method) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("SetPrintMethod", [&] {
         LOGI("SetPrintMethod start", hDev, "method", method);
-        return api::onPrinter("SetPrintMethod end", hDev, [&](Printer& p) {
+        return api::onPrinter(lpsdk_entry_function, "SetPrintMethod end", hDev, [&](Printer& p) {
             configure(p).setPrintMethod(static_cast<PrintMethod>(method));
         });
     });
 }
 
 LPSDK_API int SetLabelOffset(void* hDev, int hOffset, int vOffset) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("SetLabelOffset", [&] {
         LOGI("SetLabelOffset start", hDev, "hOffset", hOffset, "vOffset", vOffset);
-        return api::onPrinter("SetLabelOffset end", hDev,
+        return api::onPrinter(lpsdk_entry_function, "SetLabelOffset end", hDev,
                               [&](Printer& p) { configure(p).setLabelOffset(hOffset, vOffset); });
     });
 }
 
 LPSDK_API int SetPrintDirection(void* hDev, int direction) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("SetPrintDirection", [&] {
         LOGI("SetPrintDirection start", hDev, "direction", direction);
-        return api::onPrinter("SetPrintDirection end", hDev, [&](Printer& p) {
+        return api::onPrinter(lpsdk_entry_function, "SetPrintDirection end", hDev, [&](Printer& p) {
             configure(p).setPrintDirection(static_cast<PrintDirection>(direction));
         });
     });
 }
 
 LPSDK_API int GetPrinterStatus(void* hDev, PrinterStatus* status) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("GetPrinterStatus", [&] {
         LOGD("GetPrinterStatus start, hDev:", hDev);
         ORLNLabelPrinter* handle = api::findHandle(hDev);
@@ -150,6 +164,7 @@ LPSDK_API int GetPrinterStatus(void* hDev, PrinterStatus* status) {
 }
 
 LPSDK_API int GetPrinterInfo(void* hDev, int infoID, char* buffer) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("GetPrinterInfo", [&] {
         LOGI("GetPrinterInfo start", hDev, " infoID ", infoID);
         ORLNLabelPrinter* handle = api::findHandle(hDev);
@@ -185,36 +200,43 @@ LPSDK_API int GetPrinterInfo(void* hDev, int infoID, char* buffer) {
 }  // extern "C"
 
 LPSDK_API int CutPaper(void* hDev) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("CutPaper", [&] {
         LOGI("CutPaper start", hDev);
-        return api::onPrinter("CutPaper end", hDev, [&](Printer& p) { control(p).cut(); });
+        return api::onPrinter(lpsdk_entry_function, "CutPaper end", hDev,
+                              [&](Printer& p) { control(p).cut(); });
     });
 }
 
 LPSDK_API int RebootPrinter(void* hDev) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("RebootPrinter", [&] {
         LOGI("RebootPrinter start", hDev);
-        return api::onPrinter("RebootPrinter end", hDev, [&](Printer& p) { control(p).reboot(); });
+        return api::onPrinter(lpsdk_entry_function, "RebootPrinter end", hDev,
+                              [&](Printer& p) { control(p).reboot(); });
     });
 }
 
 LPSDK_API int DeletePrinterFile(void* hDev, char* fileName) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("DeletePrinterFile", [&] {
         LOGI("DeletePrinterFile start", hDev, "fileName", fileName);
-        return api::onPrinter("DeletePrinterFile end", hDev,
+        return api::onPrinter(lpsdk_entry_function, "DeletePrinterFile end", hDev,
                               [&](Printer& p) { configure(p).deleteFile(fileName); });
     });
 }
 
 LPSDK_API int FormatPrinterFlash(void* hDev) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("FormatPrinterFlash", [&] {
         LOGI("FormatPrinterFlash start", hDev);
-        return api::onPrinter("FormatPrinterFlash end", hDev,
+        return api::onPrinter(lpsdk_entry_function, "FormatPrinterFlash end", hDev,
                               [&](Printer& p) { configure(p).formatFlash(); });
     });
 }
 
 LPSDK_API int GetPrintParams(void* hDev, PrintParams* params) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("GetPrintParams", [&] {
         ORLNLabelPrinter* handle = api::findHandle(hDev);
         if (!handle) return LPSDK_ERR_DEVICE_NOT_INITIALIZED;
@@ -242,6 +264,7 @@ LPSDK_API int GetPrintParams(void* hDev, PrintParams* params) {
 }
 
 LPSDK_API int SetPrintParams(void* hDev, PrintParams* params) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("SetPrintParams", [&] {
         ORLNLabelPrinter* handle = api::findHandle(hDev);
         if (!handle) return LPSDK_ERR_DEVICE_NOT_INITIALIZED;
@@ -252,6 +275,7 @@ LPSDK_API int SetPrintParams(void* hDev, PrintParams* params) {
 }
 
 LPSDK_API int GetFormatFileNameList(void* hDev, char* buffer, int* bufLen, int* count) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("GetFormatFileNameList", [&] {
         return onHandle(hDev, [&](ORLNLabelPrinter& h) {
             return h.GetFormatFileNameList(buffer, bufLen, count);
@@ -260,6 +284,7 @@ LPSDK_API int GetFormatFileNameList(void* hDev, char* buffer, int* bufLen, int* 
 }
 
 LPSDK_API int GetImageFileNameList(void* hDev, char* buffer, int* bufLen, int* count) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("GetImageFileNameList", [&] {
         return onHandle(hDev, [&](ORLNLabelPrinter& h) {
             return h.GetImageFileNameList(buffer, bufLen, count);
@@ -268,6 +293,7 @@ LPSDK_API int GetImageFileNameList(void* hDev, char* buffer, int* bufLen, int* c
 }
 
 LPSDK_API int GetFontFileNameList(void* hDev, char* buffer, int* bufLen, int* count) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("GetFontFileNameList", [&] {
         return onHandle(hDev, [&](ORLNLabelPrinter& h) {
             return h.GetFontFileNameList(buffer, bufLen, count);
@@ -276,6 +302,7 @@ LPSDK_API int GetFontFileNameList(void* hDev, char* buffer, int* bufLen, int* co
 }
 
 LPSDK_API int GetFormatFileContent(void* hDev, char* fileName, char* buffer, int* bufLen) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("GetFormatFileContent", [&] {
         return onHandle(hDev, [&](ORLNLabelPrinter& h) {
             return h.GetFormatFileContent(fileName, buffer, bufLen);
@@ -284,6 +311,7 @@ LPSDK_API int GetFormatFileContent(void* hDev, char* fileName, char* buffer, int
 }
 
 LPSDK_API int GetRemainingMemory(void* hDev, int* first, int* second) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("GetRemainingMemory", [&] {
         return onHandle(hDev,
                         [&](ORLNLabelPrinter& h) { return h.GetRemainingMemory(first, second); });

@@ -54,13 +54,15 @@ inline ORLNLabelPrinter* findHandle(void* hDev) {
 // Steps of every handle-taking entry point after its start line: handle check
 // (13, no end line), one call into the printer, its ExceptionSDK turned into
 // the code, the end line "<endText> <handle> code <code>" at `severity`.
+// `function` is the entry point's signature, for the end line's record.
 template <typename Work>
-int onPrinter(const char* endText, void* hDev, Work&& work, int severity = log::SEV_INFO) {
+int onPrinter(const char* function, const char* endText, void* hDev, Work&& work,
+              int severity = log::SEV_INFO) {
     ORLNLabelPrinter* handle = findHandle(hDev);
     if (!handle) return LPSDK_ERR_DEVICE_NOT_INITIALIZED;
     Printer* printer = handle->getPrinter();
-    int code = guarded(endText, [&] { work(*printer); });
-    LPSDK_LOG(severity, printer, endText, hDev, " code ", code);
+    int code = guarded(function, [&] { work(*printer); });
+    LPSDK_LOG_AS(function, severity, printer, endText, hDev, " code ", code);
     return code;
 }
 

@@ -35,30 +35,33 @@ unsigned char* bytes(const char* text) {
 extern "C" {
 
 LPSDK_API int SetLabelSize(void* hDev, int width, int height) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("SetLabelSize", [&] {
         LOGI("SetLabelSize start", hDev, "width", width, "height", height);
-        return api::onPrinter("SetLabelSize end", hDev,
+        return api::onPrinter(lpsdk_entry_function, "SetLabelSize end", hDev,
                               [&](Printer& p) { editor(p).setLabelSize(width, height); });
     });
 }
 
 LPSDK_API int SetColumn(void* hDev, int columnNum, int space) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("SetColumn", [&] {
         LOGI("SetColumn start", hDev, "columnNum", columnNum, "space", space);
-        return api::onPrinter("SetColumn end", hDev,
+        return api::onPrinter(lpsdk_entry_function, "SetColumn end", hDev,
                               [&](Printer& p) { editor(p).setColumn(columnNum, space); });
     });
 }
 
 LPSDK_API int PrintText(void* hDev, int x, int y, const char* fontName, const char* text, int angle,
                         int fontSizeH, int fontSizeV, int style) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("PrintText", [&] {
         LOGI("PrintText start", hDev, "x", x, "y", y, "fontName", fontName, "text", text, "angle",
              angle, "fontSizeH", fontSizeH, "fontSizeV", fontSizeV, "style", style);
         if (refuseNull("PrintText", "text", text)) return LPSDK_ERR_INVALID_PARAMETER;
         // The facade gets a copy of the caller's text, never the caller's buffer.
         std::string copy(text);
-        return api::onPrinter("PrintText end", hDev, [&](Printer& p) {
+        return api::onPrinter(lpsdk_entry_function, "PrintText end", hDev, [&](Printer& p) {
             editor(p).printText(x, y, const_cast<char*>(fontName), &copy[0],
                                 static_cast<unsigned>(copy.size()), static_cast<ROTATED>(angle),
                                 fontSizeH, fontSizeV, style);
@@ -68,6 +71,7 @@ LPSDK_API int PrintText(void* hDev, int x, int y, const char* fontName, const ch
 
 LPSDK_API int PrintTrueTypeText(void* hDev, int x, int y, const char* fontName, int fontWidth,
                                 int fontHeight, const char* text, int angle, int style) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("PrintTrueTypeText", [&] {
         LOGI("PrintTrueTypeText start", hDev, " x ", x, " y ", y, " fontName ", fontName,
              " fontWidth ", fontWidth, " fontHeight ", fontHeight, " text ", text, " angle ", angle,
@@ -113,12 +117,13 @@ LPSDK_API int PrintTrueTypeText(void* hDev, int x, int y, const char* fontName, 
 LPSDK_API int PrintBarcode1D(void* hDev, int x, int y, int barcodeType, int rotate,
                              const char* content, int height, int HRI, int narrowBarWidth,
                              int wideBarWidth) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("PrintBarcode1D", [&] {
         LOGI("PrintBarcode1D start", hDev, "x", x, "y", y, "barcodeType", barcodeType, "rotate",
              rotate, "content", content, "height", height, "HRI", HRI, "narrowBarWidth",
              narrowBarWidth, "wideBarWidth", wideBarWidth);
         if (refuseNull("PrintBarcode1D", "content", content)) return LPSDK_ERR_INVALID_PARAMETER;
-        return api::onPrinter("PrintBarcode1D end", hDev, [&](Printer& p) {
+        return api::onPrinter(lpsdk_entry_function, "PrintBarcode1D end", hDev, [&](Printer& p) {
             editor(p).printBarcode1D(x, y, static_cast<BARCODETYPE>(barcodeType),
                                      static_cast<ROTATED>(rotate), bytes(content),
                                      static_cast<unsigned>(std::strlen(content)), height, HRI,
@@ -130,6 +135,7 @@ LPSDK_API int PrintBarcode1D(void* hDev, int x, int y, int barcodeType, int rota
 LPSDK_API int PrintBarcodePDF417(void* hDev, int x, int y, int rotate, const char* content,
                                  int contentLen, int securityLevel, int moduleWidth,
                                  int moduleHeight, int row, int col) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("PrintBarcodePDF417", [&] {
         LOGI("PrintBarcodePDF417 start", hDev, "x", x, "y", y, "rotate", rotate, "contentLen",
              contentLen, "securityLevel", securityLevel, "moduleWidth", moduleWidth, "moduleHeight",
@@ -157,10 +163,11 @@ LPSDK_API int PrintBarcodePDF417(void* hDev, int x, int y, int rotate, const cha
 
 LPSDK_API int PrintBarcodeQR(void* hDev, int x, int y, int rotate, const char* content,
                              int contentLen, char ECCLever, int cellWidth, int model) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("PrintBarcodeQR", [&] {
         LOGI("PrintBarcodeQR start", hDev, "x", x, "y", y, "rotate", rotate, "contentLen",
              contentLen, "ECCLever", ECCLever, "cellWidth", cellWidth, "model", model);
-        return api::onPrinter("PrintBarcodeQR end", hDev, [&](Printer& p) {
+        return api::onPrinter(lpsdk_entry_function, "PrintBarcodeQR end", hDev, [&](Printer& p) {
             editor(p).printBarcodeQR(x, y, static_cast<ROTATED>(rotate), bytes(content), contentLen,
                                      static_cast<unsigned char>(ECCLever), cellWidth, model);
         });
@@ -169,98 +176,111 @@ LPSDK_API int PrintBarcodeQR(void* hDev, int x, int y, int rotate, const char* c
 
 LPSDK_API int PrintBarcodeMaxicode(void* hDev, int x, int y, const char* content, int contentLen,
                                    int model) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("PrintBarcodeMaxicode", [&] {
         LOGI("PrintBarcodeMaxicode start", hDev, "x", x, "y", y, "contentLen", contentLen, "model",
              model);
-        return api::onPrinter("PrintBarcodeMaxicode end", hDev, [&](Printer& p) {
-            editor(p).printBarcodeMaxiCode(x, y, bytes(content), contentLen, model);
-        });
+        return api::onPrinter(
+            lpsdk_entry_function, "PrintBarcodeMaxicode end", hDev, [&](Printer& p) {
+                editor(p).printBarcodeMaxiCode(x, y, bytes(content), contentLen, model);
+            });
     });
 }
 
 LPSDK_API int PrintBarcodeDatamatrix(void* hDev, int x, int y, int rotate, const char* content,
                                      int contentLen, int row, int col, int moduleSize) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("PrintBarcodeDatamatrix", [&] {
         LOGI("PrintBarcodeDatamatrix start", hDev, "x", x, "y", y, "rotate", rotate, "contentLen",
              contentLen, "row", row, "col", col, "moduleSize", moduleSize);
-        return api::onPrinter("PrintBarcodeDatamatrix end", hDev, [&](Printer& p) {
-            editor(p).printBarcodeDataMatrix(x, y, static_cast<ROTATED>(rotate), bytes(content),
-                                             contentLen, row, col, moduleSize);
-        });
+        return api::onPrinter(
+            lpsdk_entry_function, "PrintBarcodeDatamatrix end", hDev, [&](Printer& p) {
+                editor(p).printBarcodeDataMatrix(x, y, static_cast<ROTATED>(rotate), bytes(content),
+                                                 contentLen, row, col, moduleSize);
+            });
     });
 }
 
 LPSDK_API int PrintImageFile(void* hDev, int x, int y, const char* imagePath) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("PrintImageFile", [&] {
         LOGI("PrintImageFile start", hDev, "x", x, "y", y, "imagePath", imagePath);
-        return api::onPrinter("PrintImageFile end", hDev,
+        return api::onPrinter(lpsdk_entry_function, "PrintImageFile end", hDev,
                               [&](Printer& p) { editor(p).printImage(x, y, imagePath); });
     });
 }
 
 LPSDK_API int PrintImageData(void* hDev, int x, int y, const char* data, int len) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("PrintImageData", [&] {
         LOGI("PrintImageData start", hDev, "x", x, "y", y, "data", static_cast<const void*>(data),
              "len", len);
-        return api::onPrinter("PrintImageData end", hDev, [&](Printer& p) {
+        return api::onPrinter(lpsdk_entry_function, "PrintImageData end", hDev, [&](Printer& p) {
             editor(p).printImage(x, y, reinterpret_cast<const unsigned char*>(data), len);
         });
     });
 }
 
 LPSDK_API int PrintStoredImage(void* hDev, int x, int y, const char* imageName) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("PrintStoredImage", [&] {
         LOGI("PrintStoredImage start", hDev, "x", x, "y", y, "imageName", imageName);
-        return api::onPrinter("PrintStoredImage end", hDev, [&](Printer& p) {
+        return api::onPrinter(lpsdk_entry_function, "PrintStoredImage end", hDev, [&](Printer& p) {
             editor(p).printStoredImage(x, y, const_cast<char*>(imageName));
         });
     });
 }
 
 LPSDK_API int PrintRectangle(void* hDev, int x, int y, int width, int height, int thickness) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("PrintRectangle", [&] {
         LOGI("PrintRectangle start", hDev, "x", x, "y", y, "width", width, "height", height,
              "thickness", thickness);
-        return api::onPrinter("PrintRectangle end", hDev, [&](Printer& p) {
+        return api::onPrinter(lpsdk_entry_function, "PrintRectangle end", hDev, [&](Printer& p) {
             editor(p).printRectangle(x, y, width, height, thickness);
         });
     });
 }
 
 LPSDK_API int PrintLine(void* hDev, int startX, int startY, int endX, int endY, int thickness) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("PrintLine", [&] {
         LOGI("PrintLine start", hDev, "startX", startX, "startY", startY, "endX", endX, "endY",
              endY, "thickness", thickness);
-        return api::onPrinter("PrintLine end", hDev, [&](Printer& p) {
+        return api::onPrinter(lpsdk_entry_function, "PrintLine end", hDev, [&](Printer& p) {
             editor(p).printLine(startX, startY, endX, endY, thickness);
         });
     });
 }
 
 LPSDK_API int SetPrinterCodepage(void* hDev, int codepage) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("SetPrinterCodepage", [&] {
         LOGI("SetPrinterCodepage start", hDev, "codepage", codepage);
-        return api::onPrinter("SetPrinterCodepage end", hDev,
+        return api::onPrinter(lpsdk_entry_function, "SetPrinterCodepage end", hDev,
                               [&](Printer& p) { editor(p).selectPrinterCodepage(codepage); });
     });
 }
 
 LPSDK_API int SetEnglishFontName(void* hDev, const char* fontName, int verticalOffset) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("SetEnglishFontName", [&] {
         LOGI("SetEnglishFontName start", hDev, "fontName", fontName, "verticalOffset",
              verticalOffset);
-        return api::onPrinter("SetEnglishFontName end", hDev, [&](Printer& p) {
-            editor(p).SetEnglishFontName(const_cast<char*>(fontName), verticalOffset);
-        });
+        return api::onPrinter(
+            lpsdk_entry_function, "SetEnglishFontName end", hDev, [&](Printer& p) {
+                editor(p).SetEnglishFontName(const_cast<char*>(fontName), verticalOffset);
+            });
     });
 }
 
 LPSDK_API int DownloadImage(void* hDev, const char* imagePath, const char* nameForStored,
                             int method, int customThreshold) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("DownloadImage", [&] {
         LOGI("DownloadImage start", hDev, "imagePath", imagePath, "nameForStored", nameForStored,
              "method", method, "customThreshold", customThreshold);
-        return api::onPrinter("DownloadImage end", hDev, [&](Printer& p) {
+        return api::onPrinter(lpsdk_entry_function, "DownloadImage end", hDev, [&](Printer& p) {
             p.getImageFont()->downloadImage(imagePath, nameForStored, method,
                                             static_cast<unsigned>(customThreshold));
         });
@@ -268,30 +288,33 @@ LPSDK_API int DownloadImage(void* hDev, const char* imagePath, const char* nameF
 }
 
 LPSDK_API int DownloadImageFile(void* hDev, const char* imagePath, const char* nameForStored) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("DownloadImageFile", [&] {
         LOGI("DownloadImageFile start", hDev, "imagePath", imagePath, "nameForStored",
              nameForStored);
-        return api::onPrinter("DownloadImageFile end", hDev, [&](Printer& p) {
+        return api::onPrinter(lpsdk_entry_function, "DownloadImageFile end", hDev, [&](Printer& p) {
             p.getImageFont()->downloadImage(imagePath, nameForStored);
         });
     });
 }
 
 LPSDK_API int SetImageBinaryMethod(void* hDev, int method, int threshold) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("SetImageBinaryMethod", [&] {
-        return api::onPrinter("SetImageBinaryMethod end", hDev, [&](Printer& p) {
-            p.getImageFont()->setBinaryMethod(method, threshold);
-        });
+        return api::onPrinter(
+            lpsdk_entry_function, "SetImageBinaryMethod end", hDev,
+            [&](Printer& p) { p.getImageFont()->setBinaryMethod(method, threshold); });
     });
 }
 
 }  // extern "C"
 
 LPSDK_API int PrintEllipse(void* hDev, int x, int y, int radiusH, int radiusV, int thickness) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("PrintEllipse", [&] {
         LOGI("PrintEllipse start", hDev, "x", x, "y", y, "radiusH", radiusH, "radiusV", radiusV,
              "thickness", thickness);
-        return api::onPrinter("PrintEllipse end", hDev, [&](Printer& p) {
+        return api::onPrinter(lpsdk_entry_function, "PrintEllipse end", hDev, [&](Printer& p) {
             editor(p).printEllipse(x, y, radiusH, radiusV, thickness);
         });
     });
@@ -299,10 +322,11 @@ LPSDK_API int PrintEllipse(void* hDev, int x, int y, int radiusH, int radiusV, i
 
 LPSDK_API int PrintTriangle(void* hDev, int x1, int y1, int x2, int y2, int x3, int y3,
                             int thickness) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("PrintTriangle", [&] {
         LOGI("PrintTriangle start", hDev, "x1", x1, "y1", y1, "x2", x2, "y2", y2, "x3", x3, "y3",
              y3, "thickness", thickness);
-        return api::onPrinter("PrintTriangle end", hDev, [&](Printer& p) {
+        return api::onPrinter(lpsdk_entry_function, "PrintTriangle end", hDev, [&](Printer& p) {
             editor(p).printTriangle(x1, y1, x2, y2, x3, y3, thickness);
         });
     });

@@ -67,6 +67,7 @@ uint32_t discoverRecordSize(int portType) {
 extern "C" {
 
 LPSDK_API int ConnectPrinter(int portType, const char* portInfo, int language, void** hDev) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("ConnectPrinter", [&]() -> int {
         LOGI("ConnectPrinter start portType:", portType, ", portInfo:", portInfo,
              ", language:", language);
@@ -111,6 +112,7 @@ LPSDK_API int ConnectPrinter(int portType, const char* portInfo, int language, v
 }
 
 LPSDK_API int DisconnectPrinter(void* hDev) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("DisconnectPrinter", [&]() -> int {
         LOGI("DisconnectPrinter start hDev=", hDev);
         if (!gSDK.removeDeviceHandle(hDev)) return LPSDK_ERR_DEVICE_NOT_INITIALIZED;
@@ -125,6 +127,7 @@ LPSDK_API int DisconnectPrinter(void* hDev) {
 
 LPSDK_API int DiscoverPrinter(int portType, char* deviceInfo, int* deviceInfoLen, int* deviceCount,
                               int timeout) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("DiscoverPrinter", [&]() -> int {
         LOGI("DiscoverPrinter start, portType:", portType);
         if (portType < LPSDK_PORT_USB || portType > LPSDK_PORT_BLUETOOTH) {
@@ -174,6 +177,7 @@ LPSDK_API int DiscoverPrinter(int portType, char* deviceInfo, int* deviceInfoLen
 }
 
 LPSDK_API int WritePort(void* hDev, const char* buffer, int* bufLen) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("WritePort", [&]() -> int {
         LOGI("WritePort start", hDev);
         if (buffer == nullptr || bufLen == nullptr) {
@@ -196,6 +200,7 @@ LPSDK_API int WritePort(void* hDev, const char* buffer, int* bufLen) {
 }
 
 LPSDK_API int ReadPort(void* hDev, char* buffer, int* bufLen) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("ReadPort", [&]() -> int {
         LOGI("ReadPort start", hDev);
         if (buffer == nullptr || bufLen == nullptr) {
@@ -225,6 +230,7 @@ LPSDK_API int ReadPort(void* hDev, char* buffer, int* bufLen) {
 }
 
 LPSDK_API int SetPortTimeout(void* hDev, TimeoutParams* params) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("SetPortTimeout", [&]() -> int {
         LOGI("SetPortTimeout start", hDev, params);
         if (params == nullptr) {
@@ -246,6 +252,7 @@ LPSDK_API int SetPortTimeout(void* hDev, TimeoutParams* params) {
 }
 
 LPSDK_API int GetPortTimeout(void* hDev, TimeoutParams* params) {
+    LPSDK_ENTRY_POINT();
     return api::boundary("GetPortTimeout", [&]() -> int {
         LOGI("GetPortTimeout start", hDev, params);
         if (params == nullptr) {

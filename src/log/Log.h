@@ -77,21 +77,37 @@ class Line {
 // Writes one finished record; called only after enabled() passed.
 void write(int severity, const char* function, int line, const std::string& message);
 
+// Never throws: a line that cannot be built (out of memory) is dropped.
 template <typename... Items>
-void emit(int severity, const char* function, int line, const Items&... items) {
-    Line l;
-    (l.item(items), ...);
-    write(severity, function, line, l.text());
+void emit(int severity, const char* function, int line, const Items&... items) noexcept {
+    try {
+        Line l;
+        (l.item(items), ...);
+        write(severity, function, line, l.text());
+    } catch (...) {
+    }
 }
 
 }  // namespace log
 }  // namespace ORLN
 
-#define LPSDK_LOG(severity, ...)                                                     \
-    do {                                                                             \
-        if (::ORLN::log::enabled(severity))                                          \
-            ::ORLN::log::emit(severity, __PRETTY_FUNCTION__, __LINE__, __VA_ARGS__); \
+// The function text a record carries. An exported function declares
+// LPSDK_ENTRY_POINT() first, so that the lines its helper lambdas write carry
+// the entry point's own signature; everywhere else this null global applies
+// and a record carries the enclosing function.
+constexpr const char* lpsdk_entry_function = nullptr;
+#define LPSDK_ENTRY_POINT() \
+    [[maybe_unused]] const char* const lpsdk_entry_function = __PRETTY_FUNCTION__
+
+#define LPSDK_LOG_AS(function, severity, ...)                             \
+    do {                                                                  \
+        if (::ORLN::log::enabled(severity))                               \
+            ::ORLN::log::emit(severity, function, __LINE__, __VA_ARGS__); \
     } while (0)
+
+#define LPSDK_LOG(severity, ...)                                                              \
+    LPSDK_LOG_AS(lpsdk_entry_function ? lpsdk_entry_function : __PRETTY_FUNCTION__, severity, \
+                 __VA_ARGS__)
 
 #define LOGF(...) LPSDK_LOG(::ORLN::log::SEV_FATAL, __VA_ARGS__)
 #define LOGE(...) LPSDK_LOG(::ORLN::log::SEV_ERROR, __VA_ARGS__)
