@@ -3,6 +3,13 @@
 #include <memory>
 
 #include "languages/CommandMethord.h"
+#include "languages/vexz/CommandMethordVEXZ.h"
+#include "languages/vexz/ImageAndFontVEXZ.h"
+#include "languages/vexz/LabelEditVEXZ.h"
+#include "languages/vexz/LabelFormatVEXZ.h"
+#include "languages/vexz/PrinterConfigureVEXZ.h"
+#include "languages/vexz/PrinterControlVEXZ.h"
+#include "languages/vexz/PrinterQueryVEXZ.h"
 #include "log/Log.h"
 #include "printer/ImageAndFont.h"
 #include "printer/LabelEdit.h"
@@ -55,6 +62,10 @@ Printer* FactoryPrinter::createPrinter(Connection* connection, PrinterLanguage l
     }
     printer_ = new Printer(connection);
     switch (language) {
+        case LANGUAGE_VEXZ:
+            assemble<CommandMethordVEXZ, PrinterQueryVEXZ, LabelEditVEXZ, PrinterControlVEXZ,
+                     LabelFormatVEXZ, ImageAndFontVEXZ, PrinterConfigureVEXZ>(printer_, language);
+            break;
         default:
             connection->disconnect();
             throw ExceptionSDK(INVALID_PARAMETER);

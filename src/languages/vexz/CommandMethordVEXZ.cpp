@@ -1,0 +1,981 @@
+#include "languages/vexz/CommandMethordVEXZ.h"
+
+#include <climits>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "languages/vexz/VexzReplies.h"
+#include "log/Log.h"
+#include "util/ExceptionSDK.h"
+
+namespace ORLN {
+
+namespace {
+
+// Formats one command. Templates fit the 300-byte stack buffer; a command that
+// carries a long text or name is formatted again at its full length, so
+// nothing is ever cut.
+std::string format(const char* templ, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* templ, ...) {
+    char buffer[300];
+    va_list args;
+    va_start(args, templ);
+    va_list again;
+    va_copy(again, args);
+    int length = std::vsnprintf(buffer, sizeof(buffer), templ, args);
+    va_end(args);
+    std::string command;
+    if (length > 0 && static_cast<size_t>(length) < sizeof(buffer)) {
+        command.assign(buffer, static_cast<size_t>(length));
+    } else if (length > 0) {
+        command.resize(static_cast<size_t>(length));
+        std::vsnprintf(&command[0], command.size() + 1, templ, again);
+    }
+    va_end(again);
+    return command;
+}
+
+// "%d" placeholders take the unsigned arguments as the printer reads them.
+int d(unsigned value) {
+    return static_cast<int>(value);
+}
+
+const char* text(const char* value) {
+    return value ? value : "";
+}
+const char* text(const unsigned char* value) {
+    return value ? reinterpret_cast<const char*>(value) : "";
+}
+
+char rotationLetter(unsigned rotation) {
+    switch (rotation) {
+        case ROTATED_90:
+            return 'R';
+        case ROTATED_180:
+            return 'I';
+        case ROTATED_270:
+            return 'B';
+        default:
+            return 'N';
+    }
+}
+
+bool endsWith(const char* name, const char* suffix) {
+    size_t n = std::strlen(name);
+    size_t s = std::strlen(suffix);
+    return n >= s && std::memcmp(name + n - s, suffix, s) == 0;
+}
+
+// Frees a reply buffer of the shared exchange operations.
+struct FreeReply {
+    void operator()(char* p) const { std::free(p); }
+};
+using Reply = std::unique_ptr<char, FreeReply>;
+
+// Templates of the one-dimensional barcodes, by BARCODETYPE 1..9. Placeholders:
+// x, y, module width, ratio, rotation, height, readable line, line above.
+const char* const kBarcodeTemplates[] = {
+    "^FO%d,%d^BY%d,%.1f^BC%c,%d,%c,%c^FH_^FD",  // Code 128
+    "^FO%d,%d^BY%d,%f^B3%c,,%d,%c,%c^FH_^FD",   // Code 39
+    "^FO%d,%d^BY%d,%f^BA%c,%d,%c,%c^FH_^FD",    // Code 93
+    "^FO%d,%d^BY%d,%f^B8%c,%d,%c,%c^FH_^FD",    // EAN-8
+    "^FO%d,%d^BY%d,%f^BE%c,%d,%c,%c^FH_^FD",    // EAN-13
+    "^FO%d,%d^BY%d,%f^BK%c,N,%d,%c,%c^FH_^FD",  // Codabar
+    "^FO%d,%d^BY%d,%f^B2%c,%d,%c,%c^FH_^FD",    // Interleaved 2 of 5
+    "^FO%d,%d^BY%d,%f^BU%c,%d,%c,%c^FH_^FD",    // UPC-A
+    "^FO%d,%d^BY%d,%f^B9%c,%d,%c,%c^FH_^FD",    // UPC-E
+};
+
+// Shared by the horizontal and the vertical line.
+const char kStraightLine[] = "^FO%d,%d^GB%d,%d,%d,B,0^FS";
+// The self-check page and the configuration printout are the same page.
+const char kConfigurationPage[] = "~WC";
+// Requests the tag data the last RFID operation logged.
+const char kRfidLog[] = "~HL";
+
+const char kListingEnd[] = "\x03";
+const char kFormatEnd[] = "^XZ";
+
+const char* const kImageExtensions[] = {".GRF", ".PNG", ".BMP", ".PCX", nullptr};
+const char* const kFontExtensions[] = {".TTF", ".TTE", ".FNT", ".OTF", nullptr};
+
+bool hasListedExtension(const char* name, const char* const* extensions) {
+    if (extensions == nullptr) return true;
+    const char* dot = std::strchr(name, '.');
+    if (dot == nullptr) return false;
+    for (; *extensions; ++extensions)
+        if (std::strcmp(dot, *extensions) == 0) return true;
+    return false;
+}
+
+// Letter of a print mode, or 0 for a value the language does not know.
+char printModeLetter(PrintMode mode) {
+    switch (mode) {
+        case PRINT_MODE_TEAR_OFF:
+            return 'T';
+        case PRINT_MODE_PEEL_OFF:
+            return 'P';
+        case PRINT_MODE_REWIND:
+            return 'R';
+        case PRINT_MODE_CUTTER:
+            return 'C';
+        default:
+            return 0;
+    }
+}
+
+// The decimal number after the last '=' of a counter reply, or 0.
+int printedCount(const char* reply) {
+    if (std::strstr(reply, "PrintPcsNum=") == nullptr) return 0;
+    const char* equals = std::strrchr(reply, '=');
+    long value = std::strtol(equals + 1, nullptr, 10);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+// ---- Status ------------------------------------------------------------------
+
+void CommandMethordVEXZ::getPrinterStatus(PrinterStatus* status) {
+    if (status == nullptr) {
+        LOGE("CommandMethordVEXZ::getPrinterStatus status is NULL");
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+    std::string reply = writeAndReadDataAfterClear("~HS\r\n", 100, 0);
+    if (reply.empty()) {
+        LOGE("CommandMethordVEXZ::getPrinterStatus read nothing");
+        throw ExceptionSDK(COMMUNICATION_ERROR);
+    }
+    vexzParseHostStatus(reply, status);
+}
+
+void CommandMethordVEXZ::getPrinterStatusEX(PrinterStatus* status) {
+    if (status == nullptr) {
+        LOGE("CommandMethordVEXZ::getPrinterStatusEX status is NULL");
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+    int received = 0;
+    Reply reply(ReadStringData("~HQES", &received));
+    std::memset(status, 0, sizeof(*status));
+    unsigned char b = static_cast<unsigned char>(reply.get()[0]);
+    if (b == 0) status->is_ready_to_print = 1;
+    if (b & 0x01) status->is_head_too_hot = 1;
+    if (b & 0x02) status->is_head_opened = 1;
+    if (b & 0x04) status->has_other_error = 1;
+    if (b & 0x08) status->is_paper_near_out = 1;
+}
+
+// ---- Stored files and printer information --------------------------------------
+
+void CommandMethordVEXZ::HWCmdExplain(const char* pattern, FILES_DATA* files) {
+    std::memset(files, 0, sizeof(*files));
+    std::string command = format("^XA^HW%s^XZ\r\n", text(pattern));
+    char terminator[sizeof(kListingEnd)];
+    std::memcpy(terminator, kListingEnd, sizeof(kListingEnd));
+    unsigned received = 0;
+    Reply reply(ReadStringToString(&command[0], &received, terminator));
+    if (reply == nullptr || received == 0) return;
+    vexzParseListing(reply.get(), received, files);
+}
+
+CommandErrorCode CommandMethordVEXZ::listNames(const char* pattern, const char* const* extensions,
+                                               tagFileNameANSII* names, unsigned* count,
+                                               unsigned* bytes) {
+    std::unique_ptr<FILES_DATA> files(new (std::nothrow) FILES_DATA);
+    if (!files) throw ExceptionSDK(MEMORY_OPERATE_ERROR);
+    HWCmdExplain(pattern, files.get());
+    unsigned matched = 0;
+    for (uint32_t i = 0; i < files->count && i < kFilesDataMaxNames; ++i) {
+        const char* name = files->names[i];
+        if (!hasListedExtension(name, extensions)) continue;
+        if (names != nullptr) std::memcpy(names[matched].fileName, name, kFileNameSize);
+        ++matched;
+    }
+    if (count) *count = matched;
+    if (bytes) *bytes = matched * kFileNameSize;
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::getFormatFileName(tagFileNameANSII* names, unsigned* count,
+                                                       unsigned* bytes) {
+    return listNames("*:*.VXZ", nullptr, names, count, bytes);
+}
+
+CommandErrorCode CommandMethordVEXZ::getImageFileName(tagFileNameANSII* names, unsigned* count,
+                                                      unsigned* bytes) {
+    return listNames("*:*.*", kImageExtensions, names, count, bytes);
+}
+
+CommandErrorCode CommandMethordVEXZ::getFontFileName(tagFileNameANSII* names, unsigned* count,
+                                                     unsigned* bytes) {
+    return listNames("*:*.*", kFontExtensions, names, count, bytes);
+}
+
+CommandErrorCode CommandMethordVEXZ::getFormatFileContent(char* name, char* buffer,
+                                                          unsigned* length, unsigned* total) {
+    std::string command = format("^XA^HF%s^XZ\r\n", text(name));
+    char terminator[sizeof(kFormatEnd)];
+    std::memcpy(terminator, kFormatEnd, sizeof(kFormatEnd));
+    unsigned received = 0;
+    Reply reply(ReadStringToString(&command[0], &received, terminator));
+    if (reply == nullptr) received = 0;
+    // The reply never exceeds the shared reply buffer, which is what the
+    // caller's buffer holds.
+    if (received > static_cast<unsigned>(kReplyBufferSize)) received = kReplyBufferSize;
+    if (buffer && received) std::memcpy(buffer, reply.get(), received);
+    if (length) *length = received;
+    if (total) *total = received;
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::getRemainingMemory(unsigned* first, unsigned* second) {
+    std::unique_ptr<FILES_DATA> files(new (std::nothrow) FILES_DATA);
+    if (!files) throw ExceptionSDK(MEMORY_OPERATE_ERROR);
+    HWCmdExplain("*:A.FNT", files.get());
+    if (first) *first = static_cast<unsigned>(files->secondNumber);
+    if (second) *second = static_cast<unsigned>(files->firstNumber);
+    return COMMAND_SUCCESS;
+}
+
+char* CommandMethordVEXZ::readInformation(const char* request, const char* failure, char* buffer,
+                                          unsigned size) {
+    std::string reply = writeAndReadDataAfterClear(request, 100, 0);
+    if (reply.empty()) {
+        LOGE(failure);
+        throw ExceptionSDK(COMMUNICATION_ERROR);
+    }
+    if (buffer != nullptr && size > 0) {
+        size_t n = reply.size() < size - 1 ? reply.size() : size - 1;
+        std::memcpy(buffer, reply.data(), n);
+        buffer[n] = '\0';
+    }
+    return buffer;
+}
+
+char* CommandMethordVEXZ::getPrinterName(char* buffer) {
+    return readInformation("~WN00@ini,r,PrinterName~\r\n",
+                           "CommandMethordVEXZ::getPrinterName read nothing", buffer,
+                           kPrinterNameSize);
+}
+
+char* CommandMethordVEXZ::getFirmwareVersion(char* buffer) {
+    return readInformation("~WN01@version~\r\n",
+                           "CommandMethordVEXZ::getFirmwareVersion read nothing", buffer,
+                           kVersionTextSize);
+}
+
+char* CommandMethordVEXZ::getSerialNumber(char* buffer) {
+    return readInformation("~WN00@ini,r,Serial0~\r\n",
+                           "CommandMethordVEXZ::getSerialNumber read nothing", buffer,
+                           kVersionTextSize);
+}
+
+CommandErrorCode CommandMethordVEXZ::getSDKVersion(char*) {
+    return COMMAND_SUCCESS;
+}
+
+int CommandMethordVEXZ::getPrintSpeed() {
+    return vexzSpeedFromRegister(static_cast<unsigned>(ReadFromEEP("~WN00@eep,r,0x0f,0,15~\r\n")));
+}
+
+int CommandMethordVEXZ::getPrintDensity() {
+    return ReadFromEEP("~WN00@eep,r,12,0,7~\r\n");
+}
+
+PaperMode CommandMethordVEXZ::getPaperMode() {
+    return vexzPaperMode(static_cast<unsigned>(ReadFromEEP("~WN00@eep,r,1C,0,2~\r\n")));
+}
+
+int CommandMethordVEXZ::getResolution() {
+    return vexzResolution(static_cast<unsigned>(ReadFromEEP("~WN00@eep,r,0x18,0,7~\r\n")));
+}
+
+SensorMode CommandMethordVEXZ::getSensorMode() {
+    return ReadFromEEP("~WN00@eep,r,0x2B,0,2~\r\n") != 0 ? SENSOR_MODE_GAP : SENSOR_MODE_BLACK_MARK;
+}
+
+int CommandMethordVEXZ::getLabellength() {
+    if (ReadFromEEP("~WN00@eep,r,0x1C,0,2~\r\n") != 0)
+        return ReadFromEEP("~WN00@eep,r,0x1B,0,15~\r\n");
+    return ReadFromEEP("~WN00@eep,r,0x1E,0,15~\r\n");
+}
+
+int CommandMethordVEXZ::getTearOffset() {
+    return vexzSignMagnitude(static_cast<unsigned>(ReadFromEEP("~WN00@eep,r,0x01,0,7~\r\n")));
+}
+
+PrintMode CommandMethordVEXZ::getPrintMode() {
+    return vexzPrintMode(static_cast<unsigned>(ReadFromEEP("~WN00@eep,r,0x1C,4,7~\r\n")));
+}
+
+PrintMethod CommandMethordVEXZ::getPrintMethod() {
+    return ReadFromEEP("~WN00@eep,r,0x0D,0,1~\r\n") != 0 ? PRINT_METHOD_THERMAL_TRANSFER
+                                                         : PRINT_METHOD_DIRECT_THERMAL;
+}
+
+int CommandMethordVEXZ::getPrintVerticalOffset() {
+    return vexzSignMagnitude(static_cast<unsigned>(ReadFromEEP("~WN00@eep,r,0x01,8,15~\r\n")));
+}
+
+int CommandMethordVEXZ::getprintHorizontalOffset() {
+    return vexzHorizontalOffset(static_cast<unsigned>(ReadFromEEP("~WN00@eep,r,0x0C,0,15~\r\n")));
+}
+
+PrintDirection CommandMethordVEXZ::getPrintDirection() {
+    return ReadFromEEP("~WN00@eep,r,0x48,0,1~\r\n") != 0 ? PRINT_DIRECTION_INVERTED
+                                                         : PRINT_DIRECTION_NORMAL;
+}
+
+int CommandMethordVEXZ::getPrintPcsNum(bool noRequest) {
+    constexpr unsigned kCounterReply = 100;
+    char reply[kCounterReply + 1];
+    int received = 0;
+    if (!noRequest) {
+        writeCommand("~wn25@printpcs,r");
+        sleep_ms(150);
+        std::memset(reply, 0, sizeof(reply));
+        readString(reply, kCounterReply, &received);
+        if (received > 0 && std::strstr(reply, "PrintPcsNum=") != nullptr)
+            return printedCount(reply);
+        sleep_ms(200);
+    }
+    std::memset(reply, 0, sizeof(reply));
+    received = 0;
+    readString(reply, kCounterReply, &received);
+    if (received <= 0) return 0;
+    return printedCount(reply);
+}
+
+CommandErrorCode CommandMethordVEXZ::readCount(int*, int*, Data_Status*) {
+    return COMMAND_SUCCESS;
+}
+
+// ---- Control ---------------------------------------------------------------------
+
+CommandErrorCode CommandMethordVEXZ::print(unsigned count, unsigned copies) {
+    writeCommand(format("^PQ%d,,%d^XZ\r\n", d(count), d(copies)));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::feedLabel() {
+    writeCommand("~PH");
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::cut() {
+    writeCommand("^XA^CN1^XZ\r\n");
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::calibrate() {
+    writeCommand("~JC");
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::reboot() {
+    writeCommand("~JR");
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::printSelfCheckingPage() {
+    writeCommand(kConfigurationPage);
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::printConfiguration() {
+    writeCommand(kConfigurationPage);
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::SelfCheck() {
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::ContinuePrint() {
+    writeCommand("~PS");
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::StopPrint() {
+    writeCommand("~PP");
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::CancelAll() {
+    writeCommand("~JA");
+    return COMMAND_SUCCESS;
+}
+
+// ---- Settings and storage ----------------------------------------------------------
+
+CommandErrorCode CommandMethordVEXZ::restoreDefaults() {
+    writeCommand("^XA^JUF^XZ\r\n");
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::deleteFile(char* name) {
+    writeCommand(format("^XA^ID%s^XZ\r\n", text(name)));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::formatFlash() {
+    writeCommand("^XA^JBE^XZ\r\n");
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::setClock(CLOCK clock) {
+    writeCommand(format("^XA^ST%d,%d,%d,%d,%d,%d^XZ\r\n", clock.month, clock.day, clock.year,
+                        clock.hour, clock.minute, clock.second));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::setPrintSpeed(unsigned speed) {
+    writeCommand(format("^XA^PR%d^XZ\r\n", d(speed)));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::setDensity(unsigned density) {
+    writeCommand(format("~SD%d\r\n", d(density >= 30 ? 30 : density)));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::setPaperMode(PaperMode mode) {
+    char letter;
+    switch (mode) {
+        case PAPER_MODE_GAP:
+            letter = 'W';
+            break;
+        case PAPER_MODE_CONTINUOUS:
+            letter = 'N';
+            break;
+        case PAPER_MODE_BLACK_MARK:
+            letter = 'M';
+            break;
+        default:
+            LOGW("VEXZ setPaperMode ", mode, " not support, use default value ", "W");
+            letter = 'W';
+            break;
+    }
+    writeCommand(format("^XA^JSA^MN%c^XZ\r\n", letter));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::setSensorMode(SensorMode) {
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::setTearOffset(int offset) {
+    // A negative offset carries its minus sign inside the four positions.
+    writeCommand(offset < 0 ? format("~TA%04d", offset) : format("~TA+%03d", offset));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::setPrintPara(PrintMode mode, PrintMethod method) {
+    char modeLetter = printModeLetter(mode);
+    writeCommand(format("^XA^MM%c", modeLetter ? modeLetter : 'T'));
+    if (method == PRINT_METHOD_DIRECT_THERMAL || method == PRINT_METHOD_THERMAL_TRANSFER) {
+        writeCommand(format("^MT%c^XZ\r\n", method == PRINT_METHOD_THERMAL_TRANSFER ? 'T' : 'D'));
+    } else {
+        // No method given (a mode-only change): close the format and leave the
+        // printer's method as it is.
+        writeCommand("^XZ\r\n");
+    }
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::setPrintMode(PrintMode mode) {
+    char letter = printModeLetter(mode);
+    if (letter == 0) {
+        LOGW("VEXZ setPrintMode print_mode not support ", mode, " use default value ", "T");
+        letter = 'T';
+    }
+    writeCommand(format("^XA^MM%c^XZ\r\n", letter));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::setPrintMethod(PrintMethod method) {
+    writeCommand(format("^XA^MT%c^XZ\r\n", method == PRINT_METHOD_THERMAL_TRANSFER ? 'T' : 'D'));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::setLabelOffset(int horizontal, int vertical) {
+    // The printer shifts the label left for a positive value.
+    int shift = static_cast<int>(0u - static_cast<unsigned>(horizontal));
+    writeCommand(format("^XA^LS%d^LT%d^XZ\r\n", shift, vertical));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::setPrintDirection(PrintDirection direction) {
+    writeCommand(format("^XA^PO%c^XZ\r\n", direction == PRINT_DIRECTION_INVERTED ? 'I' : 'N'));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::bindPrinter(char*) {
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::setReference(unsigned x, unsigned y) {
+    writeCommand(format("^XA^LH%d,%d^XZ\r\n", d(x), d(y)));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::StartingCounter(bool start) {
+    writeCommand(start ? "~wn25@printpcs,s,a" : "~wn25@printpcs,s");
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::StopCounting() {
+    writeCommand("~wn25@printpcs,t");
+    return COMMAND_SUCCESS;
+}
+
+// ---- Downloads and stored formats --------------------------------------------------
+
+CommandErrorCode CommandMethordVEXZ::downloadFormat(unsigned char* data, unsigned length, char*) {
+    if (data == nullptr && length > 0) {
+        LOGE("CommandMethordVEXZ::downloadFormat data is NULL");
+        return COMMAND_INVALID_VALUE;
+    }
+    writeCommand(std::string(reinterpret_cast<const char*>(data), data ? length : 0));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::printStoredFormat(char* name, tagFormatKeyValueANSII* fields,
+                                                       unsigned count) {
+    if (fields == nullptr && count > 0) {
+        LOGE("CommandMethordVEXZ::printStoredFormat fields is NULL");
+        return COMMAND_INVALID_VALUE;
+    }
+    int written = 0;
+    std::string recall = format("^XA^XF%s^FS", text(name));
+    writeString(recall.data(), recall.size(), &written);
+    for (unsigned i = 0; i < count; ++i) {
+        std::string number = format("^FN%d^FD", d(i));
+        writeString(number.data(), number.size(), &written);
+        // A value may fill its whole field without a terminator.
+        const char* value = fields[i].value;
+        writeString(value, strnlen(value, kFormatValueSize), &written);
+        writeString("^FS", 3, &written);
+    }
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::downloadTTF(unsigned char* data, unsigned length, char* name) {
+    if (data == nullptr || length == 0) {
+        LOGE("CommandMethordVEXZ::downloadTTF font data is empty");
+        return COMMAND_INVALID_VALUE;
+    }
+    char drive[2] = {0};
+    std::vector<char> base(name ? std::strlen(name) + 1 : 1, '\0');
+    if (SplitPath(name, drive, base.data()) != 0) {
+        LOGE("CommandMethordVEXZ::downloadTTF name invalid ", text(name));
+        return COMMAND_INVALID_VALUE;
+    }
+    if (drive[0] != 'R' && drive[0] != 'E') {
+        LOGE("CommandMethordVEXZ::downloadTTF drive should be R or E ", text(name));
+        return COMMAND_INVALID_VALUE;
+    }
+    if (!CheckStoredName(base.data())) {
+        LOGE("CommandMethordVEXZ::downloadTTF stored name invalid ", base.data());
+        return COMMAND_INVALID_VALUE;
+    }
+    std::string command = format("~DY%s:%s,b,T,%d,,", drive, base.data(), d(length));
+    command.append(reinterpret_cast<const char*>(data), length);
+    writeCommand(std::move(command));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::downloadBMP(unsigned char* data, unsigned length, char* name) {
+    if (data == nullptr && length > 0) {
+        LOGE("CommandMethordVEXZ::downloadBMP data is NULL");
+        return COMMAND_INVALID_VALUE;
+    }
+    std::string command = format("~DY%s,B,B,%d,,", text(name), d(length));
+    if (data) command.append(reinterpret_cast<const char*>(data), length);
+    int written = writeCommand(std::move(command));
+    LOGD("downloadBMP real write ", written);
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::downloadPCX(unsigned char*, unsigned, char*) {
+    return COMMAND_NOT_SUPPORTED;
+}
+
+std::string CommandMethordVEXZ::compressRows(const unsigned char* bits, unsigned total,
+                                             unsigned bytesPerRow) {
+    if (bits == nullptr || total == 0 || bytesPerRow == 0) {
+        LOGE("CommandMethordVEXZ image data invalid, total ", total, " bytes per row ",
+             bytesPerRow);
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+    // Worst case: every digit written alone and CR LF after each row.
+    uint64_t rows = total / bytesPerRow;
+    uint64_t worst = rows * (2ull * bytesPerRow + 2ull);
+    if (worst > static_cast<uint64_t>(INT32_MAX)) {
+        LOGE("CommandMethordVEXZ image too large, total ", total);
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+    std::string data;
+    try {
+        data.resize(static_cast<size_t>(worst));
+    } catch (const std::bad_alloc&) {
+        LOGE("CommandMethordVEXZ no memory for image of ", total, " bytes");
+        throw ExceptionSDK(MEMORY_OPERATE_ERROR);
+    }
+    uint32_t length = 0;
+    if (GRFDataCompress(bits, total, bytesPerRow, data.empty() ? nullptr : &data[0], &length) !=
+        0) {
+        LOGE("CommandMethordVEXZ image compression failed, total ", total);
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+    data.resize(length);
+    return data;
+}
+
+CommandErrorCode CommandMethordVEXZ::downloadGRF(const char* name, unsigned total,
+                                                 unsigned bytesPerRow, unsigned char* bits) {
+    LOGD("CommandMethordVEXZ::downloadGRF name_for_stored:", text(name), ", image_len:", total,
+         ", width:", bytesPerRow);
+    std::string data = compressRows(bits, total, bytesPerRow);
+    LOGI("CommandMethordVEXZ::downloadGRF TotalSize:", total, ", DataSize:", data.size());
+    std::string command = format("~DG%s,%d,%d,", text(name), d(total), d(bytesPerRow));
+    command += data;
+    int written = writeCommand(std::move(command));
+    LOGD("CommandMethordVEXZ::downloadGRF write len ", written);
+    return COMMAND_SUCCESS;
+}
+
+// ---- Label composition ---------------------------------------------------------------
+
+CommandErrorCode CommandMethordVEXZ::setLabelSize(unsigned width, unsigned height) {
+    writeCommand(format("^XA^PW%d^LL%d", d(width), d(height)));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::printText(unsigned x, unsigned y, char* font, char* value,
+                                               unsigned, ROTATED rotation, unsigned height,
+                                               unsigned width, unsigned reverse) {
+    writeCommand(format((reverse & 1u) ? "^A@%c,%d,%d,%s^FO%d,%d^FH_^FR^FD%s^FS"
+                                       : "^A@%c,%d,%d,%s^FO%d,%d^FH_^FD%s^FS",
+                        rotationLetter(rotation), d(height), d(width), text(font), d(x), d(y),
+                        text(value)));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::printTextUseTTF(unsigned, unsigned, char*, float, char*,
+                                                     ROTATED, unsigned, unsigned, unsigned,
+                                                     unsigned) {
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::printBarcode(unsigned, unsigned, unsigned, unsigned,
+                                                  unsigned char*, unsigned) {
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::printBarcode1D(unsigned x, unsigned y, unsigned type,
+                                                    unsigned rotation, unsigned char* content,
+                                                    unsigned, unsigned height, unsigned hri,
+                                                    unsigned narrow, unsigned wide) {
+    if (type < BARCODE_CODE128 || type > BARCODE_UPCE) {
+        LOGE("CommandMethordVEXZ::printBarcode1D barcode type not support ", type);
+        throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
+    }
+    unsigned module = (narrow >= 1 && narrow <= 10) ? narrow : 2;
+    double ratio = static_cast<double>(wide) / static_cast<double>(module);
+    std::string command =
+        format(kBarcodeTemplates[type - 1], d(x), d(y), d(module), ratio, rotationLetter(rotation),
+               d(height), hri != 0 ? 'Y' : 'N', hri == 4 ? 'Y' : 'N');
+    command += text(content);
+    command += "^FS";
+    writeCommand(std::move(command));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::printStoredImage(unsigned x, unsigned y, const char* name) {
+    const char* stored = text(name);
+    writeCommand(endsWith(stored, ".GRF") ? format("^FO%d,%d^XG%s,1,1^FS", d(x), d(y), stored)
+                                          : format("^FO%d,%d^IM%s^FS", d(x), d(y), stored));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::PrintImage(unsigned x, unsigned y, unsigned bytesPerRow,
+                                                unsigned rows, char* bits) {
+    uint64_t total64 = static_cast<uint64_t>(bytesPerRow) * rows;
+    if (total64 > static_cast<uint64_t>(INT32_MAX)) {
+        LOGE("CommandMethordVEXZ::PrintImage image too large ", bytesPerRow, rows);
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+    unsigned total = static_cast<unsigned>(total64);
+    std::string data = compressRows(reinterpret_cast<unsigned char*>(bits), total, bytesPerRow);
+    LOGI("CommandMethordVEXZ::PrintImage TotalSize:", total, ", DataSize:", data.size());
+    std::string command =
+        format("^FO%d,%d^GFA,%d,%d,%d,", d(x), d(y), d(total), d(total), d(bytesPerRow));
+    command += data;
+    command += "^FS";
+    writeCommand(std::move(command));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::PrintImagePure(unsigned, unsigned, unsigned, unsigned, char*) {
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::PrintRectangle(unsigned x, unsigned y, unsigned width,
+                                                    unsigned height, unsigned thickness) {
+    writeCommand(format("^FO%d,%d^GB%d,%d,%d^FS", d(x), d(y), d(width), d(height), d(thickness)));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::PrintEllipse(unsigned x, unsigned y, unsigned width,
+                                                  unsigned height, unsigned thickness) {
+    writeCommand(format("^FO%d,%d^GE%d,%d,%d,B^FS", d(x), d(y), d(width), d(height), d(thickness)));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::PrintLine(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
+                                               unsigned thickness) {
+    // The left point has the smaller x; with equal x the second point is the left one.
+    bool firstIsLeft = x1 < x2;
+    unsigned leftX = firstIsLeft ? x1 : x2;
+    unsigned leftY = firstIsLeft ? y1 : y2;
+    unsigned rightX = firstIsLeft ? x2 : x1;
+    unsigned rightY = firstIsLeft ? y2 : y1;
+    unsigned dx = rightX - leftX;
+    unsigned dy = leftY > rightY ? leftY - rightY : rightY - leftY;
+    unsigned top = leftY < rightY ? leftY : rightY;
+    std::string command;
+    if (dx == 0) {
+        command = format(kStraightLine, d(leftX), d(top), d(thickness), d(dy), d(thickness));
+    } else if (dy == 0) {
+        command = format(kStraightLine, d(leftX), d(top), d(dx), d(thickness), d(thickness));
+    } else {
+        // 'R': the line rises to the right.
+        command = format("^FO%d,%d^GD%d,%d,%d,B,%c^FS", d(leftX), d(top), d(dx), d(dy),
+                         d(thickness), leftY > rightY ? 'R' : 'L');
+    }
+    writeCommand(std::move(command));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::PrintTriangle(unsigned x1, unsigned y1, unsigned x2,
+                                                   unsigned y2, unsigned x3, unsigned y3,
+                                                   unsigned thickness) {
+    PrintLine(x1, y1, x2, y2, thickness);
+    PrintLine(x1, y1, x3, y3, thickness);
+    PrintLine(x2, y2, x3, y3, thickness);
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::endFormat() {
+    writeCommand("^XZ");
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::setColumn(unsigned) {
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::setMeasuringUnit(MeasuringUnit) {
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::clearPrintBuffer() {
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::vexclabelstart(unsigned, unsigned, unsigned, unsigned,
+                                                    unsigned) {
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::printBarcodePDF417(unsigned x, unsigned y, unsigned rotation,
+                                                        unsigned char* content, unsigned,
+                                                        unsigned security, unsigned moduleHeight,
+                                                        unsigned moduleWidth, unsigned rows,
+                                                        unsigned columns) {
+    unsigned module = (moduleWidth >= 1 && moduleWidth <= 10) ? moduleWidth : 2;
+    unsigned rowHeight = (moduleHeight >= 1 && moduleHeight <= 32000) ? moduleHeight : 10;
+    unsigned level = security <= 8 ? security : 0;
+    std::string columnText = (columns >= 1 && columns <= 30) ? std::to_string(columns) : "";
+    std::string rowText = (rows >= 3 && rows <= 90) ? std::to_string(rows) : "";
+    std::string command = format("^FO%d,%d^BY%d^B7%c,%d,%d,%s,%s,N^FH_^FD", d(x), d(y), d(module),
+                                 rotationLetter(rotation), d(rowHeight), d(level),
+                                 columnText.c_str(), rowText.c_str());
+    command += text(content);
+    command += "^FS";
+    writeCommand(std::move(command));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::printBarcodeQRCODE(unsigned x, unsigned y, unsigned rotation,
+                                                        unsigned char* content, unsigned length,
+                                                        unsigned char ecc, unsigned moduleSize,
+                                                        unsigned model) {
+    std::string magnification =
+        (moduleSize >= 1 && moduleSize <= 10) ? std::to_string(moduleSize) : "";
+    std::string command = format("^FO%d,%d^BQ%c,%d,%s^FH_^FD%cA,", d(x), d(y),
+                                 rotationLetter(rotation), d(model), magnification.c_str(), ecc);
+    if (content) command.append(reinterpret_cast<const char*>(content), length);
+    command += "^FS";
+    writeCommand(std::move(command));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::printBarcodeMAXICODE(unsigned x, unsigned y,
+                                                          unsigned char* content, unsigned,
+                                                          unsigned mode) {
+    if (mode < 2 || mode > 6) {
+        LOGE("CommandMethordVEXZ::printBarcodeMAXICODE mode invalid ", mode);
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+    std::string command = format("^FO%d,%d^BD%d,1,1^FH_^FD", d(x), d(y), d(mode));
+    command += text(content);
+    command += "^FS";
+    writeCommand(std::move(command));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::printBarcodeDMATRIX(unsigned x, unsigned y, unsigned rotation,
+                                                         unsigned char* content, unsigned,
+                                                         unsigned rows, unsigned columns,
+                                                         unsigned moduleSize) {
+    // An unlisted size leaves both fields empty, so the printer chooses.
+    bool listed = ValidRowsColumnsDM(static_cast<int>(rows), static_cast<int>(columns));
+    std::string columnText = listed ? std::to_string(columns) : "";
+    std::string rowText = listed ? std::to_string(rows) : "";
+    std::string command =
+        format("^FO%d,%d^BX%c,%d,200,%s,%s,,\\,%d^FH_^FD", d(x), d(y), rotationLetter(rotation),
+               d(moduleSize), columnText.c_str(), rowText.c_str(), rows == columns ? 1 : 2);
+    command += text(content);
+    command += "^FS";
+    int written = writeCommand(std::move(command));
+    LOGV("CommandMethordVEXZ::printBarcodeDMATRIX end writeCommand Len=", written);
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::selectPrinterCodepage(int codepage) {
+    const char* command = nullptr;
+    switch (codepage) {
+        case CODEPAGE_DEFAULT:
+            command = "^CI0";
+            break;
+        case CODEPAGE_UTF8:
+            command = "^CI28";
+            break;
+        case CODEPAGE_FURTHER_2:
+            command = "^CI29";
+            break;
+        case CODEPAGE_FURTHER_1:
+            command = "^CI30";
+            break;
+        case CODEPAGE_850:
+            command = "^CI13";
+            break;
+        case CODEPAGE_WIN1250:
+            command = "^CI31";
+            break;
+        case CODEPAGE_WIN1251:
+            command = "^CI33";
+            break;
+        case CODEPAGE_WIN1252:
+            command = "^CI27";
+            break;
+        case CODEPAGE_WIN1253:
+            command = "^CI34";
+            break;
+        case CODEPAGE_WIN1254:
+            command = "^CI35";
+            break;
+        case CODEPAGE_WIN1255:
+            command = "^CI36";
+            break;
+        case CODEPAGE_RESERVED:
+            return COMMAND_NOT_SUPPORTED;
+        default:
+            // Any other value is the printer's own code page number.
+            writeCommand(format("^CI%d", codepage));
+            return COMMAND_SUCCESS;
+    }
+    writeCommand(command);
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::TearModePostionSet(int) {
+    return COMMAND_NOT_SUPPORTED;
+}
+
+CommandErrorCode CommandMethordVEXZ::SetEnglishFont(char*, int) {
+    return COMMAND_NOT_SUPPORTED;
+}
+
+// ---- RFID encoding ---------------------------------------------------------------------
+
+CommandErrorCode CommandMethordVEXZ::rfidLogData() {
+    writeCommand(kRfidLog);
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::rfidCalibrateTransponderPosition(
+    unsigned char* a, unsigned char* b, unsigned char* c, unsigned char* fourth, unsigned char e) {
+    writeCommand(format("^XA^HR%s,%s,%s,%s,%c^XZ", text(a), text(b), text(c), text(fourth), e));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::rfidWriteFormat(unsigned char, unsigned, unsigned,
+                                                     unsigned char, char*, unsigned) {
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::rfidReadFormat(unsigned char format_, unsigned start,
+                                                    unsigned count, unsigned char bank) {
+    writeCommand(format("^RFR,%c,%d,%d,%c^XZ", format_, d(start), d(count), bank));
+    sleep_ms(rfidReadDelayMs_);
+    writeCommand(kRfidLog);
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::rfidRetriesNum(unsigned retries) {
+    writeCommand(format("^RR%d", d(retries)));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::rfidReadAndWritePowerLevel(unsigned read, unsigned write) {
+    writeCommand(format("^RW%d,%d", d(read), d(write)));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::rfidVerifyEncoding(unsigned char verify) {
+    writeCommand(format("^WV%c", verify));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::rfidLockOrUnlockTagMemory(unsigned char a, unsigned char b,
+                                                               unsigned char c,
+                                                               unsigned char fourth) {
+    writeCommand(format("^RLM,%c,%c,%c,%c", a, b, c, fourth));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::rfidLockMemorySectionPermanently(unsigned a, unsigned b) {
+    writeCommand(format("^RLB,%d,%d", d(a), d(b)));
+    return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethordVEXZ::rfidSetUpParameters(unsigned a, unsigned char* b, unsigned c,
+                                                         unsigned fourth, unsigned char e,
+                                                         unsigned char f, unsigned g) {
+    writeCommand(format("^RS%d,%s,%d,%d,%c,%c,,%d", d(a), text(b), d(c), d(fourth), e, f, d(g)));
+    return COMMAND_NOT_SUPPORTED;
+}
+
+}  // namespace ORLN

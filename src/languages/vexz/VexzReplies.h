@@ -1,0 +1,47 @@
+// Decoders for what a VEXZ printer sends back: register values, the host
+// status reply and the directory listing. Plain functions over buffers, so
+// they can be fed any bytes without a connection.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "languages/CommandTypes.h"
+
+namespace ORLN {
+
+// Speed register (millimetres per second) to inches per second x 10, rounded
+// to half inches.
+int vexzSpeedFromRegister(unsigned value);
+// 8-bit sign and magnitude: bit 7 is the sign, bits 0..6 the magnitude.
+int vexzSignMagnitude(unsigned value);
+// The horizontal offset register holds the negated offset as a 16-bit number.
+int vexzHorizontalOffset(unsigned value);
+// Dots per millimetre to dots per inch, truncated.
+int vexzResolution(unsigned value);
+// Paper and print mode registers; a value outside the table throws code 17.
+PaperMode vexzPaperMode(unsigned value);
+PrintMode vexzPrintMode(unsigned value);
+
+// Sets the flags of `status` from a host status reply (three STX..ETX framed
+// lines of comma-separated numbers). Fields that do not parse stay 0; flags
+// the reply does not carry are left as they are.
+void vexzParseHostStatus(const std::string& reply, PrinterStatus* status);
+
+// Longest listing line kept (without its terminator); longer lines are dropped.
+constexpr size_t kListingLineMax = 999;
+
+// What the listing parser met besides the regular lines.
+struct ListingReport {
+    unsigned droppedLongLines = 0;  // lines longer than kListingLineMax
+    unsigned droppedLongNames = 0;  // names that do not fit a 260-byte record
+    unsigned droppedEntries = 0;    // file entries beyond the 100 kept
+    bool unterminatedLine = false;  // the data ended inside a line (no line feed)
+};
+
+// Parses a directory listing into `files`, which the caller zeroes first. Dash
+// lines carry the two numbers (the first dash line is a heading), asterisk
+// lines the file entries; at most 100 names are kept.
+ListingReport vexzParseListing(const char* data, size_t length, FILES_DATA* files);
+
+}  // namespace ORLN
