@@ -40,8 +40,7 @@ int main(int argc, char** argv) {
     EXPECT(sizeof(PrinterStatus) == 56 && sizeof(PrintParams) == 52);
 
     snprintf(port, sizeof port, "%s|%s", out, in);
-    /* No language is available for a connection yet unless one is built in:
-     * an unknown language is refused with code 2 and nothing is registered. */
+    /* An unknown language is refused with code 2 and nothing is registered. */
     EXPECT(ConnectPrinter(LPSDK_PORT_FILE, port, 99, &dev) == LPSDK_ERR_INVALID_PARAMETER);
     EXPECT(dev == NULL);
     EXPECT(DisconnectPrinter(&dev) == LPSDK_ERR_DEVICE_NOT_INITIALIZED);
@@ -51,7 +50,6 @@ int main(int argc, char** argv) {
     EXPECT(GetPortTimeout(&dev, &t) == LPSDK_ERR_DEVICE_NOT_INITIALIZED);
     EXPECT(ConnectPrinter(9, port, LANGUAGE_VEXZ, &dev) == LPSDK_ERR_NOT_SUPPORTED);
 
-#ifdef LPSDK_C_TEST_WITH_LANGUAGE
     EXPECT(ConnectPrinter(LPSDK_PORT_FILE, port, LANGUAGE_VEXZ, &dev) == LPSDK_OK);
     len = 4;
     EXPECT(WritePort(dev, "~HS\n", &len) == LPSDK_OK && len == 4);
@@ -60,7 +58,6 @@ int main(int argc, char** argv) {
     EXPECT(ReadPort(dev, buf, &len) == LPSDK_OK && len == 5 && memcmp(buf, "READY", 5) == 0);
     EXPECT(DisconnectPrinter(dev) == LPSDK_OK);
     EXPECT(DisconnectPrinter(dev) == LPSDK_ERR_DEVICE_NOT_INITIALIZED);
-#endif
 
     if (failures) fprintf(stderr, "%d expectation(s) failed\n", failures);
     return failures ? 1 : 0;
