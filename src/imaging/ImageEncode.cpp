@@ -113,9 +113,10 @@ char* encodeRow(char* p, const uint8_t* row, size_t n) {
     }
 
     // The first byte boundary at which at least two bytes remain and all of
-    // them are zero: there the row ends with ','. n when there is none.
+    // them are zero: there the row ends with ','. None: past the row.
     const size_t start = zeroFrom < 1 ? 1 : zeroFrom;
-    const size_t commaAt = start + 2 <= n ? start : n;
+    const size_t commaAt = start + 2 <= n ? start : n + 1;
+    const size_t runLimit = commaAt < n ? commaAt : n;
 
     char runDigit = kHex[row[0] >> 4];
     uint32_t runLen = 0;
@@ -126,7 +127,7 @@ char* encodeRow(char* p, const uint8_t* row, size_t n) {
         const char lo = kHex[b & 15];
         if (hi == lo && hi == runDigit) {
             // Bytes that continue the run with both digits, up to the comma.
-            const size_t k = sameBytes(row, j, commaAt, b);
+            const size_t k = sameBytes(row, j, runLimit, b);
             runLen += static_cast<uint32_t>(2 * k);
             j += k;
         } else {
