@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "imaging/Binarize.h"
+#include "imaging/ImageDecode.h"
+#include "imaging/ImageEncode.h"
 #include "languages/CommandMethord.h"
 #include "log/Log.h"
 #include "printer/FacadeSupport.h"
@@ -100,33 +103,25 @@ std::string ImageAndFont::readImageFile(const char* path, const char* openFailed
 
 void ImageAndFont::imageDecode(const unsigned char* data, int length,
                                std::vector<unsigned char>& result, int& width, int& height) {
-    (void)data;
-    (void)length;
-    (void)result;
-    (void)width;
-    (void)height;
-    throw ExceptionSDK(MEMORY_OPERATE_ERROR);
+    LPSDK_REFUSE_IF(data == nullptr || length <= 0,
+                    "ImageAndFont::imageDecode image data param invalid ", length);
+    ORLN::imageDecode(data, static_cast<size_t>(length), method_, threshold_, result, width, height,
+                      printer_);
 }
 
 std::vector<unsigned char> ImageAndFont::imageBinary(const unsigned char* gray, int width,
                                                      int height) {
-    (void)gray;
-    (void)width;
-    (void)height;
-    throw ExceptionSDK(MEMORY_OPERATE_ERROR);
+    return ORLN::imageBinary(gray, width, height, method_, threshold_);
 }
 
 std::string ImageAndFont::readFileData(const char* path) {
-    (void)path;
-    throw ExceptionSDK(OPEN_FILE_ERROR);
+    LPSDK_REFUSE_IF(path == nullptr, "ImageAndFont::readFileData path param invalid ");
+    return ORLN::readFileData(path);
 }
 
 std::vector<unsigned char> ImageAndFont::saveBiBMP(const unsigned char* bits, int width,
                                                    int height) {
-    (void)bits;
-    (void)width;
-    (void)height;
-    throw ExceptionSDK(MEMORY_OPERATE_ERROR);
+    return ORLN::saveBiBMP(bits, width, height);
 }
 
 }  // namespace ORLN
