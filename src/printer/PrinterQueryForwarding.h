@@ -6,8 +6,7 @@
 //
 //   char* getPrinterName(char* buffer) override {
 //       return queryText(buffer, kNameTextSize, &CommandMethord::getPrinterName,
-//                        TextCut::AtLineEnd, "PrinterQueryVEXZ: getPrinterName-----printer_name is
-//                        NULL.");
+//                        TextCut::AtLineEnd, "<the language's null-buffer message>");
 //   }
 //   int getPrintSpeed() override { return PrinterQueryForwarding::getPrintSpeed() / 10; }
 //

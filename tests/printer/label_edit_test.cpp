@@ -392,6 +392,7 @@ TEST_F(LabelEditTest, TwoDimensionalSymbolsStopAtTheFirstRefusingColumn) {
         EXPECT_EQ(codeOf([&] { symbol.second(edit()); }), ORLN::INVALID_PARAMETER);
         ASSERT_EQ(calls().size(), 2u);
         EXPECT_EQ(calls()[0].rfind(symbol.first, 0), 0u);
+        EXPECT_TRUE(log.contains(SEV_ERROR, "value refused by the printer language"));
     }
 }
 
