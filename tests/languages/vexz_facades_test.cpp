@@ -377,7 +377,7 @@ TEST_F(VexzPrinter, AppliesTheSettingRanges) {
          "PrinterConfigureVEXZ::setLabelOffset VerticalOffset  -241 out of bound, set to 0.  "},
         {"print para drops its third argument",
          [](PrinterConfigure& c) {
-             c.setPrintPara(PrintMode(9), PRINT_METHOD_THERMAL_TRANSFER, 7);
+             c.setPrintPara(PrintMode(5), PRINT_METHOD_THERMAL_TRANSFER, 7);
          },
          "^XA^MMT^MTT^XZ\r\n", 0, 0, nullptr},
         {"print mode with a tear position",

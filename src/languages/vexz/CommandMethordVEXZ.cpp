@@ -115,8 +115,18 @@ bool hasListedExtension(const char* name, const char* const* extensions) {
     return false;
 }
 
+// The number a setting argument carries. Callers of the C interface pass any
+// int, so it is read as bytes rather than as an enumerator.
+template <typename Enum>
+int rawValue(const Enum& value) {
+    static_assert(sizeof(Enum) == sizeof(int), "settings enumerations are int-sized");
+    int number;
+    std::memcpy(&number, &value, sizeof(number));
+    return number;
+}
+
 // Letter of a print mode, or 0 for a value the language does not know.
-char printModeLetter(PrintMode mode) {
+char printModeLetter(int mode) {
     switch (mode) {
         case PRINT_MODE_TEAR_OFF:
             return 'T';
@@ -448,7 +458,8 @@ CommandErrorCode CommandMethordVEXZ::setDensity(unsigned density) {
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXZ::setPaperMode(PaperMode mode) {
+CommandErrorCode CommandMethordVEXZ::setPaperMode(PaperMode paperMode) {
+    int mode = rawValue(paperMode);
     char letter;
     switch (mode) {
         case PAPER_MODE_GAP:
@@ -479,8 +490,9 @@ CommandErrorCode CommandMethordVEXZ::setTearOffset(int offset) {
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXZ::setPrintPara(PrintMode mode, PrintMethod method) {
-    char modeLetter = printModeLetter(mode);
+CommandErrorCode CommandMethordVEXZ::setPrintPara(PrintMode printMode, PrintMethod printMethod) {
+    char modeLetter = printModeLetter(rawValue(printMode));
+    int method = rawValue(printMethod);
     writeCommand(format("^XA^MM%c", modeLetter ? modeLetter : 'T'));
     if (method == PRINT_METHOD_DIRECT_THERMAL || method == PRINT_METHOD_THERMAL_TRANSFER) {
         writeCommand(format("^MT%c^XZ\r\n", method == PRINT_METHOD_THERMAL_TRANSFER ? 'T' : 'D'));
@@ -492,7 +504,8 @@ CommandErrorCode CommandMethordVEXZ::setPrintPara(PrintMode mode, PrintMethod me
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXZ::setPrintMode(PrintMode mode) {
+CommandErrorCode CommandMethordVEXZ::setPrintMode(PrintMode printMode) {
+    int mode = rawValue(printMode);
     char letter = printModeLetter(mode);
     if (letter == 0) {
         LOGW("VEXZ setPrintMode print_mode not support ", mode, " use default value ", "T");
@@ -503,7 +516,8 @@ CommandErrorCode CommandMethordVEXZ::setPrintMode(PrintMode mode) {
 }
 
 CommandErrorCode CommandMethordVEXZ::setPrintMethod(PrintMethod method) {
-    writeCommand(format("^XA^MT%c^XZ\r\n", method == PRINT_METHOD_THERMAL_TRANSFER ? 'T' : 'D'));
+    writeCommand(
+        format("^XA^MT%c^XZ\r\n", rawValue(method) == PRINT_METHOD_THERMAL_TRANSFER ? 'T' : 'D'));
     return COMMAND_SUCCESS;
 }
 
@@ -515,7 +529,8 @@ CommandErrorCode CommandMethordVEXZ::setLabelOffset(int horizontal, int vertical
 }
 
 CommandErrorCode CommandMethordVEXZ::setPrintDirection(PrintDirection direction) {
-    writeCommand(format("^XA^PO%c^XZ\r\n", direction == PRINT_DIRECTION_INVERTED ? 'I' : 'N'));
+    writeCommand(
+        format("^XA^PO%c^XZ\r\n", rawValue(direction) == PRINT_DIRECTION_INVERTED ? 'I' : 'N'));
     return COMMAND_SUCCESS;
 }
 
