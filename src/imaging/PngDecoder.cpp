@@ -23,6 +23,13 @@ struct CtxFree {
     decodeFailure("PNG", spng_strerror(rc));
 }
 
+// Reads the chunks after the image data up to the end chunk, so that a
+// damaged checksum of the last data chunk or a missing end fails the file.
+void finish(spng_ctx* ctx) {
+    const int rc = spng_decode_chunks(ctx);
+    if (rc != 0) fail(rc);
+}
+
 }  // namespace
 
 bool PngDecoder::decode(const uint8_t* data, size_t length, PixelSink& sink) const {
@@ -54,6 +61,7 @@ bool PngDecoder::decode(const uint8_t* data, size_t length, PixelSink& sink) con
             premultiplyRow(row, width);
             sink.row(row);
         }
+        finish(ctx.get());
         return true;
     }
 
@@ -69,6 +77,7 @@ bool PngDecoder::decode(const uint8_t* data, size_t length, PixelSink& sink) con
         premultiplyRow(row.data(), width);
         sink.row(row.data());
     }
+    finish(ctx.get());
     return true;
 }
 

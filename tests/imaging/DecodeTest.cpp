@@ -1,0 +1,462 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Reference.h"
+#include "TestImages.h"
+#include "imaging/Binarize.h"
+#include "imaging/ImageDecode.h"
+#include "imaging/ImageDecoder.h"
+#include "support/LogCapture.h"
+#include "util/ExceptionSDK.h"
+
+namespace {
+
+using testimg::Bytes;
+using testimg::Picture;
+
+const char kDecodeError[] = " LabelEdit::printImage BitmapFactory::decodeByteArray error ";
+
+// A picture with smooth areas, hard edges and (when `alpha`) every kind of
+// transparency.
+Picture picture(int w, int h, bool alpha, uint32_t seed = 1) {
+    std::mt19937 rng(seed);
+    Picture p;
+    p.width = w;
+    p.height = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t r = static_cast<uint8_t>(x * 255 / std::max(1, w - 1));
+            const uint8_t g = static_cast<uint8_t>(y * 255 / std::max(1, h - 1));
+            const uint8_t b = static_cast<uint8_t>(rng());
+            const uint8_t a = !alpha ? 255 : (x + y) % 3 == 0 ? 0 : (x + y) % 3 == 1 ? 255 : 100;
+            p.rgba.insert(p.rgba.end(), {r, g, b, a});
+        }
+    return p;
+}
+
+// A picture of few colours (for palettes), opaque.
+Picture fewColours(int w, int h, int colours) {
+    Picture p;
+    p.width = w;
+    p.height = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int i = (x * 3 + y * 5) % colours;
+            p.rgba.insert(p.rgba.end(),
+                          {static_cast<uint8_t>(i * 37), static_cast<uint8_t>(255 - i * 11),
+                           static_cast<uint8_t>(i * 71 % 256), 255});
+        }
+    return p;
+}
+
+int decodeFailureCode(const Bytes& data) {
+    try {
+        ORLN::decodeGray(data.data(), data.size());
+    } catch (const ORLN::ExceptionSDK& e) {
+        return e.GetErrorCode();
+    }
+    return 0;
+}
+
+TEST(GrayConversion, FixedFormulaAndWhitePaper) {
+    struct Case {
+        const char* name;
+        uint8_t rgba[4];
+        uint8_t gray;
+    } cases[] = {
+        {"white", {255, 255, 255, 255}, 255},
+        {"black", {0, 0, 0, 255}, 0},
+        {"red", {255, 0, 0, 255}, 76},
+        {"green", {0, 255, 0, 255}, 150},
+        {"blue", {0, 0, 255, 255}, 28},
+        {"100,150,200", {100, 150, 200, 255}, 140},
+        {"transparent", {0, 0, 0, 0}, 255},
+        {"half-covered black", {0, 0, 0, 128}, 127},
+        {"half-covered red", {128, 0, 0, 128}, 165},
+    };
+    for (const auto& c : cases) {
+        uint8_t g = 0;
+        ORLN::rgbaRowToGray(c.rgba, 1, &g);
+        EXPECT_EQ(g, c.gray) << c.name;
+    }
+    // Every opaque gray level, and the reference formula on a full colour cube sample.
+    for (int v = 0; v < 256; ++v) {
+        const uint8_t px[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v),
+                               static_cast<uint8_t>(v), 255};
+        uint8_t g = 0;
+        ORLN::rgbaRowToGray(px, 1, &g);
+        EXPECT_EQ(g, testimg::expectedGray(px)) << v;
+    }
+    const Picture p = picture(61, 9, true);
+    Bytes premultiplied = p.rgba;
+    ORLN::premultiplyRow(premultiplied.data(), premultiplied.size() / 4);
+    Bytes gray(premultiplied.size() / 4);
+    ORLN::rgbaRowToGray(premultiplied.data(), gray.size(), gray.data());
+    EXPECT_EQ(gray, testimg::expectedGray(p));
+}
+
+TEST(HostDecoders, LosslessFormatsDecodeExactly) {
+    const Picture opaque = picture(13, 7, false);
+    const Picture alpha = picture(13, 7, true);
+    const Picture few = fewColours(21, 5, 13);
+    const Picture two = fewColours(19, 4, 2);
+    Picture grayPic = opaque;
+    for (size_t i = 0; i < grayPic.rgba.size(); i += 4)
+        grayPic.rgba[i + 1] = grayPic.rgba[i + 2] = grayPic.rgba[i];
+    Picture grayAlpha = alpha;
+    for (size_t i = 0; i < grayAlpha.rgba.size(); i += 4)
+        grayAlpha.rgba[i + 1] = grayAlpha.rgba[i + 2] = grayAlpha.rgba[i];
+    Picture paletteAlpha = few;
+    for (size_t i = 3; i < paletteAlpha.rgba.size(); i += 8) paletteAlpha.rgba[i] = 0;
+
+    using testimg::BmpSpec;
+    using testimg::PngKind;
+    auto spec = [](int bits, bool topDown, uint32_t header, uint32_t compression = 0) {
+        BmpSpec s;
+        s.bits = bits;
+        s.topDown = topDown;
+        s.headerSize = header;
+        s.compression = compression;
+        return s;
+    };
+    BmpSpec zeroAlpha = spec(32, false, 40);
+    zeroAlpha.zeroAlpha = true;
+    BmpSpec masks = spec(32, false, 40, 3);
+    masks.masks[0] = 0x0000FF00;
+    masks.masks[1] = 0x00FF0000;
+    masks.masks[2] = 0xFF000000;
+    masks.masks[3] = 0;
+    BmpSpec v5 = spec(32, true, 124, 3);
+    BmpSpec fewEntries = spec(8, false, 40);
+    fewEntries.colorsUsed = 13;
+    Picture opaqueCopy = alpha;
+    for (size_t i = 3; i < opaqueCopy.rgba.size(); i += 4) opaqueCopy.rgba[i] = 255;
+
+    struct Case {
+        const char* name;
+        Bytes file;
+        const Picture* expected;
+    } cases[] = {
+        {"PNG RGB", testimg::png(opaque, PngKind::Rgb), &opaque},
+        {"PNG RGBA", testimg::png(alpha, PngKind::Rgba), &alpha},
+        {"PNG gray", testimg::png(grayPic, PngKind::Gray), &grayPic},
+        {"PNG gray+alpha", testimg::png(grayAlpha, PngKind::GrayAlpha), &grayAlpha},
+        {"PNG palette+tRNS", testimg::png(paletteAlpha, PngKind::Palette), &paletteAlpha},
+        {"PNG 16 bit", testimg::png(opaque, PngKind::Rgb16), &opaque},
+        {"PNG interlaced RGBA", testimg::png(alpha, PngKind::Rgba, true), &alpha},
+        {"PNG interlaced 1 pixel", testimg::png(picture(1, 1, false), PngKind::Rgb, true), nullptr},
+        {"BMP 24 bottom-up", testimg::bmp(opaque, spec(24, false, 40)), &opaque},
+        {"BMP 24 top-down", testimg::bmp(opaque, spec(24, true, 40)), &opaque},
+        {"BMP 32 alpha", testimg::bmp(alpha, spec(32, false, 40)), &alpha},
+        {"BMP 32 zero alpha is opaque", testimg::bmp(alpha, zeroAlpha), &opaqueCopy},
+        {"BMP 32 bit masks", testimg::bmp(opaque, masks), &opaque},
+        {"BMP 32 V5 header", testimg::bmp(alpha, v5), &alpha},
+        {"BMP 8", testimg::bmp(few, spec(8, false, 40)), &few},
+        {"BMP 8, 13 colours used", testimg::bmp(few, fewEntries), &few},
+        {"BMP 4 top-down", testimg::bmp(few, spec(4, true, 40)), &few},
+        {"BMP 1", testimg::bmp(two, spec(1, false, 40)), &two},
+        {"BMP 8 core header", testimg::bmp(few, spec(8, false, 12)), &few},
+        {"BMP 24 V4 header", testimg::bmp(opaque, spec(24, false, 108)), &opaque},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ORLN::GrayImage g;
+        ASSERT_NO_THROW(g = ORLN::decodeGray(c.file.data(), c.file.size()));
+        if (c.expected == nullptr) continue;
+        EXPECT_EQ(g.width, c.expected->width);
+        EXPECT_EQ(g.height, c.expected->height);
+        EXPECT_EQ(g.pixels, testimg::expectedGray(*c.expected));
+    }
+}
+
+TEST(HostDecoders, GifFrameOnItsScreen) {
+    // 5 x 3 frame at (2, 1) on a 9 x 6 screen; index 3 transparent.
+    const std::vector<uint32_t> colours = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF};
+    std::vector<uint8_t> idx(15);
+    for (int i = 0; i < 15; ++i) idx[i] = static_cast<uint8_t>(i % 5);
+    for (bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced ? "interlaced" : "sequential");
+        const Bytes file = testimg::gif(9, 6, 2, 1, 5, 3, idx, colours, 3, interlaced);
+        const ORLN::GrayImage g = ORLN::decodeGray(file.data(), file.size());
+        ASSERT_EQ(g.width, 9);
+        ASSERT_EQ(g.height, 6);
+        const uint8_t grayOf[5] = {0, 255, 76, 255 /* transparent */, 28};
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 9; ++x) {
+                const bool inFrame = x >= 2 && x < 7 && y >= 1 && y < 4;
+                const uint8_t want = inFrame ? grayOf[idx[(y - 1) * 5 + (x - 2)]] : 255;
+                EXPECT_EQ(g.pixels[y * 9 + x], want) << x << "," << y;
+            }
+    }
+    // Taller interlaced frame: every pass is used.
+    std::vector<uint8_t> tall(3 * 21);
+    for (size_t i = 0; i < tall.size(); ++i) tall[i] = static_cast<uint8_t>((i / 3) % 2);
+    const Bytes file = testimg::gif(3, 21, 0, 0, 3, 21, tall, {0x000000, 0xFFFFFF}, -1, true);
+    const ORLN::GrayImage g = ORLN::decodeGray(file.data(), file.size());
+    for (int y = 0; y < 21; ++y) EXPECT_EQ(g.pixels[y * 3], y % 2 ? 255 : 0) << y;
+}
+
+TEST(HostDecoders, JpegBaselineProgressiveGrayAndCmyk) {
+    const Picture p = picture(40, 24, false);
+    Picture smooth = p;
+    for (size_t i = 2; i < smooth.rgba.size(); i += 4) smooth.rgba[i] = 90;  // no noise
+    const Bytes expected = testimg::expectedGray(smooth);
+    struct Case {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"baseline", testimg::jpeg(smooth, false, false)},
+        {"progressive", testimg::jpeg(smooth, false, true)},
+        {"CMYK", testimg::jpeg(smooth, false, false, 95, true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ORLN::GrayImage g = ORLN::decodeGray(c.file.data(), c.file.size());
+        ASSERT_EQ(g.width, 40);
+        ASSERT_EQ(g.height, 24);
+        int worst = 0;
+        for (size_t i = 0; i < expected.size(); ++i)
+            worst = std::max(worst, std::abs(g.pixels[i] - expected[i]));
+        EXPECT_LE(worst, 8);
+    }
+    Picture grayPic = smooth;
+    const Bytes file = testimg::jpeg(grayPic, true, false);
+    const ORLN::GrayImage g = ORLN::decodeGray(file.data(), file.size());
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 40; ++x)
+            EXPECT_NEAR(g.pixels[y * 40 + x], grayPic.at(x, y)[0], 4) << x << "," << y;
+}
+
+TEST(ImageDecode, BinarisesWithTheGivenMethodAndLogs) {
+    const Picture p = picture(29, 11, true, 4);
+    const Bytes file = testimg::png(p, testimg::PngKind::Rgba);
+    const Bytes gray = testimg::expectedGray(p);
+    for (int method : {2, 3, 4, 5}) {
+        lpsdk_test::LogCapture cap;
+        std::vector<uint8_t> result = {9, 9};
+        int w = 0, h = 0;
+        ORLN::imageDecode(file.data(), file.size(), method, 100, result, w, h);
+        EXPECT_EQ(w, 29);
+        EXPECT_EQ(h, 11);
+        EXPECT_EQ(result, ORLN::imageBinary(gray.data(), 29, 11, method, 100)) << method;
+        const std::string len = std::to_string(file.size());
+        EXPECT_TRUE(
+            cap.has(ORLN::log::SEV_INFO, "ImageAndFont::imageDecode start, length: " + len + " "));
+        EXPECT_TRUE(cap.has(ORLN::log::SEV_INFO,
+                            "ImageAndFont::imageDecode AndroidBitmapInfo width= 29 , height= 11 , "
+                            "stride= 116 , format= 1 "));
+        EXPECT_TRUE(cap.has(ORLN::log::SEV_INFO, "ImageAndFont::imageDecode end, w: 29 , h: 11 "))
+            << cap.dump();
+    }
+}
+
+TEST(ImageDecode, TransparentBackgroundPrintsWhite) {
+    // A logo: a black 4 x 3 box on a transparent 16 x 9 background.
+    Picture logo;
+    logo.width = 16;
+    logo.height = 9;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool box = x >= 6 && x < 10 && y >= 3 && y < 6;
+            logo.rgba.insert(logo.rgba.end(), {0, 0, 0, static_cast<uint8_t>(box ? 255 : 0)});
+        }
+    const Bytes file = testimg::png(logo, testimg::PngKind::Rgba);
+    std::vector<uint8_t> result;
+    int w = 0, h = 0;
+    ORLN::imageDecode(file.data(), file.size(), ORLN::BINARY_METHOD_THRESHOLD, 128, result, w, h);
+    Bytes expected(2 * 9 + 1, 0);
+    for (int y = 3; y < 6; ++y) {
+        expected[2 * y] = 0x03;      // pixels 6, 7
+        expected[2 * y + 1] = 0xC0;  // pixels 8, 9
+    }
+    EXPECT_EQ(result, expected);
+}
+
+Bytes cut(const Bytes& b, size_t n) {
+    return Bytes(b.begin(), b.begin() + std::min(n, b.size()));
+}
+
+template <typename F>
+Bytes patched(Bytes b, F&& f) {
+    f(b);
+    return b;
+}
+
+size_t findMarker(const Bytes& b, uint8_t marker) {
+    for (size_t i = 0; i + 1 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == marker) return i;
+    return b.size();
+}
+
+TEST(ImageDecode, BadInputFailsWithCode8) {
+    const Picture p = picture(33, 17, false);
+    const Bytes png = testimg::png(p, testimg::PngKind::Rgb);
+    const Bytes jpg = testimg::jpeg(p, false, false, 90);
+    const Bytes prog = testimg::jpeg(p, false, true, 90);
+    std::vector<uint8_t> idx(33 * 17);
+    for (size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<uint8_t>(i * 7 % 5);
+    const Bytes gif = testimg::gif(33, 17, 0, 0, 33, 17, idx,
+                                   {0, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF}, -1, false);
+    const Bytes bmp = testimg::bmp(p, testimg::BmpSpec{});
+    const size_t sos = findMarker(jpg, 0xDA);
+    const size_t sof = findMarker(jpg, 0xC0);
+    std::mt19937 rng(3);
+    Bytes noise(500);
+    for (auto& b : noise) b = static_cast<uint8_t>(rng());
+
+    struct Case {
+        const char* name;
+        Bytes data;
+    } cases[] = {
+        {"empty", {}},
+        {"not an image", noise},
+        {"text", Bytes{'h', 'e', 'l', 'l', 'o'}},
+        {"PNG signature only", cut(png, 8)},
+        {"PNG header only", cut(png, 33)},
+        {"PNG cut in the pixel data", cut(png, png.size() / 2)},
+        {"PNG bad IDAT checksum", patched(png, [](Bytes& b) { b[b.size() - 13] ^= 0xFF; })},
+        {"PNG width 0", testimg::png(p, testimg::PngKind::Rgb, false, 0xFFFFFFFF, 0)},
+        {"PNG width 32001", testimg::png(p, testimg::PngKind::Rgb, false, 32001, 17)},
+        {"PNG 20000 x 20000", testimg::png(p, testimg::PngKind::Rgb, false, 20000, 20000)},
+        {"JPEG markers only", cut(jpg, 4)},
+        {"JPEG cut in the scan", cut(jpg, sos + (jpg.size() - sos) / 2)},
+        {"progressive JPEG cut", cut(prog, prog.size() * 2 / 3)},
+        {"JPEG end marker inside the scan", patched(jpg,
+                                                    [&](Bytes& b) {
+                                                        b[sos + 200] = 0xFF;
+                                                        b[sos + 201] = 0xD9;
+                                                    })},
+        {"JPEG height 0", patched(jpg, [&](Bytes& b) { b[sof + 5] = b[sof + 6] = 0; })},
+        {"JPEG width 40000", patched(jpg,
+                                     [&](Bytes& b) {
+                                         b[sof + 7] = 40000 >> 8;
+                                         b[sof + 8] = 40000 & 0xFF;
+                                     })},
+        {"GIF header only", cut(gif, 13)},
+        {"GIF cut in the image", cut(gif, gif.size() / 2)},
+        {"GIF no image", patched(cut(gif, 13 + 3 * 8), [](Bytes& b) { b.push_back(0x3B); })},
+        {"GIF bad code size", patched(gif, [](Bytes& b) { b[13 + 3 * 8 + 10] = 0x0F; })},
+        {"GIF zero-size frame", testimg::gif(4, 4, 0, 0, 0, 0, {}, {0, 0xFFFFFF}, -1, false)},
+        {"BMP header only", cut(bmp, 54)},
+        {"BMP cut in the pixels", cut(bmp, bmp.size() - 40)},
+        {"BMP 16 bits", patched(bmp, [](Bytes& b) { b[28] = 16; })},
+        {"BMP run-length", patched(bmp, [](Bytes& b) { b[30] = 1; })},
+        {"BMP width 32001", patched(bmp,
+                                    [](Bytes& b) {
+                                        testimg::Bytes w;
+                                        b[18] = 0x01;
+                                        b[19] = 0x7D;
+                                    })},
+        {"BMP height 0", patched(bmp, [](Bytes& b) { b[22] = 0; })},
+        {"BMP pixel offset past the end", patched(bmp, [](Bytes& b) { b[12] = 0x7F; })},
+        {"BMP unknown header", patched(bmp, [](Bytes& b) { b[14] = 41; })},
+    };
+    for (const auto& c : cases) {
+        lpsdk_test::LogCapture cap;
+        std::vector<uint8_t> result = {1, 2, 3};
+        int w = -5, h = -6;
+        int code = 0;
+        const int printer = 0;
+        try {
+            ORLN::imageDecode(c.data.data(), c.data.size(), 2, 128, result, w, h, &printer);
+        } catch (const ORLN::ExceptionSDK& e) {
+            code = e.GetErrorCode();
+        }
+        EXPECT_EQ(code, 8) << c.name;
+        EXPECT_EQ(result, (std::vector<uint8_t>{1, 2, 3})) << c.name;
+        EXPECT_EQ(w, -5) << c.name;
+        EXPECT_EQ(h, -6) << c.name;
+        bool logged = false;
+        for (const auto& r : cap.records())
+            logged |= r.severity == ORLN::log::SEV_ERROR &&
+                      r.message.size() > sizeof kDecodeError &&
+                      r.message.compare(r.message.size() - (sizeof kDecodeError - 1),
+                                        std::string::npos, kDecodeError) == 0;
+        EXPECT_TRUE(logged) << c.name << "\n" << cap.dump();
+    }
+    EXPECT_EQ(decodeFailureCode({}), 8);
+    int w, h;
+    std::vector<uint8_t> r;
+    EXPECT_THROW(ORLN::imageDecode(nullptr, 10, 2, 128, r, w, h), ORLN::ExceptionSDK);
+}
+
+// A platform decoder put in front of the host decoders.
+class FakePlatformDecoder : public ORLN::ImageDecoder {
+  public:
+    const char* name() const override { return "fake"; }
+    bool decode(const uint8_t* data, size_t length, ORLN::PixelSink& sink) const override {
+        if (length < 4 || std::memcmp(data, "FAKE", 4) != 0) return false;
+        const uint8_t row[8] = {0, 0, 0, 255, 255, 255, 255, 255};
+        sink.begin(2, 1);
+        sink.row(row);
+        return true;
+    }
+};
+
+TEST(ImageDecode, PlatformDecoderGoesFirst) {
+    ORLN::installPlatformImageDecoder(std::make_shared<FakePlatformDecoder>());
+    const Bytes fake = {'F', 'A', 'K', 'E'};
+    const ORLN::GrayImage g = ORLN::decodeGray(fake.data(), fake.size());
+    EXPECT_EQ(g.pixels, (Bytes{0, 255}));
+    const Bytes png = testimg::png(picture(3, 2, false), testimg::PngKind::Rgb);
+    EXPECT_EQ(ORLN::decodeGray(png.data(), png.size()).width, 3);
+    ORLN::installPlatformImageDecoder(nullptr);
+    EXPECT_EQ(decodeFailureCode(fake), 8);
+}
+
+class TempDir : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/lpsdk_imaging_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+    std::string write(const std::string& name, const std::string& content) {
+        const std::string path = dir_ + "/" + name;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(content.data(), 1, content.size(), f);
+        std::fclose(f);
+        return path;
+    }
+    std::string dir_;
+};
+
+using ReadFileData = TempDir;
+
+TEST_F(ReadFileData, WholeFileAndFailures) {
+    std::string content(100000, '\0');
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 31);
+    EXPECT_EQ(ORLN::readFileData(write("a.bin", content).c_str()), content);
+
+    struct Case {
+        const char* name;
+        std::string path;
+        int code;
+        const char* log;
+    } cases[] = {
+        {"missing", dir_ + "/none.png", 5, "ImageAndFontVEXC: downloadImage-----open BMP failed. "},
+        {"empty", write("empty.bin", ""), 7,
+         "ImageAndFontVEXZ: downloadBMP-----GetFileSize failed. "},
+        {"directory", dir_, 7, "ImageAndFontVEXZ: downloadBMP-----ReadFile failed. "},
+    };
+    for (const auto& c : cases) {
+        lpsdk_test::LogCapture cap;
+        int code = 0;
+        try {
+            ORLN::readFileData(c.path.c_str());
+        } catch (const ORLN::ExceptionSDK& e) {
+            code = e.GetErrorCode();
+        }
+        EXPECT_EQ(code, c.code) << c.name;
+        EXPECT_TRUE(cap.has(ORLN::log::SEV_ERROR, c.log)) << c.name << "\n" << cap.dump();
+    }
+    EXPECT_THROW(ORLN::readFileData(nullptr), ORLN::ExceptionSDK);
+}
+
+}  // namespace
