@@ -1,6 +1,6 @@
 // Records every log line written while it lives, for assertions on the exact
-// text and severity. Installs itself as the library's logger at verbose and
-// removes it again on destruction.
+// text and severity. Installs itself as the library's logger and puts the
+// previous logger (if any) back on destruction, so captures may nest.
 #pragma once
 
 #include <spdlog/logger.h>
@@ -60,10 +60,17 @@ class RecordingSink : public spdlog::sinks::base_sink<std::mutex> {
 class LogCapture {
   public:
     explicit LogCapture(int maxSeverity = ORLN::log::SEV_VERBOSE)
-        : sink_(std::make_shared<RecordingSink>()) {
+        : sink_(std::make_shared<RecordingSink>()),
+          previous_(ORLN::log::current()),
+          previousSeverity_(ORLN::log::g_maxSeverity.load()) {
         ORLN::log::install(std::make_shared<spdlog::logger>("test", sink_), maxSeverity);
     }
-    ~LogCapture() { ORLN::log::uninstall(); }
+    ~LogCapture() {
+        if (previous_)
+            ORLN::log::install(previous_, previousSeverity_);
+        else
+            ORLN::log::uninstall();
+    }
 
     std::vector<LogRecord> records() { return sink_->records(); }
 
@@ -89,6 +96,8 @@ class LogCapture {
 
   private:
     std::shared_ptr<RecordingSink> sink_;
+    std::shared_ptr<spdlog::logger> previous_;
+    int previousSeverity_;
 };
 
 }  // namespace lpsdk_test
