@@ -49,6 +49,11 @@ constexpr char kHex[] = "0123456789ABCDEF";
 
 // Run-count characters for n, then the digit.
 inline char* writeCount(char* p, uint32_t n, char digit) {
+    if (n < 20) {
+        if (n != 0) *p++ = static_cast<char>(70 + n);
+        *p++ = digit;
+        return p;
+    }
     for (uint32_t z = n / 400; z > 0; --z) *p++ = 'z';
     const uint32_t r = n % 400;
     if (r >= 20) *p++ = static_cast<char>(102 + r / 20);
@@ -64,6 +69,24 @@ inline char* writeRun(char* p, char digit, uint32_t n) {
         return p;
     }
     return writeCount(p, n, digit);
+}
+
+// Adds digit d to the current run, writing the run when d ends it. The
+// digit of a run of one (common in dithered pictures) is stored ahead and
+// kept by advancing the position.
+inline char* pushDigit(char* p, char d, char& runDigit, uint32_t& runLen) {
+    const bool same = d == runDigit;
+    if (!same && runLen > 1) {
+        p = writeCount(p, runLen, runDigit);
+        runDigit = d;
+        runLen = 1;
+        return p;
+    }
+    *p = runDigit;
+    p += same ? 0 : 1;
+    runLen = same ? runLen + 1 : 1;
+    runDigit = d;
+    return p;
 }
 
 // Number of equal bytes `b` starting at row[from], up to `end`.
@@ -131,18 +154,8 @@ char* encodeRow(char* p, const uint8_t* row, size_t n) {
             runLen += static_cast<uint32_t>(2 * k);
             j += k;
         } else {
-            if (hi != runDigit) {
-                if (runLen != 0) p = writeRun(p, runDigit, runLen);
-                runDigit = hi;
-                runLen = 0;
-            }
-            ++runLen;
-            if (lo != runDigit) {
-                p = writeRun(p, runDigit, runLen);
-                runDigit = lo;
-                runLen = 0;
-            }
-            ++runLen;
+            p = pushDigit(p, hi, runDigit, runLen);
+            p = pushDigit(p, lo, runDigit, runLen);
             ++j;
         }
         if (j == commaAt) {
