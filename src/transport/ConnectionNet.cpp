@@ -180,12 +180,17 @@ void ConnectionNet::readUntilTimeout(unsigned char* buffer, int* read_len, int t
     size_t discarded = 0;
     unsigned char block[kReceiveBlock];
 
+    unsigned elapsed = 0;  // below budget at the top of every pass but a 0 budget's
     for (;;) {
         LOGD("ConnectionNet::readUntilTimeout real_read_len", *read_len);
-        int ready = net::wait_for(handle_port, POLLIN, static_cast<int>(gap));
-        unsigned elapsed = GetTickCount() - start;
+        // At most one quiet gap, and never past the deadline, so that a silent
+        // line ends the call at its time-out and not up to a gap later.
+        unsigned wait = budget - elapsed < gap ? budget - elapsed : gap;
+        int ready = net::wait_for(handle_port, POLLIN, static_cast<int>(wait));
+        int error = errno;
+        elapsed = GetTickCount() - start;
         if (ready < 0) {
-            LOGE("ConnectionNet::readUntilTimeout-----select errorno ", strerror(errno));
+            LOGE("ConnectionNet::readUntilTimeout-----select errorno ", strerror(error));
             throw ExceptionSDK(COMMUNICATION_ERROR);
         }
         if (ready > 0) {
@@ -198,8 +203,8 @@ void ConnectionNet::readUntilTimeout(unsigned char* buffer, int* read_len, int t
                 discarded += static_cast<size_t>(n) - kept;
                 if (n > kLongBurst) gap = kLongGapMs;
                 received = true;
-                lastData = GetTickCount() - start;
-                if (lastData > budget) break;
+                elapsed = lastData = GetTickCount() - start;
+                if (lastData >= budget) break;
                 continue;
             }
             if (n < 0) {
@@ -211,7 +216,7 @@ void ConnectionNet::readUntilTimeout(unsigned char* buffer, int* read_len, int t
             break;
         }
         if (received && elapsed >= lastData + gap) break;
-        if (elapsed > budget) break;
+        if (elapsed >= budget) break;
     }
     if (discarded != 0) {
         LOGW("ConnectionNet::readUntilTimeout reply longer than the buffer, bytes dropped:",

@@ -65,6 +65,11 @@ class StalledListener {
             listen(listener_, 0) != 0 ||
             connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
             throw std::runtime_error("StalledListener: cannot fill the queue of " + ip);
+        // The queue is full only once the filler's handshake has completed on
+        // the listening side, which loopback does a moment after connect returns.
+        pollfd queued{listener_, POLLIN, 0};
+        if (poll(&queued, 1, 3000) != 1)
+            throw std::runtime_error("StalledListener: filler not queued on " + ip);
     }
     ~StalledListener() {
         close(filler_);

@@ -297,7 +297,7 @@ TEST(NetConnection, SilenceGivesCountZeroAfterReadTimeout) {
     c.send("~HS");
     long elapsed = 0;
     EXPECT_EQ(c.collect(&elapsed), "");
-    EXPECT_GE(elapsed, 300);
+    EXPECT_GE(elapsed, 290);  // the millisecond tick and this clock may differ by one
     EXPECT_LT(elapsed, 3000);
 }
 
