@@ -94,6 +94,10 @@ void ConnectionNet::connect(PortInfo* portInfo) {
     char ip[sizeof info_.ip];
     std::memcpy(ip, info_.ip, sizeof ip);
     LOGI("ConnectionNet::connect ip ", ip, ", port:", info_.port);
+    if (info_.port == 0 || info_.port > 65535) {
+        LOGE("ConnectionNet: connect-----invalid port ", info_.port);
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
 
     sockaddr_storage address;
     socklen_t length = 0;

@@ -125,18 +125,22 @@ TEST(NetConnection, ConnectRefusesBadRecordsAndAddresses) {
     struct Case {
         const char* ip;
         uint32_t type;
+        uint32_t port;
     };
     const Case cases[] = {
-        {"127.0.0.12", LPSDK_PORT_FILE},  // record of another port type
-        {"printer", LPSDK_PORT_NET},      // neither '.' nor ':'
-        {"", LPSDK_PORT_NET},
-        {"300.1.2.3", LPSDK_PORT_NET},     // dotted but not an address
-        {"::zz", LPSDK_PORT_NET},          // would otherwise be "::", this host
-        {"fe80::1%eth0", LPSDK_PORT_NET},  // scoped texts are not taken
+        {"127.0.0.12", LPSDK_PORT_FILE, 9100},  // record of another port type
+        {"printer", LPSDK_PORT_NET, 9100},      // neither '.' nor ':'
+        {"", LPSDK_PORT_NET, 9100},
+        {"300.1.2.3", LPSDK_PORT_NET, 9100},     // dotted but not an address
+        {"::zz", LPSDK_PORT_NET, 9100},          // would otherwise be "::", this host
+        {"fe80::1%eth0", LPSDK_PORT_NET, 9100},  // scoped texts are not taken
+        {"127.0.0.12", LPSDK_PORT_NET, 0},
+        {"127.0.0.12", LPSDK_PORT_NET, 65536 + 9100},  // would wrap to 9100
     };
     for (const Case& c : cases) {
         PortInfo record = netRecord(c.ip);
         record.type = c.type;
+        record.net.port = c.port;
         ConnectionNet net(&record.net);
         LogCapture log;
         EXPECT_EQ(codeOf([&] { net.connect(&record); }), LPSDK_ERR_INVALID_PARAMETER) << c.ip;
