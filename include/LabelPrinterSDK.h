@@ -234,8 +234,12 @@ typedef struct tagPrintParams {
 /* ---- Port and frame functions ---------------------------------------------- */
 
 /* Lists the printers reachable over one transport (port types 3..7) as text in
- * deviceInfo. deviceInfoLen: in, capacity of deviceInfo (260 when null); out,
- * bytes needed. deviceCount: out, printers found. timeout in ms, 0 = default. */
+ * deviceInfo ("addr1@addr2@", zero-terminated). deviceInfoLen: in, capacity of
+ * deviceInfo (260 when null); out, length of the text. A capacity too small
+ * for the text and its terminator gives LPSDK_ERR_INSUFFICIENT_BUFFER with the
+ * size to retry with (terminator included) in *deviceInfoLen. deviceCount: in,
+ * printers expected (discovery ends when that many answered, 0 = none); out,
+ * printers found. timeout in ms, 0 = the transport's default. */
 LPSDK_API int DiscoverPrinter(int portType, char* deviceInfo, int* deviceInfoLen, int* deviceCount,
                               int timeout);
 

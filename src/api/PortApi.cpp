@@ -162,13 +162,20 @@ LPSDK_API int DiscoverPrinter(int portType, char* deviceInfo, int* deviceInfoLen
                     buffer.get(), static_cast<unsigned int>(capacity), &bytesNeeded);
                 if (deviceCount) *deviceCount = found;
                 if (deviceInfoLen) *deviceInfoLen = static_cast<int>(bytesNeeded);
-                size_t length = strnlen(buffer.get(), static_cast<size_t>(capacity) - 1);
-                std::memcpy(deviceInfo, buffer.get(), length);
-                deviceInfo[length] = '\0';
+                // The text and its terminator must fit the caller's capacity.
+                size_t length = strnlen(buffer.get(), static_cast<size_t>(capacity));
+                if (length >= static_cast<size_t>(capacity)) {
+                    LOGW("DiscoverPrinter deviceInfo too small, need", length + 1);
+                    throw ExceptionSDK(INSUFFICIENT_BUFFER);
+                }
+                std::memcpy(deviceInfo, buffer.get(), length + 1);
                 LOGI("DiscoverPrinter deviceInfo:", deviceInfo);
             } catch (const ExceptionSDK& e) {
                 LOGE("discover_device exception ", e.what());
                 code = e.GetErrorCode();
+                // A short buffer reports the size to retry with, terminator included.
+                if (code == LPSDK_ERR_INSUFFICIENT_BUFFER && deviceInfoLen)
+                    *deviceInfoLen = static_cast<int>(bytesNeeded) + 1;
             }
         }
         LOGI("DiscoverPrinter end, code:", code);

@@ -231,6 +231,18 @@ TEST_F(NetDiscovery, DiscoverPrinterEntryPoint) {
         int shortLength = sizeof shortInfo;
         EXPECT_EQ(DiscoverPrinter(LPSDK_PORT_NET, shortInfo, &shortLength, nullptr, 300),
                   LPSDK_ERR_INSUFFICIENT_BUFFER);
+        EXPECT_EQ(shortLength, 24);  // the size to retry with, terminator included
+
+        // Room for the text but not its terminator is too small as well.
+        char exact[23];
+        int exactLength = sizeof exact;
+        EXPECT_EQ(DiscoverPrinter(LPSDK_PORT_NET, exact, &exactLength, nullptr, 300),
+                  LPSDK_ERR_INSUFFICIENT_BUFFER);
+        EXPECT_EQ(exactLength, 24);
+        char fits[24];
+        int fitsLength = sizeof fits;
+        EXPECT_EQ(DiscoverPrinter(LPSDK_PORT_NET, fits, &fitsLength, nullptr, 300), 0);
+        EXPECT_EQ(std::strlen(fits), 23u);
     }));
 }
 
