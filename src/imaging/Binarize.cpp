@@ -32,11 +32,19 @@ void diffuse(int* cur, int* next, ptrdiff_t w, uint8_t* out, unsigned whiteBit) 
     const ptrdiff_t step = kRightToLeft ? -1 : 1;
     ptrdiff_t x = kRightToLeft ? w - 1 : 0;
     int carry = 0;  // share of the previous pixel for cur[x]
+    // Bits of the current output byte; stored when the scan leaves the byte.
+    // Without branches on the dot colour, which is unpredictable on photos.
+    unsigned acc = 0;
     for (ptrdiff_t i = 0; i < w; ++i, x += step) {
         int e = cur[x] + carry;
         const unsigned white = e > 128 ? 1u : 0u;
-        e -= white ? 255 : 0;
-        if ((white ^ whiteBit ^ 1u) != 0) out[x >> 3] |= static_cast<uint8_t>(0x80u >> (x & 7));
+        e -= static_cast<int>(255u & (0u - white));
+        acc |= (white ^ whiteBit ^ 1u) << (7 - (x & 7));
+        const bool byteDone = kRightToLeft ? (x & 7) == 0 : ((x & 7) == 7 || i + 1 == w);
+        if (byteDone) {
+            out[x >> 3] = static_cast<uint8_t>(acc);
+            acc = 0;
+        }
         const int d = (3 * e) / 8;
         carry = d;
         if (kHasNext) {
