@@ -269,7 +269,7 @@ TEST(GeneratorHelpers, SplitPath) {
     };
     const Case cases[] = {
         {"E:/LOGO.GRF", 0, "E", "LOGO.GRF"},
-        {"R:\\FMT1.ZPL", 0, "R", "FMT1.ZPL"},
+        {"R:\\FMT1.VXZ", 0, "R", "FMT1.VXZ"},
         {"E:LOGO.GRF", 3, "E", ""},  // no separator after the colon
         {"LOGO.GRF", 3, "", ""},     // no colon
         {"E", 3, "", ""},
