@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -120,8 +122,18 @@ TEST(GRFDataCompress, LongRepeatCounts) {
     struct Case {
         int digits;
         std::string count;
-    } cases[] = {{25, "gK"}, {400, "z"}, {401, "zG"}, {820, "zzg"},  {2, "H"},
-                 {19, "Y"},  {20, "g"},  {399, "yY"}, {1000, "zzp"}, {999, "zzoY"}};
+    } cases[] = {{25, "gK"},
+                 {400, "z"},
+                 {401, "zG"},
+                 {820, "zzg"},
+                 {2, "H"},
+                 {19, "Y"},
+                 {20, "g"},
+                 {399, "yY"},
+                 {1000, "zzp"},
+                 {999, "zzoY"},
+                 {120000, std::string(300, 'z')},
+                 {120038, std::string(300, 'z') + "gX"}};
     for (const auto& c : cases) {
         // A row of 0xFF bytes gives an even number of F digits; an odd count
         // is made with a leading 0F byte.
@@ -161,6 +173,69 @@ TEST(GRFDataCompress, MatchesReferenceOnRandomRows) {
         if (rng() % 2) std::fill(src.end() - std::min<uint32_t>(bpr, 1 + rng() % 5), src.end(), 0);
         EXPECT_EQ(compress(src, bpr), ref::grf(src, bpr)) << "trial " << trial;
     }
+}
+
+// Bytes of an even number of hexadecimal digits.
+Bytes fromDigits(const std::string& digits) {
+    auto value = [](char c) { return c <= '9' ? c - '0' : c - 'A' + 10; };
+    Bytes out(digits.size() / 2);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<uint8_t>(value(digits[2 * i]) << 4 | value(digits[2 * i + 1]));
+    return out;
+}
+
+// Runs at the limits of the count characters and around 64-digit blocks,
+// starting at every digit position of a block, in the first row and in a
+// later one, followed by endings with and without a zero rest.
+TEST(GRFDataCompress, RunsAtCountLimitsInEveryPhase) {
+    const std::string endings[] = {"", "0", "01", "1000", "10000000", "F0000000"};
+    const Bytes filler(40, 0x12);
+    for (int len : {2, 3, 19, 20, 21, 63, 64, 65, 399, 400, 401})
+        for (int phase = 0; phase < 66; ++phase)
+            for (const std::string& ending : endings) {
+                std::string digits;
+                for (int i = 0; i < phase; ++i) digits += "5A"[i % 2];
+                digits += std::string(len, 'F') + ending;
+                if (digits.size() % 2) digits += '3';
+                const Bytes row = fromDigits(digits);
+                const auto bpr = static_cast<uint32_t>(row.size());
+                EXPECT_EQ(compress(row, bpr), ref::grf(row, bpr))
+                    << "run " << len << " at " << phase << " before '" << ending << "'";
+                Bytes two(filler.begin(), filler.begin() + std::min<size_t>(bpr, filler.size()));
+                two.resize(bpr, 0x34);
+                two.insert(two.end(), row.begin(), row.end());
+                EXPECT_EQ(compress(two, bpr), ref::grf(two, bpr))
+                    << "second row: run " << len << " at " << phase << " before '" << ending << "'";
+            }
+}
+
+// Rasters made of runs of chosen lengths, in row widths around the block
+// sizes of the encoder, with zero rests of every length and repeated rows.
+// The wider ones give texts of several kilobytes.
+TEST(GRFDataCompress, MatchesReferenceOnRunStructuredRasters) {
+    std::mt19937 rng(17);
+    const int lengths[] = {1,  1,  1,  1,  1,  2,  2,  3,   5,   15,  16,
+                           17, 19, 20, 21, 63, 64, 65, 399, 400, 401, 1000};
+    const char digitSet[] = "0123456789ABCDEF0F";
+    for (uint32_t bpr : {1u, 2u, 3u, 7u, 8u, 9u, 31u, 32u, 33u, 63u, 64u, 65u, 255u, 511u, 512u,
+                         513u, 1025u, 3001u})
+        for (int trial = 0; trial < 12; ++trial) {
+            const uint32_t rows = 1 + rng() % 5;
+            std::string digits;
+            while (digits.size() < 2 * bpr * rows)
+                digits += std::string(lengths[rng() % std::size(lengths)],
+                                      digitSet[rng() % (sizeof digitSet - 1)]);
+            digits.resize(2 * bpr * rows);
+            Bytes src = fromDigits(digits);
+            for (uint32_t r = 0; r < rows; ++r)
+                if (rng() % 2) {
+                    const uint32_t zeros = rng() % (bpr + 1);
+                    std::fill(src.begin() + (r + 1) * bpr - zeros, src.begin() + (r + 1) * bpr, 0);
+                }
+            if (rows > 1 && rng() % 3 == 0)
+                std::copy(src.begin(), src.begin() + bpr, src.begin() + bpr);
+            EXPECT_EQ(compress(src, bpr), ref::grf(src, bpr)) << bpr << " trial " << trial;
+        }
 }
 
 TEST(GRFDataCompress, ArgumentCodes) {
