@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BitmapSupport.h"
 #include "LabelPrinterSDK.h"
 #include "Reference.h"
 
@@ -12,16 +13,8 @@ namespace {
 using ORLN::BitmapHandleRec;
 using ref::Bytes;
 
-struct Owned {
-    BitmapHandleRec h{};
-    ~Owned() { std::free(h.fileData); }
-};
-
-uint32_t field32(const uint8_t* p, size_t at) {
-    uint32_t v;
-    std::memcpy(&v, p + at, 4);
-    return v;
-}
+using bitmap_test::field32;
+using bitmap_test::Owned;
 
 // An 8-bit gray bitmap of the given raster (row y of the raster = stored row y).
 void makeGray(Owned& b, const Bytes& g, int w, int h) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "BitmapSupport.h"
 #include "LabelPrinterSDK.h"
 #include "Reference.h"
 #include "imaging/Bitmap.h"
@@ -15,17 +16,8 @@ namespace {
 using ORLN::BitmapHandleRec;
 using ref::Bytes;
 
-// Owns the block of a handle for the length of a test.
-struct Owned {
-    BitmapHandleRec h{};
-    ~Owned() { std::free(h.fileData); }
-};
-
-uint32_t field32(const uint8_t* p, size_t at) {
-    uint32_t v;
-    std::memcpy(&v, p + at, 4);
-    return v;
-}
+using bitmap_test::field32;
+using bitmap_test::Owned;
 
 TEST(BitmapNew, LayoutOfEachDepth) {
     struct Case {
