@@ -56,10 +56,17 @@ int main(void) {
     report("PrintLabel(1, 2)", PrintLabel(printer, 1, 2));
     report("DisconnectPrinter", DisconnectPrinter(printer));
 
+    /* The command stream is plain text (the picture is hexadecimal): show it. */
     f = std::fopen(output, "rb");
     if (f) {
-        std::fseek(f, 0, SEEK_END);
-        bytes = std::ftell(f);
+        char chunk[512];
+        size_t n;
+        printf("--- %s ---\n", output);
+        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+            std::fwrite(chunk, 1, n, stdout);
+            bytes += static_cast<long>(n);
+        }
+        printf("\n--- end ---\n");
         std::fclose(f);
     }
     printf("wrote %ld bytes to %s; %d call(s) failed\n", bytes, output, failures);
