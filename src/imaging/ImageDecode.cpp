@@ -3,11 +3,16 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "imaging/Binarize.h"
 #include "imaging/HostDecoders.h"
@@ -38,13 +43,41 @@ void checkImageSize(const char* format, int64_t width, int64_t height) {
     }
 }
 
+namespace {
+
+// Bit mask of the alpha bytes of two pixels loaded as one 64-bit word.
+uint64_t alphaBytesOfTwo() {
+    const uint8_t bytes[8] = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
+    uint64_t m;
+    std::memcpy(&m, bytes, 8);
+    return m;
+}
+
+}  // namespace
+
 void premultiplyRow(uint8_t* rgba, size_t width) {
-    for (size_t x = 0; x < width; ++x, rgba += 4) {
-        const unsigned a = rgba[3];
-        if (a == 255) continue;
-        for (int c = 0; c < 3; ++c) {
-            const unsigned prod = rgba[c] * a + 128;
-            rgba[c] = static_cast<uint8_t>((prod + (prod >> 8)) >> 8);
+    // Most rows are opaque throughout: runs of eight opaque pixels are
+    // recognised by one AND of four words and left as they are.
+    const uint64_t alpha = alphaBytesOfTwo();
+    size_t x = 0;
+    while (x < width) {
+        if (x + 8 <= width) {
+            uint64_t w[4];
+            std::memcpy(w, rgba + 4 * x, sizeof w);
+            if ((w[0] & w[1] & w[2] & w[3] & alpha) == alpha) {
+                x += 8;
+                continue;
+            }
+        }
+        const size_t end = x + 8 < width ? x + 8 : width;
+        for (; x < end; ++x) {
+            uint8_t* px = rgba + 4 * x;
+            const unsigned a = px[3];
+            if (a == 255) continue;
+            for (int c = 0; c < 3; ++c) {
+                const unsigned prod = px[c] * a + 128;
+                px[c] = static_cast<uint8_t>((prod + (prod >> 8)) >> 8);
+            }
         }
     }
 }
@@ -95,47 +128,110 @@ void installPlatformImageDecoder(std::shared_ptr<const ImageDecoder> decoder) {
 
 namespace {
 
-// The products of the gray formula, one table per channel. Tables keep the
-// single-precision result exact on every target: the sum below has no
-// multiplication a compiler could fuse into a multiply-add.
-struct GrayTables {
-    float red[256];
-    float green[256];
-    float blue[256];
-};
+// Sixteen pixels at a time in four-lane single-precision vectors. Lane-wise
+// IEEE multiplication and addition in the formula's order give exactly the
+// scalar results, provided no multiply-add is fused: contraction is switched
+// off for the kernel (the compilers contract by default on targets with fused
+// multiply-add, 64-bit ARM among them). With GCC the switch is a function
+// attribute, which also stops inlining between functions with and without
+// it: every function here that holds or inlines the float arithmetic has it.
+typedef int32_t I32x4 __attribute__((vector_size(16)));
+typedef int32_t I32x16 __attribute__((vector_size(64)));
+typedef float F32x4 __attribute__((vector_size(16)));
+typedef uint8_t U8x16 __attribute__((vector_size(16)));
 
-const GrayTables& grayTables() {
-    static const GrayTables tables = [] {
-        GrayTables t{};
-        for (int i = 0; i < 256; ++i) {
-            const float v = static_cast<float>(i);
-            t.red[i] = v * 0.3f;
-            t.green[i] = v * 0.59f;
-            t.blue[i] = v * 0.11f;
-        }
-        return t;
-    }();
-    return tables;
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr int kRedShift = 24, kGreenShift = 16, kBlueShift = 8, kAlphaShift = 0;
+#else
+constexpr int kRedShift = 0, kGreenShift = 8, kBlueShift = 16, kAlphaShift = 24;
+#endif
+
+#if defined(__GNUC__) && !defined(__clang__)
+#define LPSDK_NO_FP_CONTRACT __attribute__((optimize("fp-contract=off")))
+#else
+#define LPSDK_NO_FP_CONTRACT
+#endif
+
+LPSDK_NO_FP_CONTRACT inline I32x4 grayOfChannels(I32x4 r, I32x4 g, I32x4 b) {
+#if defined(__clang__)
+#pragma clang fp contract(off)
+#endif
+    const F32x4 v =
+        (__builtin_convertvector(r, F32x4) * 0.3f + __builtin_convertvector(g, F32x4) * 0.59f) +
+        __builtin_convertvector(b, F32x4) * 0.11f;
+    // Truncation toward zero; the values lie in 0 .. 255.
+    return __builtin_convertvector(v, I32x4);
+}
+
+inline I32x4 channel(I32x4 px, int shift) {
+    return (px >> shift) & 0xFF;
+}
+
+// One channel put onto white paper: c + paper, at most 255 (premultiplied
+// colour never exceeds its alpha, so only malformed pixels reach the limit).
+inline I32x4 onPaper(I32x4 px, int shift, I32x4 paper) {
+    const I32x4 c = channel(px, shift) + paper;
+    return (c | (c > 255)) & 0xFF;
+}
+
+LPSDK_NO_FP_CONTRACT inline I32x4 grayOfOpaque(I32x4 px) {
+    return grayOfChannels(channel(px, kRedShift), channel(px, kGreenShift),
+                          channel(px, kBlueShift));
+}
+
+LPSDK_NO_FP_CONTRACT inline I32x4 grayOnPaper(I32x4 px) {
+    // A transparent pixel is white.
+    const I32x4 paper = 255 - channel(px, kAlphaShift);
+    return grayOfChannels(onPaper(px, kRedShift, paper), onPaper(px, kGreenShift, paper),
+                          onPaper(px, kBlueShift, paper));
+}
+
+// Four vectors of lanes 0 .. 255 to sixteen bytes.
+inline void storeBytes(I32x4 a, I32x4 b, I32x4 c, I32x4 d, uint8_t* out) {
+#if defined(__SSE2__)
+    const __m128i low = _mm_packs_epi32(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b));
+    const __m128i high =
+        _mm_packs_epi32(reinterpret_cast<__m128i>(c), reinterpret_cast<__m128i>(d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+#else
+    const I32x16 all = {a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3],
+                        c[0], c[1], c[2], c[3], d[0], d[1], d[2], d[3]};
+    const U8x16 bytes = __builtin_convertvector(all, U8x16);
+    std::memcpy(out, &bytes, sizeof bytes);
+#endif
+}
+
+inline I32x4 load4(const uint8_t* p) {
+    I32x4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Gray of the sixteen pixels at `rgba` into sixteen bytes at `gray`.
+LPSDK_NO_FP_CONTRACT inline void grayOfSixteen(const uint8_t* rgba, uint8_t* gray) {
+    const I32x4 p0 = load4(rgba), p1 = load4(rgba + 16), p2 = load4(rgba + 32),
+                p3 = load4(rgba + 48);
+    const I32x4 common = p0 & p1 & p2 & p3;
+    uint64_t words[2];
+    std::memcpy(words, &common, sizeof words);
+    const uint64_t alpha = alphaBytesOfTwo();
+    if ((words[0] & words[1] & alpha) == alpha)
+        storeBytes(grayOfOpaque(p0), grayOfOpaque(p1), grayOfOpaque(p2), grayOfOpaque(p3), gray);
+    else
+        storeBytes(grayOnPaper(p0), grayOnPaper(p1), grayOnPaper(p2), grayOnPaper(p3), gray);
 }
 
 }  // namespace
 
-void rgbaRowToGray(const uint8_t* rgba, size_t width, uint8_t* gray) {
-    const GrayTables& t = grayTables();
-    for (size_t x = 0; x < width; ++x, rgba += 4) {
-        unsigned r = rgba[0];
-        unsigned g = rgba[1];
-        unsigned b = rgba[2];
-        const unsigned a = rgba[3];
-        if (a != 255) {
-            // Premultiplied colour onto white paper; a transparent pixel is white.
-            const unsigned paper = 255 - a;
-            r = r + paper > 255 ? 255 : r + paper;
-            g = g + paper > 255 ? 255 : g + paper;
-            b = b + paper > 255 ? 255 : b + paper;
-        }
-        const float v = (t.red[r] + t.green[g]) + t.blue[b];
-        gray[x] = static_cast<uint8_t>(static_cast<int>(v));
+LPSDK_NO_FP_CONTRACT void rgbaRowToGray(const uint8_t* rgba, size_t width, uint8_t* gray) {
+    size_t x = 0;
+    for (; x + 16 <= width; x += 16) grayOfSixteen(rgba + 4 * x, gray + x);
+    if (x < width) {
+        uint8_t px[64] = {};
+        uint8_t g[16];
+        std::memcpy(px, rgba + 4 * x, 4 * (width - x));
+        grayOfSixteen(px, g);
+        std::memcpy(gray + x, g, width - x);
     }
 }
 

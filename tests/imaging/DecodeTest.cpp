@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -98,6 +99,87 @@ TEST(GrayConversion, FixedFormulaAndWhitePaper) {
     Bytes gray(premultiplied.size() / 4);
     ORLN::rgbaRowToGray(premultiplied.data(), gray.size(), gray.data());
     EXPECT_EQ(gray, testimg::expectedGray(p));
+}
+
+// The gray formula one pixel at a time, on premultiplied bytes. The products
+// go through volatile variables so that no compiler fuses them into the sums.
+uint8_t scalarGray(const uint8_t* px) {
+    unsigned c[3];
+    for (int i = 0; i < 3; ++i) c[i] = std::min(255u, px[i] + 255u - px[3]);
+    volatile float r = static_cast<float>(c[0]) * 0.3f;
+    volatile float g = static_cast<float>(c[1]) * 0.59f;
+    volatile float b = static_cast<float>(c[2]) * 0.11f;
+    volatile float sum = r + g;
+    return static_cast<uint8_t>(static_cast<int>(sum + b));
+}
+
+TEST(GrayConversion, EveryOpaqueColourMatchesTheScalarFormula) {
+    // One row per red and green pair: all 256 blue values.
+    Bytes row(4 * 256), gray(256);
+    for (int r = 0; r < 256; ++r)
+        for (int g = 0; g < 256; ++g) {
+            for (int b = 0; b < 256; ++b) {
+                uint8_t* px = &row[4 * b];
+                px[0] = static_cast<uint8_t>(r);
+                px[1] = static_cast<uint8_t>(g);
+                px[2] = static_cast<uint8_t>(b);
+                px[3] = 255;
+            }
+            ORLN::rgbaRowToGray(row.data(), 256, gray.data());
+            for (int b = 0; b < 256; ++b)
+                if (gray[b] != scalarGray(&row[4 * b])) {
+                    FAIL() << "colour " << r << "," << g << "," << b << ": "
+                           << static_cast<int>(gray[b]) << " instead of "
+                           << static_cast<int>(scalarGray(&row[4 * b]));
+                }
+        }
+}
+
+TEST(GrayConversion, RandomPixelsAtEveryRowLengthAndOffset) {
+    // Premultiplied pixels (colour at most alpha) and out-of-range ones whose
+    // paper sum exceeds 255; widths and start offsets cover every row tail.
+    std::mt19937 rng(3);
+    for (int round = 0; round < 200; ++round) {
+        const size_t width = 1 + rng() % 37;
+        const size_t offset = rng() % 4;
+        Bytes rgba(4 * width + offset + 4);
+        for (auto& b : rgba) b = static_cast<uint8_t>(rng());
+        if (round % 2 == 0)
+            for (size_t x = 0; x < width; ++x) {
+                uint8_t* px = &rgba[offset + 4 * x];
+                for (int c = 0; c < 3; ++c) px[c] = static_cast<uint8_t>(px[c] % (px[3] + 1));
+            }
+        Bytes gray(width + 1, 0xA5);
+        ORLN::rgbaRowToGray(rgba.data() + offset, width, gray.data());
+        for (size_t x = 0; x < width; ++x)
+            ASSERT_EQ(gray[x], scalarGray(&rgba[offset + 4 * x]))
+                << "round " << round << " pixel " << x;
+        EXPECT_EQ(gray[width], 0xA5) << "written past the row, round " << round;
+    }
+}
+
+TEST(Premultiply, OpaqueRunsAroundTranslucentPixels) {
+    // Long opaque rows with one or two translucent pixels anywhere, row tails included.
+    std::mt19937 rng(11);
+    for (size_t width : {1u, 7u, 8u, 9u, 16u, 23u, 64u, 67u}) {
+        for (size_t at = 0; at < width; ++at) {
+            Bytes rgba(4 * width);
+            for (auto& b : rgba) b = static_cast<uint8_t>(rng());
+            for (size_t x = 0; x < width; ++x) rgba[4 * x + 3] = 255;
+            rgba[4 * at + 3] = static_cast<uint8_t>(rng() % 255);
+            rgba[4 * ((at * 7 + 3) % width) + 3] = static_cast<uint8_t>(rng() % 255);
+            Bytes expected = rgba;
+            for (size_t x = 0; x < width; ++x) {
+                uint8_t* px = &expected[4 * x];
+                for (int c = 0; c < 3; ++c) {
+                    const unsigned prod = px[c] * px[3] + 128;
+                    px[c] = static_cast<uint8_t>((prod + (prod >> 8)) >> 8);
+                }
+            }
+            ORLN::premultiplyRow(rgba.data(), width);
+            ASSERT_EQ(rgba, expected) << "width " << width << " translucent at " << at;
+        }
+    }
 }
 
 TEST(HostDecoders, LosslessFormatsDecodeExactly) {
