@@ -95,6 +95,163 @@ void serpentine(uint8_t* target, const uint8_t* gray, size_t width, size_t heigh
                         });
 }
 
+// ---- fastEDDither: the exact-remainder kernel, set bits black -------------------
+//
+// A row is done in two passes. The first runs along the scan direction and
+// carries trunc(3e / 8) from pixel to pixel; it is the only serial part, so it
+// does as little as possible: v = received error + gray + carry, stored in
+// place, and the next carry read from a table indexed by v. The second pass
+// works on eight pixels at a time in index order: dot colours, and the errors
+// for the row below (share of the pixel itself plus the remainder of its
+// predecessor in scan direction).
+//
+// Range: with |e| <= 129 a pixel receives at most 48 + 48 + 33 = 129 in
+// magnitude (shares trunc(3e / 8) and remainder e - 2 trunc(3e / 8)), so
+// v lies in gray -129 .. gray + 129 and e again in -129 .. 129: v stays
+// within -129 .. 384, well inside the table and int16_t.
+
+constexpr int kShareMin = -256;
+constexpr int kShareCount = 768;
+
+struct ShareTable {
+    ptrdiff_t share[kShareCount];
+};
+
+constexpr ShareTable makeShareTable() {
+    ShareTable t{};
+    for (int i = 0; i < kShareCount; ++i) {
+        const int v = kShareMin + i;
+        const int e = v > 128 ? v - 255 : v;
+        t.share[i] = (3 * e) / 8;
+    }
+    return t;
+}
+
+constexpr ShareTable kShares = makeShareTable();
+
+// First pass over `row` (received errors, index -1 and width hold 0): adds the
+// gray and the carry, leaving v in place.
+template <bool kRightToLeft>
+void carryAlongRow(int16_t* row, const uint8_t* gray, ptrdiff_t w) {
+    ptrdiff_t carry = 0;
+    for (ptrdiff_t i = 0; i < w; ++i) {
+        const ptrdiff_t x = kRightToLeft ? w - 1 - i : i;
+        const int c = row[x] + gray[x];
+        const ptrdiff_t* share = kShares.share + (c - kShareMin);
+#if defined(__GNUC__)
+        // Keeps the compiler from folding c back into the table index, which
+        // would put an addition on the loop-carried dependency: the carry is
+        // then the index of a single load.
+        __asm__("" : "+r"(share));
+#endif
+        row[x] = static_cast<int16_t>(c + carry);
+        carry = share[carry];
+    }
+}
+
+typedef int16_t I16x8 __attribute__((vector_size(16)));
+
+inline I16x8 load8(const int16_t* p) {
+    I16x8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// e of v: v - 255 for a white dot (v > 128), else v.
+inline I16x8 errorOf(I16x8 v) {
+    return v - ((v > 128) & 255);
+}
+inline int errorOf(int v) {
+    return v > 128 ? v - 255 : v;
+}
+
+// trunc(3e / 8).
+inline I16x8 shareOf(I16x8 e) {
+    const I16x8 t = e * 3;
+    return (t + ((t >> 15) & 7)) >> 3;
+}
+inline int shareOf(int e) {
+    return (3 * e) / 8;
+}
+
+template <typename T>
+T remainderOf(T e) {
+    return e - 2 * shareOf(e);
+}
+
+// Gathers the lowest bit of each 16-bit lane of two words holding the lanes
+// 0..3 and 4..7 (each lane all ones or all zeros) into one byte, lane 0 ->
+// most significant bit.
+inline uint8_t gatherLanes(uint64_t low, uint64_t high) {
+    constexpr uint64_t kLaneBits = 0x0001000100010001ull;
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    // Lane k sits at bit 48 - 16k.
+    constexpr uint64_t kMul = (1ull << 60) | (1ull << 45) | (1ull << 30) | (1ull << 15);
+#else
+    // Lane k sits at bit 16k; the product puts it at bit 63 - k, the other
+    // partial products fall above bit 63 or below bit 48.
+    constexpr uint64_t kMul = (1ull << 63) | (1ull << 46) | (1ull << 29) | (1ull << 12);
+#endif
+    const unsigned hi = static_cast<unsigned>(((low & kLaneBits) * kMul) >> 60);
+    const unsigned lo = static_cast<unsigned>(((high & kLaneBits) * kMul) >> 60);
+    return static_cast<uint8_t>(hi << 4 | lo);
+}
+
+// Second pass: `v` from the first pass (index -1 and width hold 0); `below`
+// receives the errors for the next row; `out` the packed row.
+template <bool kRightToLeft>
+void settleRow(const int16_t* v, int16_t* below, ptrdiff_t w, uint8_t* out) {
+    // Pixel x receives the remainder of its predecessor in scan direction.
+    const ptrdiff_t from = kRightToLeft ? 1 : -1;
+    ptrdiff_t x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const I16x8 a = load8(v + x);
+        const I16x8 e = errorOf(a);
+        const I16x8 errors = shareOf(e) + remainderOf(errorOf(load8(v + x + from)));
+        std::memcpy(below + x, &errors, sizeof errors);
+        const I16x8 black = a <= 128;
+        uint64_t lanes[2];
+        std::memcpy(lanes, &black, sizeof lanes);
+        out[x >> 3] = gatherLanes(lanes[0], lanes[1]);
+    }
+    if (x < w) {
+        unsigned bits = 0;
+        for (ptrdiff_t k = x; k < w; ++k) {
+            below[k] = static_cast<int16_t>(shareOf(errorOf(int{v[k]})) +
+                                            remainderOf(errorOf(int{v[k + from]})));
+            bits |= (v[k] <= 128 ? 0x80u : 0u) >> (k & 7);
+        }
+        out[x >> 3] = static_cast<uint8_t>(bits);
+    }
+}
+
+// The two error rows of fastEDDither. Rows are given top first, each as soon
+// as its gray is known.
+class ExactDiffuser {
+  public:
+    explicit ExactDiffuser(size_t width) : a_(width + 2), b_(width + 2), width_(width) {}
+
+    // Row y of gray into the packed row `out` (every byte written).
+    void row(const uint8_t* gray, size_t y, uint8_t* out) {
+        const auto w = static_cast<ptrdiff_t>(width_);
+        if ((y & 1) == 0) {
+            carryAlongRow<true>(cur_, gray, w);
+            settleRow<true>(cur_, next_, w, out);
+        } else {
+            carryAlongRow<false>(cur_, gray, w);
+            settleRow<false>(cur_, next_, w, out);
+        }
+        std::swap(cur_, next_);
+    }
+
+  private:
+    // One zero entry before and after each row.
+    std::vector<int16_t> a_, b_;
+    size_t width_;
+    int16_t* cur_ = a_.data() + 1;
+    int16_t* next_ = b_.data() + 1;
+};
+
 }  // namespace
 
 namespace detail {
@@ -187,8 +344,9 @@ void bayerRow(uint8_t* out, const uint8_t* gray, size_t width, size_t y) {
 }
 
 void fastEDDither(uint8_t* target, const uint8_t* gray, size_t width, size_t height) {
-    std::vector<int> a(width), b(width);
-    serpentine(target, gray, width, height, a.data(), b.data(), true);
+    ExactDiffuser diffuser(width);
+    const size_t rb = rowBytes(width);
+    for (size_t y = 0; y < height; ++y) diffuser.row(gray + y * width, y, target + y * rb);
 }
 
 void fastEDDither2(uint8_t* target, const uint8_t* gray, size_t width, size_t height) {
@@ -315,31 +473,9 @@ std::vector<uint8_t> imageBinary(const uint8_t* gray, int width, int height, int
     return out;
 }
 
-class StreamingBinarizer::Diffuser {
+class StreamingBinarizer::Diffuser : public ExactDiffuser {
   public:
-    explicit Diffuser(size_t width) : a_(width), b_(width), width_(width) {}
-
-    void first(const uint8_t* row) {
-        for (size_t x = 0; x < width_; ++x) cur_[x] = row[x];
-    }
-    // Diffuses the current row into `out`; `nextRow` is the gray row below, or
-    // null for the last row.
-    void step(const uint8_t* nextRow, uint8_t* out) {
-        if (nextRow != nullptr)
-            for (size_t x = 0; x < width_; ++x) next_[x] = nextRow[x];
-        std::memset(out, 0, (width_ + 7) / 8);
-        detail::diffuseRow(cur_, nextRow ? next_ : nullptr, width_, (y_ & 1) == 0, out, false,
-                           true);
-        std::swap(cur_, next_);
-        ++y_;
-    }
-
-  private:
-    std::vector<int> a_, b_;
-    size_t width_;
-    int* cur_ = a_.data();
-    int* next_ = b_.data();
-    size_t y_ = 0;
+    using ExactDiffuser::ExactDiffuser;
 };
 
 StreamingBinarizer::StreamingBinarizer(int width, int height, int method, int threshold,
@@ -387,11 +523,7 @@ void StreamingBinarizer::commitRow() {
             detail::bayerRow(packed_ + y * packedRow_, gray_.data(), w, y);
             break;
         case BINARY_METHOD_ERROR_DIFFUSION:
-            // Row y is diffused once row y + 1 is known.
-            if (y == 0)
-                diffuser_->first(gray_.data());
-            else
-                diffuser_->step(gray_.data(), packed_ + (y - 1) * packedRow_);
+            diffuser_->row(gray_.data(), y, packed_ + y * packedRow_);
             break;
         default:
             break;
@@ -401,11 +533,7 @@ void StreamingBinarizer::commitRow() {
 
 void StreamingBinarizer::finish() {
     if (rows_ == 0) return;
-    if (method_ == BINARY_METHOD_ERROR_DIFFUSION) {
-        diffuser_->step(nullptr, packed_ + static_cast<size_t>(rows_ - 1) * packedRow_);
-    } else if (method_ == BINARY_METHOD_OTSU) {
-        otsuThreshold(packed_, gray_.data(), width_, rows_);
-    }
+    if (method_ == BINARY_METHOD_OTSU) otsuThreshold(packed_, gray_.data(), width_, rows_);
 }
 
 }  // namespace ORLN

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "LabelPrinterSDK.h"
@@ -221,6 +225,47 @@ TEST(RasterFamily, NullOrEmptyArgumentsDoNothing) {
     EXPECT_EQ(ORLN::Otsu(nullptr, 3, 3), 0);
     EXPECT_EQ(ORLN::otsuThreshold(out.data(), g.data(), 0, 0), 0);
     EXPECT_EQ(ORLN::imageBinary(g.data(), 0, 5, 2, 128), Bytes(1, 0));
+}
+
+// Error diffusion where the errors are largest: pixels at the extremes and at
+// the threshold, in every row length up to a few bytes and one long row, all
+// three entry points against the literal form.
+TEST(FastEDDither, ExtremeRastersMatchReference) {
+    const uint8_t levels[] = {0, 1, 127, 128, 129, 254, 255};
+    std::mt19937 rng(17);
+    std::vector<std::pair<int, int>> sizes;
+    for (int w = 1; w <= 40; ++w) sizes.emplace_back(w, 9);
+    sizes.emplace_back(1001, 12);
+    for (const auto& [w, h] : sizes) {
+        for (int pattern = 0; pattern < 3; ++pattern) {
+            Bytes g(static_cast<size_t>(w) * h);
+            for (size_t i = 0; i < g.size(); ++i) {
+                if (pattern == 0)
+                    g[i] = levels[rng() % 7];
+                else if (pattern == 1)
+                    g[i] = (i / w + i % w) % 2 ? 255 : 0;
+                else
+                    g[i] = rng() % 2 ? 129 : 128;
+            }
+            const std::string where =
+                std::to_string(w) + "x" + std::to_string(h) + " pattern " + std::to_string(pattern);
+            const Bytes expected = ref::serpentine(g, w, h, true);
+            Bytes out = packed(w, h);
+            ORLN::fastEDDither(out.data(), g.data(), w, h);
+            EXPECT_EQ(out, expected) << where;
+
+            Bytes streamed(expected.size() + 1, 0);
+            ORLN::StreamingBinarizer s(w, h, ORLN::BINARY_METHOD_ERROR_DIFFUSION, 128,
+                                       streamed.data());
+            for (int y = 0; y < h; ++y) {
+                std::memcpy(s.rowBuffer(), g.data() + static_cast<size_t>(y) * w, w);
+                s.commitRow();
+            }
+            s.finish();
+            streamed.pop_back();
+            EXPECT_EQ(streamed, expected) << where;
+        }
+    }
 }
 
 // The row-by-row form gives the same bytes as the whole-raster functions.
