@@ -54,16 +54,25 @@ inline ORLNLabelPrinter* findHandle(void* hDev) {
 // Steps of every handle-taking entry point after its start line: handle check
 // (13, no end line), one call into the printer, its ExceptionSDK turned into
 // the code, the end line "<endText> <handle> code <code>" at `severity`.
-// `function` is the entry point's signature, for the end line's record.
+// `function` is the entry point's signature, for the end line's record; the
+// work gets the registered device handle.
+template <typename Work>
+int onDevice(const char* function, const char* endText, void* hDev, Work&& work,
+             int severity = log::SEV_INFO) {
+    ORLNLabelPrinter* handle = findHandle(hDev);
+    if (!handle) return LPSDK_ERR_DEVICE_NOT_INITIALIZED;
+    int code = guarded(function, [&] { work(*handle); });
+    LPSDK_LOG_AS(function, severity, handle->getPrinter(), endText, hDev, " code ", code);
+    return code;
+}
+
+// The same, for work on the handle's Printer.
 template <typename Work>
 int onPrinter(const char* function, const char* endText, void* hDev, Work&& work,
               int severity = log::SEV_INFO) {
-    ORLNLabelPrinter* handle = findHandle(hDev);
-    if (!handle) return LPSDK_ERR_DEVICE_NOT_INITIALIZED;
-    Printer* printer = handle->getPrinter();
-    int code = guarded(function, [&] { work(*printer); });
-    LPSDK_LOG_AS(function, severity, printer, endText, hDev, " code ", code);
-    return code;
+    return onDevice(
+        function, endText, hDev, [&](ORLNLabelPrinter& handle) { work(*handle.getPrinter()); },
+        severity);
 }
 
 }  // namespace api

@@ -191,18 +191,15 @@ LPSDK_API int WritePort(void* hDev, const char* buffer, int* bufLen) {
             LOGE("WritePort buffer or bufLen is NULL");
             return LPSDK_ERR_INVALID_PARAMETER;
         }
-        ORLNLabelPrinter* handle = api::findHandle(hDev);
-        if (!handle) return LPSDK_ERR_DEVICE_NOT_INITIALIZED;
-        Printer* printer = handle->getPrinter();
-        LOGD(printer, "WritePort len", *bufLen);
-        int code = api::guarded("WritePort", [&] {
-            std::lock_guard<std::mutex> lock(printer->commandLock());
-            int length = *bufLen;
-            handle->getConnection()->write(
-                reinterpret_cast<unsigned char*>(const_cast<char*>(buffer)), length, bufLen);
-        });
-        LOGI(printer, "WritePort end", hDev, " code ", code);
-        return code;
+        return api::onDevice(
+            lpsdk_entry_function, "WritePort end", hDev, [&](ORLNLabelPrinter& handle) {
+                Printer* printer = handle.getPrinter();
+                LOGD(printer, "WritePort len", *bufLen);
+                std::lock_guard<std::mutex> lock(printer->commandLock());
+                int length = *bufLen;
+                handle.getConnection()->write(
+                    reinterpret_cast<unsigned char*>(const_cast<char*>(buffer)), length, bufLen);
+            });
     });
 }
 
@@ -220,19 +217,15 @@ LPSDK_API int ReadPort(void* hDev, char* buffer, int* bufLen) {
             LOGE("ReadPort bufLen must be the buffer capacity, at least 1:", *bufLen);
             return LPSDK_ERR_INVALID_PARAMETER;
         }
-        ORLNLabelPrinter* handle = api::findHandle(hDev);
-        if (!handle) return LPSDK_ERR_DEVICE_NOT_INITIALIZED;
-        Printer* printer = handle->getPrinter();
-        int code = api::guarded("ReadPort", [&] {
-            int capacity = *bufLen;
-            int received = 0;
-            handle->getConnection()->read(reinterpret_cast<unsigned char*>(buffer), capacity,
-                                          &received);
-            *bufLen = received;
-            LOGD(printer, "ReadPort result ", byte_2_str(buffer, *bufLen));
-        });
-        LOGI(printer, "ReadPort end", hDev, " code ", code);
-        return code;
+        return api::onDevice(
+            lpsdk_entry_function, "ReadPort end", hDev, [&](ORLNLabelPrinter& handle) {
+                int capacity = *bufLen;
+                int received = 0;
+                handle.getConnection()->read(reinterpret_cast<unsigned char*>(buffer), capacity,
+                                             &received);
+                *bufLen = received;
+                LOGD(handle.getPrinter(), "ReadPort result ", byte_2_str(buffer, *bufLen));
+            });
     });
 }
 
@@ -244,17 +237,15 @@ LPSDK_API int SetPortTimeout(void* hDev, TimeoutParams* params) {
             LOGE("SetPortTimeout params is NULL");
             return LPSDK_ERR_INVALID_PARAMETER;
         }
-        ORLNLabelPrinter* handle = api::findHandle(hDev);
-        if (!handle) return LPSDK_ERR_DEVICE_NOT_INITIALIZED;
-        int code = api::guarded("SetPortTimeout", [&] {
-            Connection* connection = handle->getConnection();
-            connection->setReadTimeout(params->read_timeout);
-            connection->setWriteTimeout(params->write_timeout);
-            connection->setWaitTimeAfterRead(params->wait_time_after_read);
-            connection->setWaitTimeAfterWrite(params->wait_time_after_write);
-        });
-        LOGI(handle->getPrinter(), "SetPortTimeout end", hDev, " code ", code);
-        return code;
+        return api::onDevice(lpsdk_entry_function, "SetPortTimeout end", hDev,
+                             [&](ORLNLabelPrinter& handle) {
+                                 // A refused value skips the setters after it.
+                                 Connection* connection = handle.getConnection();
+                                 connection->setReadTimeout(params->read_timeout);
+                                 connection->setWriteTimeout(params->write_timeout);
+                                 connection->setWaitTimeAfterRead(params->wait_time_after_read);
+                                 connection->setWaitTimeAfterWrite(params->wait_time_after_write);
+                             });
     });
 }
 
@@ -266,11 +257,9 @@ LPSDK_API int GetPortTimeout(void* hDev, TimeoutParams* params) {
             LOGE("GetPortTimeout params is NULL");
             return LPSDK_ERR_INVALID_PARAMETER;
         }
-        ORLNLabelPrinter* handle = api::findHandle(hDev);
-        if (!handle) return LPSDK_ERR_DEVICE_NOT_INITIALIZED;
-        *params = handle->getConnection()->getTimeouts();
-        LOGI(handle->getPrinter(), "GetPortTimeout end", hDev, " code ", LPSDK_OK);
-        return LPSDK_OK;
+        return api::onDevice(
+            lpsdk_entry_function, "GetPortTimeout end", hDev,
+            [&](ORLNLabelPrinter& handle) { *params = handle.getConnection()->getTimeouts(); });
     });
 }
 
