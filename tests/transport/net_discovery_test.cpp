@@ -1,6 +1,7 @@
 // UDP discovery, run only inside private network namespaces (net_namespace.h):
 // the probes are broadcasts and multicasts, so none is ever sent from the
 // machine's own namespace.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -309,8 +310,11 @@ TEST_F(NetDiscovery, UDPBroadcastFlagSendsToTheBroadcastGroups) {
     for (int i = 0; i < 100 && printers.received().size() < 4; ++i) usleep(10000);
     std::vector<std::string> seen;
     for (const auto& d : printers.received()) seen.push_back(d.bytes + " to " + d.destination);
-    EXPECT_EQ(seen, (std::vector<std::string>{"all4 to 255.255.255.255", "one4 to 10.231.0.2",
-                                              "all6 to ff02::1", "one6 to fd00:231::2"}));
+    // The fake printer listens on each family in its own thread, so only the
+    // set of datagrams is fixed, not their order across families.
+    EXPECT_THAT(seen,
+                ::testing::UnorderedElementsAre("all4 to 255.255.255.255", "one4 to 10.231.0.2",
+                                                "all6 to ff02::1", "one6 to fd00:231::2"));
 }
 
 // These fail before any socket is made, so they need no namespace.
