@@ -9,8 +9,10 @@
 //   printer.answer("Y", Reply().send("half").close());
 //
 // Every address of 127.0.0.0/8 is loopback on Linux, so each test takes its
-// own 127.0.0.N and tests run in parallel on the port 9100 that the port-info
-// parser always uses. A request that matches no rule gets no answer.
+// own 127.X.Y.N and tests run in parallel on the port 9100 that the port-info
+// parser always uses: N is the test's own, X.Y comes from the process id, so
+// two suites running at once on one machine do not meet either. A request
+// that matches no rule gets no answer.
 #pragma once
 
 #include <arpa/inet.h>
@@ -113,7 +115,11 @@ class Reply {
 
 class FakeNetPrinter {
   public:
-    static std::string loopback(int n) { return "127.0.0." + std::to_string(n); }
+    static std::string loopback(int n) {
+        static const unsigned pid = static_cast<unsigned>(getpid());
+        return "127." + std::to_string((pid >> 8) & 0xff) + "." + std::to_string(pid & 0xff) + "." +
+               std::to_string(n);
+    }
 
     // Listens on ip:port (IPv4 or IPv6 literal); port 0 takes a free port.
     explicit FakeNetPrinter(const std::string& ip, uint16_t port = 9100) : ip_(ip) {

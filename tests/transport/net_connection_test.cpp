@@ -85,7 +85,7 @@ TEST(NetConnection, ConnectOpensSocketAndDescribesPort) {
     EXPECT_EQ(c.net.getConnectedFlag(), 1u);
     EXPECT_GT(c.net.getSocket(), 0);
 
-    const std::string expected = "IP:127.0.0.10, Port:9100";
+    const std::string expected = "IP:" + c.printer.ip() + ", Port:9100";
     unsigned int needed = 0;
     std::vector<char> exact(expected.size() + 1, 'x');
     c.net.getConnectionInfo(exact.data(), static_cast<unsigned>(exact.size()), &needed);
