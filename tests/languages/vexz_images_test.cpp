@@ -1,6 +1,7 @@
 // Image downloads and printed pictures on a VEXZ printer, from an image file
 // through decoding and binarisation to the bytes on the connection.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -66,7 +67,8 @@ class VexzImages : public ::testing::Test {
     FakeConnection connection{LPSDK_PORT_FILE};
     FactoryPrinter factory;
     Printer* printer = nullptr;
-    std::string path = ::testing::TempDir() + "vexz_picture.bmp";
+    // Each test runs in its own process, and several at once: the file is the process's own.
+    std::string path = ::testing::TempDir() + "vexz_picture_" + std::to_string(getpid()) + ".bmp";
 
     void SetUp() override {
         printer = factory.createPrinter(&connection, LANGUAGE_VEXZ);
