@@ -36,4 +36,12 @@ set(ENV{PKG_CONFIG_PATH} "")
 find_program(LPSDK_QEMU_AARCH64 qemu-aarch64 qemu-aarch64-static)
 if(LPSDK_QEMU_AARCH64)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${LPSDK_QEMU_AARCH64})
+else()
+  # Without the emulator the build still works; the test programs are listed
+  # when CTest runs rather than after they are linked, and cannot run here.
+  if(NOT CMAKE_IN_TRY_COMPILE)
+    message(WARNING "qemu-aarch64 not found (Debian package qemu-user): "
+                    "the aarch64 test programs build but cannot run on this machine")
+  endif()
+  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 endif()
