@@ -30,6 +30,9 @@ struct Picture {
 
 // Gray the decoder must produce: premultiply (round c * a / 255), put onto
 // white paper (c + 255 - a), then trunc((r * .3 + g * .59) + b * .11) in float.
+// Exact only as long as no multiply-add is fused, which the build ensures for
+// the whole project (-ffp-contract=off): the same arithmetic as the library's
+// on every target.
 inline uint8_t expectedGray(const uint8_t* p) {
     unsigned c[3];
     for (int i = 0; i < 3; ++i) {

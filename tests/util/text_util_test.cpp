@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -381,10 +382,21 @@ bool same_file(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
+// The file of the running program, by the link /proc/self/exe. Its target is
+// read rather than stat()ed through the link: under user-mode emulation the
+// link itself leads to the emulator, and only reading it names the program.
+std::string running_program() {
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
 // The utilities are linked into this test program, so the loader names the
 // program itself, by the path it was started with.
 TEST(ModulePath, NamesThisProgramAndItsDirectory) {
     const std::string invoked = program_invocation_name;
+    const std::string self = running_program();
+    ASSERT_FALSE(self.empty());
     const std::string path = ORLN::GetModulePath();
     const std::string dir = ORLN::GetModuleDir();
     if (invoked.find('/') == std::string::npos) {
@@ -393,13 +405,13 @@ TEST(ModulePath, NamesThisProgramAndItsDirectory) {
         return;
     }
     ASSERT_NE(path.find('/'), std::string::npos) << path;
-    EXPECT_TRUE(same_file(path, "/proc/self/exe")) << path;
+    EXPECT_TRUE(same_file(path, self)) << path << " is not " << self;
 
     const size_t slash = path.rfind('/');
     EXPECT_EQ(dir, path.substr(0, slash + 1));
     ASSERT_FALSE(dir.empty());
     EXPECT_EQ(dir.back(), '/');
-    EXPECT_TRUE(same_file(dir + path.substr(slash + 1), "/proc/self/exe")) << dir;
+    EXPECT_TRUE(same_file(dir + path.substr(slash + 1), self)) << dir;
 }
 
 // --- Base64 -----------------------------------------------------------------
