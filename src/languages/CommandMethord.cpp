@@ -64,8 +64,11 @@ size_t CommandMethord::exchange(const char* request, size_t length, char* reply,
     Connection* connection = printer_->getConnection();
     reply[0] = '\0';
     if (options.drain) {
+        // After an unfinished reply its rest may still be arriving: wait for
+        // the line to go quiet, at most a read time-out.
         unsigned quiet = replyUnfinished_ ? options.clearMs : 0;
-        size_t stale = drainInput(*connection, quiet, quiet);
+        unsigned limit = quiet == 0 ? 0 : std::min(connection->getReadTimeout(), replyLoopLimitMs_);
+        size_t stale = drainInput(*connection, quiet, limit);
         if (stale != 0) LOGD("CommandMethord::exchange stale input dropped, length", stale);
         replyUnfinished_ = false;
     }
@@ -90,7 +93,8 @@ size_t CommandMethord::exchange(const char* request, size_t length, char* reply,
     if (got.timedOut) replyUnfinished_ = true;  // the rest may still come
 
     bool truthful = got.complete;
-    if (!truthful && options.end.endsWhenQuiet()) truthful = !(got.closed && got.count == 0);
+    if (!truthful && options.end.endsWhenQuiet(reply, got.count))
+        truthful = !(got.closed && got.count == 0);
     if (!truthful && options.end.kind() == ReplyEnd::Kind::FirstReceive) truthful = !got.closed;
     if (!truthful) {
         LOGE("CommandMethord::exchange", whyUnfinished(got), "received:", got.count,

@@ -201,7 +201,8 @@ class CommandMethord {
     // reply, so that a caller always gets the answer to its own request.
     //
     // How long an exchange lasts, whatever the printer does: at most
-    //   clearMs (only after an earlier reply was left unfinished)
+    //   the connection's read time-out (draining, only after an earlier reply
+    //   was left unfinished, until the line has been quiet for clearMs)
     //   + the connection's write time-out + settleMs
     //   + the read time-out (the option, else the connection's),
     // the last one capped by setReplyLoopLimit. The read time-out bounds the

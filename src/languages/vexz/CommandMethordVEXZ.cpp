@@ -160,10 +160,10 @@ void CommandMethordVEXZ::getPrinterStatus(PrinterStatus* status) {
         LOGE("CommandMethordVEXZ::getPrinterStatus status is NULL");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
-    // The reply is complete with its third framed line (ETX CR LF); a reply
-    // that is not framed ends when the line goes quiet and is parsed as it is.
-    std::string reply = writeAndReadDataAfterClear(
-        "~HS\r\n", 100, 0, ReplyEnd::terminator("\x03\r\n", 3).orWhenQuiet());
+    // A reply beginning with STX is complete with its third framed line (ETX
+    // CR LF); one that does not ends when the line goes quiet, parsed as it is.
+    std::string reply = writeAndReadDataAfterClear("~HS\r\n", 100, 0,
+                                                   ReplyEnd::framed('\x02', "\x03\r\n", 3));
     if (reply.empty()) {
         LOGE("CommandMethordVEXZ::getPrinterStatus read nothing");
         throw ExceptionSDK(COMMUNICATION_ERROR);
