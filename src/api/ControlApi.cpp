@@ -3,6 +3,7 @@
 #include <string>
 
 #include "LabelPrinterSDK.h"
+#include "api/BoundedText.h"
 #include "api/EntryPoint.h"
 #include "printer/PrinterConfigure.h"
 #include "printer/PrinterControl.h"
@@ -175,22 +176,26 @@ LPSDK_API int GetPrinterInfo(void* hDev, int infoID, char* buffer) {
         }
         Printer* printer = handle->getPrinter();
         int code = api::guarded("GetPrinterInfo", [&] {
+            // The facade keeps up to 259 characters; the caller's buffer holds
+            // LPSDK_PRINTER_INFO_MAX bytes.
+            char text[ORLN::kFileNameSize] = {0};
             switch (infoID) {
                 case 0:
-                    std::sprintf(buffer, "V%s", "2.3.2.1");
+                    std::sprintf(text, "V%s", "2.3.2.1");
                     break;
                 case 1:
-                    printer->getPrinterQuery()->getPrinterName(buffer);
+                    printer->getPrinterQuery()->getPrinterName(text);
                     break;
                 case 2:
-                    printer->getPrinterQuery()->getFirmwareVersion(buffer);
+                    printer->getPrinterQuery()->getFirmwareVersion(text);
                     break;
                 case 3:
-                    printer->getPrinterQuery()->getSerialNumber(buffer);
+                    printer->getPrinterQuery()->getSerialNumber(text);
                     break;
                 default:
                     throw ExceptionSDK(INVALID_PARAMETER);
             }
+            api::copyBoundedText(buffer, LPSDK_PRINTER_INFO_MAX, text, "GetPrinterInfo");
         });
         LOGI(printer, "GetPrinterInfo end ", hDev, " code ", code);
         return code;
