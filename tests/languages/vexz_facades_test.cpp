@@ -178,11 +178,11 @@ TEST_F(VexzPrinter, EscapesFieldDataOfTheTwoDimensionalSymbols) {
              e.printBarcodePDF417(1, 2, ROTATED_0, bytes("x^y~z_"), 6, 1, 3, 8, 0, 0);
          },
          "^FO1,2^BY3^B7N,8,1,,,N^FH_^FDx_5Ey_7Ez_5F^FS"},
-        {"data matrix: only the caret",
+        {"data matrix",
          [](LabelEdit& e) {
              e.printBarcodeDataMatrix(1, 2, ROTATED_0, bytes("a_b^c"), 2, 0, 0, 4);
          },
-         "^FO1,2^BXN,4,200,0,0,,\\,1^FH_^FDa_b_5Ec^FS"},
+         "^FO1,2^BXN,4,200,0,0,,\\,1^FH_^FDa_5Fb_5Ec^FS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
