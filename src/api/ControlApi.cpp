@@ -5,6 +5,7 @@
 #include "LabelPrinterSDK.h"
 #include "api/BoundedText.h"
 #include "api/EntryPoint.h"
+#include "languages/EnumArguments.h"
 #include "printer/PrinterConfigure.h"
 #include "printer/PrinterControl.h"
 #include "printer/PrinterQuery.h"
@@ -92,7 +93,7 @@ LPSDK_API int SetPaperMode(void* hDev, int paperMode) {
     return api::boundary("SetPaperMode", [&] {
         LOGI("SetPaperMode start", hDev, "paperMode", paperMode);
         return api::onPrinter(lpsdk_entry_function, "SetPaperMode end", hDev, [&](Printer& p) {
-            configure(p).setPaperMode(static_cast<PaperMode>(paperMode));
+            configure(p).setPaperMode(paperModeArgument(paperMode, "SetPaperMode"));
         });
     });
 }
@@ -111,7 +112,7 @@ LPSDK_API int SetPrintMode(void* hDev, int mode, int distance) {
     return api::boundary("SetPrintMode", [&] {
         LOGI("SetPrintMode start", hDev, "mode", mode, "distance", distance);
         return api::onPrinter(lpsdk_entry_function, "SetPrintMode end", hDev, [&](Printer& p) {
-            configure(p).setPrintMode(static_cast<PrintMode>(mode), distance);
+            configure(p).setPrintMode(printModeArgument(mode, "SetPrintMode"), distance);
         });
     });
 }
@@ -121,7 +122,7 @@ LPSDK_API int SetPrintMethod(void* hDev, int method) {
     return api::boundary("SetPrintMethod", [&] {
         LOGI("SetPrintMethod start", hDev, "method", method);
         return api::onPrinter(lpsdk_entry_function, "SetPrintMethod end", hDev, [&](Printer& p) {
-            configure(p).setPrintMethod(static_cast<PrintMethod>(method));
+            configure(p).setPrintMethod(printMethodArgument(method, "SetPrintMethod"));
         });
     });
 }
@@ -140,7 +141,7 @@ LPSDK_API int SetPrintDirection(void* hDev, int direction) {
     return api::boundary("SetPrintDirection", [&] {
         LOGI("SetPrintDirection start", hDev, "direction", direction);
         return api::onPrinter(lpsdk_entry_function, "SetPrintDirection end", hDev, [&](Printer& p) {
-            configure(p).setPrintDirection(static_cast<PrintDirection>(direction));
+            configure(p).setPrintDirection(printDirectionArgument(direction, "SetPrintDirection"));
         });
     });
 }

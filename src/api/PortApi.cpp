@@ -8,6 +8,7 @@
 
 #include "LabelPrinterSDK.h"
 #include "api/EntryPoint.h"
+#include "languages/EnumArguments.h"
 #include "printer/FactoryPrinter.h"
 #include "printer/Printer.h"
 #include "transport/Connection.h"
@@ -86,7 +87,7 @@ LPSDK_API int ConnectPrinter(int portType, const char* portInfo, int language, v
             Connection* connection = handle->getConnection();
             connection->connect(&record);
             handle->setPrinter(handle->getFactoryPrinter()->createPrinter(
-                connection, static_cast<PrinterLanguage>(language)));
+                connection, languageArgument(language, "ConnectPrinter")));
             connection->setReadTimeout(2000);
             if (portType == LPSDK_PORT_USB && language == LANGUAGE_VEXC && record.usb.usbNo == 0) {
                 unsigned char reset[3] = {0x1D, 0x61, 0x00};  // GS a 0

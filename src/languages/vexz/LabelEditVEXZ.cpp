@@ -70,6 +70,7 @@ CommandErrorCode LabelEditVEXZ::printBarcodePDF417(unsigned x, unsigned y, ROTAT
                                                    unsigned moduleHeight, unsigned rows,
                                                    unsigned columns) {
     LPSDK_REFUSE_IF(content == nullptr, "LabelEditVEXZ::printBarcodePDF417 content is NULL ");
+    checkContentLength("LabelEditVEXZ::printBarcodePDF417", contentLength, false);
     LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEditVEXZ::printBarcodePDF417 x too large");
     LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEditVEXZ::printBarcodePDF417 y too large");
     std::string data = vexzEscapeFieldData(content, contentLength);
@@ -86,6 +87,7 @@ CommandErrorCode LabelEditVEXZ::printBarcodeQR(unsigned x, unsigned y, ROTATED r
                                                unsigned char ecc, unsigned moduleSize,
                                                unsigned model) {
     LPSDK_REFUSE_IF(content == nullptr, "LabelEditVEXZ::printBarcodeQR content is NULL ");
+    checkContentLength("LabelEditVEXZ::printBarcodeQR", contentLength, false);
     LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEditVEXZ::printBarcodeQR x too large");
     LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEditVEXZ::printBarcodeQR y too large");
     if (!isQrEcc(ecc)) {
@@ -106,10 +108,11 @@ CommandErrorCode LabelEditVEXZ::printBarcodeQR(unsigned x, unsigned y, ROTATED r
 }
 
 CommandErrorCode LabelEditVEXZ::printBarcodeDataMatrix(unsigned x, unsigned y, ROTATED rotation,
-                                                       unsigned char* content, unsigned,
-                                                       unsigned rows, unsigned columns,
-                                                       unsigned moduleSize) {
+                                                       unsigned char* content,
+                                                       unsigned contentLength, unsigned rows,
+                                                       unsigned columns, unsigned moduleSize) {
     LPSDK_REFUSE_IF(content == nullptr, "LabelEditVEXZ::printBarcodeDataMatrix content is NULL");
+    checkContentLength("LabelEditVEXZ::printBarcodeDataMatrix", contentLength, true);
     LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEditVEXZ::printBarcodeDataMatrix x too large");
     LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEditVEXZ::printBarcodeDataMatrix y too large");
     LPSDK_REFUSE_IF(moduleSize > kMaxCoordinate,
