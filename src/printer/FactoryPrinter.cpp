@@ -67,7 +67,11 @@ Printer* FactoryPrinter::createPrinter(Connection* connection, PrinterLanguage l
                      LabelFormatVEXZ, ImageAndFontVEXZ, PrinterConfigureVEXZ>(printer_, language);
             break;
         default:
-            connection->disconnect();
+            try {
+                connection->disconnect();
+            } catch (const ExceptionSDK&) {
+                // the language is what the caller must hear about
+            }
             throw ExceptionSDK(INVALID_PARAMETER);
     }
     LOGV("FactoryPrinter: createPrinter-----out.");

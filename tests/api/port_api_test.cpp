@@ -90,7 +90,7 @@ TEST(ConnectPrinterTest, TransportAndParserFailuresReturnTheirCodes) {
     };
     const std::string tooLong = "/" + std::string(70, 'x');
     const Case cases[] = {
-        {LPSDK_PORT_FILE, "/nonexistent-dir/trace.prn", 3},  // output cannot be created
+        {LPSDK_PORT_FILE, "/nonexistent-dir/trace.prn", 5},  // output cannot be created
         {LPSDK_PORT_FILE, tooLong.c_str(), 2},
         {LPSDK_PORT_COM, nullptr, 2},
         {LPSDK_PORT_COM, "ttyS1|fast", LPSDK_ERR_UNEXPECTED},  // standard conversion error
