@@ -36,7 +36,6 @@ TEST_F(ScriptedVexz, GetPrinterStatusAppliesTheFlagTableAndTheReadyRule) {
          0},
         {hostStatus("030,0,0,0000,000,0,0,0,000,0,0,0", "000,0,0,0,0,2,4,0,00000000,1,000"), 0, 0,
          1},
-        {"no STX here 1,1,1", 0, 0, 1},  // nothing parses: every flag 0, so ready
     };
     for (const Case& c : cases) {
         replies["~HS\r\n"] = c.reply;

@@ -446,7 +446,6 @@ TEST_F(VexzPrinter, ReportsStatusWithTheReadyRule) {
         {"busy only",
          hostStatus("030,0,0,0812,002,0,0,0,000,0,0,0", "000,0,0,0,0,2,4,0,00000000,1,000"), 1, 0,
          1},
-        {"reply without STX", "junk", 1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -458,10 +457,12 @@ TEST_F(VexzPrinter, ReportsStatusWithTheReadyRule) {
         EXPECT_EQ(status.is_paper_out, c.paperOut);
         EXPECT_EQ(status.is_printer_busy, c.busy);
     }
-    // Nothing at all: code 3.
+    // Nothing at all: code 3; a reply that is no status: code 17.
     PrinterStatus status{};
     status.size = 56;
     EXPECT_EQ(codeOf([&] { query().getPrinterStatus(&status); }), COMMUNICATION_ERROR);
+    connection.answer("junk");
+    EXPECT_EQ(codeOf([&] { query().getPrinterStatus(&status); }), INVALID_DATA);
 }
 
 TEST_F(VexzPrinter, CutsInformationTextsAtTheirLineEnd) {

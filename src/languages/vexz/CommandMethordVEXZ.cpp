@@ -1,5 +1,6 @@
 #include "languages/vexz/CommandMethordVEXZ.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "languages/vexz/VexzReplies.h"
 #include "log/Log.h"
 #include "util/ExceptionSDK.h"
+#include "util/TextUtil.h"
 
 namespace ORLN {
 
@@ -166,7 +168,11 @@ void CommandMethordVEXZ::getPrinterStatus(PrinterStatus* status) {
         LOGE("CommandMethordVEXZ::getPrinterStatus read nothing");
         throw ExceptionSDK(COMMUNICATION_ERROR);
     }
-    vexzParseHostStatus(reply, status);
+    if (!vexzParseHostStatus(reply, status)) {
+        LOGE("CommandMethordVEXZ::getPrinterStatus reply is not a host status ",
+             byte_2_str(reply.data(), static_cast<int>(std::min<size_t>(reply.size(), 64))));
+        throw ExceptionSDK(INVALID_DATA);
+    }
 }
 
 void CommandMethordVEXZ::getPrinterStatusEX(PrinterStatus* status) {
