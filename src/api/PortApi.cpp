@@ -94,11 +94,10 @@ LPSDK_API int ConnectPrinter(int portType, const char* portInfo, int language, v
                 int written = 0;
                 connection->write(reset, 3, &written);
             }
-            gSDK.addDeviceHandle(address);
-            *hDev = handle.release();
-            LOGI(static_cast<ORLNLabelPrinter*>(*hDev)->getPrinter(),
-                 " ConnectPrinter success. portType=", portType, ", portInfo=", portInfo,
-                 ", hdev=", address);
+            *hDev = gSDK.addDeviceHandle(address);
+            ORLNLabelPrinter* registered = handle.release();
+            LOGI(registered->getPrinter(), " ConnectPrinter success. portType=", portType,
+                 ", portInfo=", portInfo, ", hdev=", *hDev);
         } catch (const ExceptionSDK& e) {
             LOGE("ConnectPrinter exception ", e.what());
             code = e.GetErrorCode();
@@ -116,8 +115,9 @@ LPSDK_API int DisconnectPrinter(void* hDev) {
     LPSDK_ENTRY_POINT();
     return api::boundary("DisconnectPrinter", [&]() -> int {
         LOGI("DisconnectPrinter start hDev=", hDev);
-        if (!gSDK.removeDeviceHandle(hDev)) return LPSDK_ERR_DEVICE_NOT_INITIALIZED;
-        std::unique_ptr<ORLNLabelPrinter> handle(static_cast<ORLNLabelPrinter*>(hDev));
+        std::unique_ptr<ORLNLabelPrinter> handle(
+            static_cast<ORLNLabelPrinter*>(gSDK.removeDeviceHandle(hDev)));
+        if (!handle) return LPSDK_ERR_DEVICE_NOT_INITIALIZED;
         int code = api::guarded("DisconnectPrinter", [&] {
             if (handle->getConnection()) handle->getConnection()->disconnect();
         });

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "LabelPrinterSDK.h"
 #include "api/EntryPoint.h"
@@ -259,6 +260,29 @@ TEST(Boundary, NothingEscapesAnEntryPoint) {
     EXPECT_EQ(
         ORLN::api::boundary("t", []() -> int { throw ORLN::ExceptionSDK(ORLN::INVALID_PATH); }), 6);
     EXPECT_EQ(ORLN::api::guarded("t", [] { throw std::runtime_error("x"); }), 153);
+}
+
+}  // namespace
+
+namespace {
+
+// The allocator gives a new connection the memory of the one just freed; the
+// handle of the freed one must stay dead all the same.
+TEST(StaleHandles, ADisconnectedHandleNeverComesBack) {
+    std::vector<void*> stale;
+    for (int i = 0; i < 200; ++i) {
+        void* h = nullptr;
+        ASSERT_EQ(ConnectPrinter(LPSDK_PORT_FILE, "/dev/null", LANGUAGE_VEXZ, &h), 0);
+        for (void* old : stale) {
+            ASSERT_NE(old, h);
+            ASSERT_EQ(PrintLabel(old, 1, 1), LPSDK_ERR_DEVICE_NOT_INITIALIZED);
+            ASSERT_EQ(SetLabelSize(old, 400, 240), LPSDK_ERR_DEVICE_NOT_INITIALIZED);
+        }
+        EXPECT_EQ(PrintLabel(h, 1, 1), 0);
+        EXPECT_EQ(DisconnectPrinter(h), 0);
+        stale.push_back(h);
+    }
+    for (void* old : stale) EXPECT_EQ(DisconnectPrinter(old), LPSDK_ERR_DEVICE_NOT_INITIALIZED);
 }
 
 }  // namespace
