@@ -35,7 +35,10 @@ AddressResult build_address(const char* text, uint16_t port, sockaddr_storage* a
             v4->sin_family = AF_INET;
             v4->sin_port = htons(port);
             *length = sizeof *v4;
-            return inet_aton(text, &v4->sin_addr) ? AddressResult::Ok : AddressResult::Unparsable;
+            // The plain dotted quad only: inet_aton would also take "1.2.3"
+            // (as 1.2.0.3), octal and hexadecimal parts, and reach another host.
+            return inet_pton(AF_INET, text, &v4->sin_addr) == 1 ? AddressResult::Ok
+                                                                : AddressResult::Unparsable;
         }
         case AddressKind::IPv6: {
             auto* v6 = reinterpret_cast<sockaddr_in6*>(address);

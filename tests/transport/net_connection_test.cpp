@@ -427,3 +427,33 @@ TEST(NetConnection, DisconnectAndDestructorCloseTheSocket) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only the plain dotted quad and the standard IPv6 forms are addresses; every
+// other text is refused with code 2 before any connection is tried. The short
+// and numeric forms here all mean 127.0.0.1 to a lenient parser, so even a
+// lenient build would only ever reach loopback.
+TEST(NetAddressForms, OnlyPlainDottedQuadsAndIpv6Texts) {
+    const char* refused[] = {
+        "127.1",      "127.0.1",    "0x7f.1",     "0x7f.0.0.1", "0177.0.0.1",
+        "127.0.0.01", "127.0.0.1.", "127.0.0.1 ", " 127.0.0.1", "127.0.0.256",
+        "127..0.1",   "::zz",       "1:2:3",      "abc",
+    };
+    for (const char* text : refused) {
+        SCOPED_TRACE(text);
+        LogCapture log;
+        void* h = nullptr;
+        EXPECT_EQ(ConnectPrinter(LPSDK_PORT_NET, text, LANGUAGE_VEXZ, &h),
+                  LPSDK_ERR_INVALID_PARAMETER);
+        EXPECT_FALSE(log.contains(ORLN::log::SEV_ERROR, "select failed or timeout")) << log.dump();
+    }
+    FakeNetPrinter printer(FakeNetPrinter::loopback(95));
+    for (const std::string& text : {printer.ip()}) {
+        void* h = nullptr;
+        EXPECT_EQ(ConnectPrinter(LPSDK_PORT_NET, text.c_str(), LANGUAGE_VEXZ, &h), 0) << text;
+        EXPECT_EQ(DisconnectPrinter(h), 0);
+    }
+}
+
+}  // namespace
