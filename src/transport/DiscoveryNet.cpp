@@ -123,7 +123,7 @@ void checkParamterDiscoverDevice(char* port_info, unsigned int port_info_bytes,
 int startCheckSocket(const sockaddr* local) {
     std::string localText = getAddressIPString(local);
     LOGI("--startCheckSocket-- addr:", localText);
-    int fd = socket(local->sa_family, SOCK_DGRAM, 0);
+    int fd = net::open_socket(local->sa_family, SOCK_DGRAM);
     if (fd < 0) {
         LOGW("--startCheckSocket-- socket function failed with error =", strerror(errno));
         return -1;

@@ -26,6 +26,16 @@ AddressKind address_kind(const char* text) {
     return AddressKind::Unknown;
 }
 
+int open_socket(int family, int type) {
+    int fd = ::socket(family, type, 0);
+    if (fd < 0 || fd > STDERR_FILENO) return fd;
+    int moved = ::fcntl(fd, F_DUPFD, STDERR_FILENO + 1);
+    int error = errno;
+    ::close(fd);
+    errno = error;
+    return moved;
+}
+
 AddressResult build_address(const char* text, uint16_t port, sockaddr_storage* address,
                             socklen_t* length) {
     std::memset(address, 0, sizeof *address);
@@ -189,7 +199,7 @@ int CreateSocketByIPType(int type, int broadcast, const char* ip) {
     AddressKind kind = address_kind(ip);
     if (kind == AddressKind::Unknown) return -2;
     int family = kind == AddressKind::IPv4 ? AF_INET : AF_INET6;
-    int fd = socket(family, type == 1 ? SOCK_STREAM : SOCK_DGRAM, 0);
+    int fd = open_socket(family, type == 1 ? SOCK_STREAM : SOCK_DGRAM);
     if (fd < 0) return -1;
     if (type == 2 && broadcast == 1) {
         int on = 1;
