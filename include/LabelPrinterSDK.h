@@ -541,7 +541,7 @@ LPSDK_API int UDPReceive(int fd, const char* ip, int port, char* buffer, int siz
 /* Finds IPv4 printers by a broadcast on UDP port 3000 and writes their
  * addresses as "a@b@...", NUL-terminated, into result, which must hold
  * LPSDK_ENUM_PRINTER_IP_MAX bytes; addresses that would not fit are left out.
- * Listens until no reply came for 3000 ms. socketType must be 2. Returns the
+ * Listens for 3000 ms after the probe. socketType must be 2. Returns the
  * count written, -2 for a null result or another socketType, -1 when the probe
  * cannot be sent. */
 LPSDK_API int EnumPrinterIP(char* result, int socketType);
