@@ -192,6 +192,10 @@ LPSDK_API int WritePort(void* hDev, const char* buffer, int* bufLen) {
             LOGE("WritePort buffer or bufLen is NULL");
             return LPSDK_ERR_INVALID_PARAMETER;
         }
+        if (*bufLen < 0) {
+            LOGE("WritePort bufLen is negative", *bufLen);
+            return LPSDK_ERR_INVALID_PARAMETER;
+        }
         return api::onDevice(
             lpsdk_entry_function, "WritePort end", hDev, [&](ORLNLabelPrinter& handle) {
                 Printer* printer = handle.getPrinter();

@@ -44,6 +44,12 @@ TEST(CarelessCaller, NegativeAndEmptyLengthsAreRefused) {
         {"data matrix -1",
          [](void* h) { return PrintBarcodeDatamatrix(h, 1, 2, 0, "abc", -1, 10, 10, 4); }, 2, ""},
         {"maxicode -1", [](void* h) { return PrintBarcodeMaxicode(h, 1, 2, "abc", -1, 2); }, 2, ""},
+        {"raw write -1",
+         [](void* h) {
+             int length = -1;
+             return WritePort(h, "abc", &length);
+         },
+         2, ""},
         {"qr exact length still prints",
          [](void* h) { return PrintBarcodeQR(h, 1, 2, 0, "abcdef", 3, 'M', 4, 2); }, 0,
          "^FO1,2^BQN,2,4^FH_^FDMA,abc^FS"},
