@@ -94,7 +94,7 @@ TEST(ConnectPrinterTest, TransportAndParserFailuresReturnTheirCodes) {
         {LPSDK_PORT_FILE, "/nonexistent-dir/trace.prn", 5},  // output cannot be created
         {LPSDK_PORT_FILE, tooLong.c_str(), 2},
         {LPSDK_PORT_COM, nullptr, 2},
-        {LPSDK_PORT_COM, "ttyS1|fast", LPSDK_ERR_UNEXPECTED},  // standard conversion error
+        {LPSDK_PORT_COM, "ttyS1|fast", 2},  // a field without a number
     };
     for (const Case& c : cases) {
         void* h = nullptr;
@@ -104,11 +104,12 @@ TEST(ConnectPrinterTest, TransportAndParserFailuresReturnTheirCodes) {
     }
 }
 
-TEST(ConnectPrinterTest, ConversionErrorIsLoggedAsUnexpected) {
+TEST(ConnectPrinterTest, AFieldWithoutANumberIsLoggedAsAnInvalidParameter) {
     LogCapture log;
     void* h = nullptr;
-    EXPECT_EQ(ConnectPrinter(LPSDK_PORT_COM, "ttyS1|fast", LANGUAGE_VEXZ, &h), 153);
-    EXPECT_TRUE(log.has(ORLN::log::SEV_ERROR, "ConnectPrinter unexpect exception  "));
+    EXPECT_EQ(ConnectPrinter(LPSDK_PORT_COM, "ttyS1|fast", LANGUAGE_VEXZ, &h), 2);
+    EXPECT_FALSE(log.contains(ORLN::log::SEV_ERROR, "ConnectPrinter unexpect exception"));
+    EXPECT_TRUE(log.contains(ORLN::log::SEV_ERROR, "baudrate is not a number")) << log.dump();
 }
 
 TEST(ConnectPrinterTest, NullHandleOutputIsRefused) {
