@@ -80,12 +80,16 @@ int ORLNLabelPrinter::GetFormatFileContent(char* fileName, char* buffer, int* bu
         unsigned length = 0, total = 0;
         q->getFormatFileContent(fileName, content.get(), &length, &total);
         if (length > kContentCapacity) length = kContentCapacity;
-        if (bufLen && *bufLen >= 1 && static_cast<unsigned>(*bufLen) < length) {
+        if (bufLen == nullptr || *bufLen < 1) {
+            LOGE("ORLNLabelPrinter::GetFormatFileContent bufLen param invalid ");
+            throw ExceptionSDK(INVALID_PARAMETER);
+        }
+        if (static_cast<unsigned>(*bufLen) < length) {
             *bufLen = static_cast<int>(length);
             throw ExceptionSDK(INSUFFICIENT_BUFFER);
         }
         std::memcpy(buffer, content.get(), length);
-        if (bufLen) *bufLen = static_cast<int>(length);
+        *bufLen = static_cast<int>(length);
     });
 }
 

@@ -60,4 +60,16 @@ TEST_F(ScriptedVexz, ShortNameListBufferReportsTheCapacityNeeded) {
     EXPECT_EQ(GetImageFileNameList(device.hDev(), buffer, nullptr, &count), 2);
 }
 
+TEST_F(ScriptedVexz, FormatContentNeedsTheCapacityOfItsBuffer) {
+    replies["^XA^HFR:SHIP.VXZ^XZ\r\n"] = "^XA^DFR:SHIP.VXZ^FS^XZ";
+    char name[] = "R:SHIP";
+    char buffer[8];
+    std::memset(buffer, '#', sizeof buffer);
+    int zero = 0, negative = -1;
+    EXPECT_EQ(GetFormatFileContent(device.hDev(), name, buffer, nullptr), 2);
+    EXPECT_EQ(GetFormatFileContent(device.hDev(), name, buffer, &zero), 2);
+    EXPECT_EQ(GetFormatFileContent(device.hDev(), name, buffer, &negative), 2);
+    EXPECT_EQ(buffer[0], '#');
+}
+
 }  // namespace
