@@ -181,10 +181,19 @@ size_t CommandMethord::exchange(const char* request, size_t length, char* reply,
     if (connection->getWaitTimeAfterRead() != 0) sleep_ms(connection->getWaitTimeAfterRead());
     if (got.timedOut) replyUnfinished_ = true;  // the rest may still come
 
+    // What arrived is the answer when its end was seen, or when the reply had
+    // no end it must reach and the line went quiet, timed out (a silent line
+    // gives nothing) or closed after some bytes.
+    const bool mayStop = !options.end.mustComplete(reply, got.count);
     bool truthful = got.complete;
-    if (!truthful && options.end.endsWhenQuiet(reply, got.count))
-        truthful = !(got.closed && got.count == 0);
-    if (!truthful && options.end.kind() == ReplyEnd::Kind::FirstReceive) truthful = !got.closed;
+    if (got.dropped != 0)
+        truthful = options.end.kind() == ReplyEnd::Kind::Quiet;  // keeps what fits, as ever
+    else if (!truthful && got.quiet)
+        truthful = true;
+    else if (!truthful && got.closed)
+        truthful = mayStop && got.count > 0;
+    else if (!truthful)
+        truthful = mayStop;
     if (!truthful) {
         LOGE("CommandMethord::exchange", whyUnfinished(got), "received:", got.count,
              "timeout:", timeout);
