@@ -129,6 +129,8 @@ CommandErrorCode CommandMethord::getFormatFileContent(char*, char*, unsigned* le
     return notInLanguage("getFormatFileContent", COMMAND_NOT_SUPPORTED);
 }
 
+void CommandMethord::afterConnect(const PortInfo&) {}
+
 CommandErrorCode CommandMethord::notInLanguage(const char* slot, CommandErrorCode result) {
     lastDefaultSlot_ = slot;
     LOGD("CommandMethord:", slot, "is not in this language, nothing written, result", result);

@@ -33,6 +33,12 @@ class CommandMethord {
     // The name of the last slot answered by its default (for the tests).
     const char* lastDefaultSlot() const { return lastDefaultSlot_; }
 
+    // Runs once the connection is open and its read time-out set, before the
+    // handle is handed out: a language that must send something at connect
+    // time (to one kind of port, say) does it here. `record` is the parsed
+    // port record. Base: nothing.
+    virtual void afterConnect(const PortInfo& record);
+
     // ---- Status -------------------------------------------------------------
     virtual void getPrinterStatus(PrinterStatus* status) = 0;
     virtual void getPrinterStatusEX(PrinterStatus* status);
