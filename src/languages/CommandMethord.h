@@ -4,6 +4,7 @@
 // time-out, log) is written once here as non-virtual members.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "languages/CommandTypes.h"
@@ -202,6 +203,14 @@ class CommandMethord {
     CommandErrorCode writeString(const char* data, unsigned long length, int* written);
     // Writes the whole command under the command lock; returns the bytes written.
     int writeCommand(const std::string& command);
+    // One command sent as consecutive pieces under one hold of the command
+    // lock (a large field is written from where it lies, not copied into the
+    // command first); returns the bytes written in all.
+    struct CommandPiece {
+        const char* data;
+        size_t length;
+    };
+    int writeCommandPieces(std::initializer_list<CommandPiece> pieces);
     // Under the command lock: write, then collect until the read time-out.
     std::string writeAndReadData(std::string command);
     // Under the command lock: drain stale input for clearTimeout ms, write, then
