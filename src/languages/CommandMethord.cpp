@@ -247,6 +247,21 @@ int CommandMethord::writeCommand(const std::string& command) {
     return written;
 }
 
+int CommandMethord::writeCommandPieces(std::initializer_list<CommandPiece> pieces) {
+    int total = 0;
+    std::lock_guard<std::recursive_mutex> lock(printer_->commandLock());
+    for (const CommandPiece& piece : pieces) {
+        LOGV(printer_, "CommandMethord::writeCommandPieces piece of", piece.length);
+        if (piece.length == 0) continue;
+        int written = 0;
+        printer_->getConnection()->write(
+            reinterpret_cast<unsigned char*>(const_cast<char*>(piece.data)),
+            static_cast<int>(piece.length), &written);
+        total += written;
+    }
+    return total;
+}
+
 std::string CommandMethord::writeAndReadData(std::string command) {
     LOGV("CommandMethord::writeAndReadData in data:\r\n", command);
     std::string reply = exchange(command, ReplyOptions());

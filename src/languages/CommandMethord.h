@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 
@@ -262,6 +263,14 @@ class CommandMethord {
     CommandErrorCode writeString(const char* data, unsigned long length, int* written);
     // Writes the whole command under the command lock; returns the bytes written.
     int writeCommand(const std::string& command);
+    // One command sent as consecutive pieces under one hold of the command
+    // lock (a large field is written from where it lies, not copied into the
+    // command first); returns the bytes written in all.
+    struct CommandPiece {
+        const char* data;
+        size_t length;
+    };
+    int writeCommandPieces(std::initializer_list<CommandPiece> pieces);
     // Request, then the reply until the line goes quiet or the read time-out ends.
     std::string writeAndReadData(std::string command);
     // The same after stale input is cleared (waiting up to clearTimeout ms for
