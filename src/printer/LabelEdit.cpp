@@ -153,10 +153,12 @@ CommandErrorCode LabelEdit::printStoredImage(unsigned x, unsigned y, char* image
 
 CommandErrorCode LabelEdit::printImage(unsigned x, unsigned y, const char* imagePath) {
     LPSDK_REFUSE_IF(imagePath == nullptr, "LabelEdit::printImage image_name param invalid ");
-    std::string file = printer_->getImageFont()->readImageFile(
-        imagePath, "LabelEdit: printImage-----open BMP failed. ");
-    return printImage(x, y, reinterpret_cast<const unsigned char*>(file.data()),
-                      static_cast<int>(file.size()));
+    std::vector<unsigned char> bits;
+    int width = 0;
+    int height = 0;
+    printer_->getImageFont()->decodeImageFile(
+        imagePath, "LabelEdit: printImage-----open BMP failed. ", bits, width, height);
+    return printImageData(x, y, (width + 7) / 8, height, bits.data());
 }
 
 CommandErrorCode LabelEdit::printImage(unsigned x, unsigned y, const unsigned char* imageData,
