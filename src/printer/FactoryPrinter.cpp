@@ -3,6 +3,13 @@
 #include <memory>
 
 #include "languages/CommandMethord.h"
+#include "languages/vexe/CommandMethordVEXE.h"
+#include "languages/vexe/ImageAndFontVEXE.h"
+#include "languages/vexe/LabelEditVEXE.h"
+#include "languages/vexe/LabelFormatVEXE.h"
+#include "languages/vexe/PrinterConfigureVEXE.h"
+#include "languages/vexe/PrinterControlVEXE.h"
+#include "languages/vexe/PrinterQueryVEXE.h"
 #include "languages/vexz/CommandMethordVEXZ.h"
 #include "languages/vexz/ImageAndFontVEXZ.h"
 #include "languages/vexz/LabelEditVEXZ.h"
@@ -65,6 +72,10 @@ Printer* FactoryPrinter::createPrinter(Connection* connection, PrinterLanguage l
         case LANGUAGE_VEXZ:
             assemble<CommandMethordVEXZ, PrinterQueryVEXZ, LabelEditVEXZ, PrinterControlVEXZ,
                      LabelFormatVEXZ, ImageAndFontVEXZ, PrinterConfigureVEXZ>(printer_, language);
+            break;
+        case LANGUAGE_VEXE:
+            assemble<CommandMethordVEXE, PrinterQueryVEXE, LabelEditVEXE, PrinterControlVEXE,
+                     LabelFormatVEXE, ImageAndFontVEXE, PrinterConfigureVEXE>(printer_, language);
             break;
         default:
             connection->disconnect();
