@@ -23,7 +23,7 @@ CommandErrorCode LabelEditVEXE::printLine(unsigned startX, unsigned startY, unsi
     });
 }
 
-CommandErrorCode LabelEditVEXE::printImagePure(unsigned, unsigned, int, int, unsigned char*) {
+CommandErrorCode LabelEditVEXE::printImagePure(unsigned, unsigned, char*) {
     throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
 }
 

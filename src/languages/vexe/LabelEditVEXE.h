@@ -19,8 +19,7 @@ class LabelEditVEXE : public LabelEdit {
     CommandErrorCode printLine(unsigned startX, unsigned startY, unsigned endX, unsigned endY,
                                unsigned thickness) override;
     // An image placed without conversion: code 11.
-    virtual CommandErrorCode printImagePure(unsigned x, unsigned y, int bytesPerRow, int rows,
-                                            unsigned char* bits);
+    virtual CommandErrorCode printImagePure(unsigned x, unsigned y, char* imageName);
 };
 
 }  // namespace ORLN
