@@ -615,6 +615,8 @@ TEST_F(VexeGenerator, ListingKeepsWhatItsRecordHoldsAndLogsTheRest) {
         {"fewer lines than announced", listing(5, {"A,1", "B,1"}), 2, "missing 3"},
         {"150 entries", listing(150, many), 100, "dropped: 50"},
         {"a name of 300 bytes", listing(2, {longName + ",1", "B,1"}), 1, "dropped: 1"},
+        {"a name holding a NUL byte", listing(2, {std::string("A\0B,1", 5), "C,1"}), 1,
+         "dropped: 1"},
         {"a name of 259 bytes", listing(1, {std::string(259, 'M') + ",1"}), 1, nullptr},
         {"empty entry lines are skipped", listing(2, {"", ",x", "A,1", "B,1"}), 2, nullptr},
         {"no count", "x\r\nA,1\r\n", 0, nullptr},

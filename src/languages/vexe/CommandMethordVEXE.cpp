@@ -196,9 +196,9 @@ void CommandMethordVEXE::FileCmdExplain(const char* command, FILES_DATA* files) 
     unsigned received = 0;
     Reply reply(ReadStringDataByExplain(const_cast<char*>(command), &received));
     VexeListingReport report = vexeParseListing(reply.get(), received, files);
-    if (report.droppedLongNames > 0)
-        LOGW("CommandMethordVEXE::FileCmdExplain names of 260 bytes or more dropped:",
-             report.droppedLongNames);
+    if (report.droppedNames > 0)
+        LOGW("CommandMethordVEXE::FileCmdExplain names too long or holding a NUL byte dropped:",
+             report.droppedNames);
     if (report.droppedEntries > 0)
         LOGW("CommandMethordVEXE::FileCmdExplain entries beyond", kFilesDataMaxNames,
              "dropped:", report.droppedEntries);

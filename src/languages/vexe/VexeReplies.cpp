@@ -152,8 +152,8 @@ VexeListingReport vexeParseListing(const char* data, size_t length, FILES_DATA* 
         size_t nameLength = static_cast<size_t>(nameEnd - line);
         if (nameLength == 0) continue;
         ++entries;
-        if (nameLength >= kFileNameSize) {
-            ++report.droppedLongNames;
+        if (nameLength >= kFileNameSize || std::memchr(line, '\0', nameLength) != nullptr) {
+            ++report.droppedNames;
             continue;
         }
         if (files->count >= kFilesDataMaxNames) {

@@ -26,10 +26,10 @@ bool vexeParseFreeMemory(const char* reply, size_t length, unsigned* bytes);
 
 // What the listing parser met besides the regular lines.
 struct VexeListingReport {
-    long announced = 0;             // the number on the first line (0 when unreadable)
-    unsigned droppedLongNames = 0;  // names that do not fit a 260-byte record
-    unsigned droppedEntries = 0;    // entries beyond the 100 kept
-    unsigned missingEntries = 0;    // announced entries the reply did not carry
+    long announced = 0;           // the number on the first line (0 when unreadable)
+    unsigned droppedNames = 0;    // names too long for a 260-byte record, or holding a NUL
+    unsigned droppedEntries = 0;  // entries beyond the 100 kept
+    unsigned missingEntries = 0;  // announced entries the reply did not carry
 };
 
 // Parses a directory listing: the first line holds the number of entries,
@@ -37,7 +37,8 @@ struct VexeListingReport {
 // CR ending the line is not part of it). Lines are split at LF. At most the
 // announced number of entries, and at most 100, are kept in `files`, which
 // the caller zeroes first; files->count is the number kept. A name of 260
-// bytes or more is dropped, never cut; an empty name is skipped.
+// bytes or more, or one holding a NUL byte, is dropped, never cut; an empty
+// name is skipped.
 VexeListingReport vexeParseListing(const char* data, size_t length, FILES_DATA* files);
 
 }  // namespace ORLN
