@@ -21,12 +21,32 @@ namespace ORLN {
 
 namespace {
 
+// A set of byte values, looked up in one step.
+class ByteSet {
+  public:
+    explicit ByteSet(const char* bytes) {
+        for (; *bytes; ++bytes) has_[static_cast<unsigned char>(*bytes)] = true;
+    }
+    // Index of the first byte of the set in data, or length when there is none.
+    size_t find(const void* data, size_t length) const {
+        const unsigned char* bytes = static_cast<const unsigned char*>(data);
+        size_t i = 0;
+        while (i < length && !has_[bytes[i]]) ++i;
+        return i;
+    }
+
+  private:
+    bool has_[256] = {};
+};
+
 // The printer reads a double quote as the end of a quoted field and CR or LF
 // as the end of the command; an unquoted parameter also ends at a comma. The
 // language has no escape for any of them.
-const char kQuotedDelimiters[] = "\"\r\n";
-const char kLineDelimiters[] = "\r\n";
-const char kParameterDelimiters[] = ",\"\r\n";
+const ByteSet kQuotedDelimiters("\"\r\n");
+const ByteSet kLineDelimiters("\r\n");
+const ByteSet kParameterDelimiters(",\"\r\n");
+// Data that is the printer's own command text.
+const ByteSet kNoDelimiters("");
 
 // Closes every quoted element.
 const char kQuoteEnd[] = "\"\r\n";
@@ -34,23 +54,18 @@ const char kLineEnd[] = "\r\n";
 
 // The one rule for caller data: refuses (code 2) bytes that would end the field.
 void refuseDelimiters(const char* operation, const char* field, const void* data, size_t length,
-                      const char* delimiters) {
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    size_t count = std::strlen(delimiters);
-    for (size_t i = 0; i < length; ++i) {
-        if (std::memchr(delimiters, bytes[i], count) != nullptr) {
-            LOGE(std::string(operation) + field, "holds the byte",
-                 byte_2_str(reinterpret_cast<const char*>(bytes + i), 1),
-                 "that would end its field, at", i);
-            throw ExceptionSDK(INVALID_PARAMETER);
-        }
-    }
+                      const ByteSet& delimiters) {
+    size_t at = delimiters.find(data, length);
+    if (at == length) return;
+    LOGE(std::string(operation) + field, "holds the byte",
+         byte_2_str(static_cast<const char*>(data) + at, 1), "that would end its field, at", at);
+    throw ExceptionSDK(INVALID_PARAMETER);
 }
 
 // Caller data of an element: present, not longer than a write can carry, not
 // empty unless the element may be, and free of the bytes that would end it.
 void checkData(const char* operation, const char* field, const void* data, unsigned length,
-               bool mayBeEmpty, const char* delimiters) {
+               bool mayBeEmpty, const ByteSet& delimiters) {
     if ((data == nullptr && length > 0) || length > static_cast<unsigned>(INT32_MAX) ||
         (length == 0 && !mayBeEmpty)) {
         LOGE(std::string(operation) + field, "invalid, length", length);
@@ -477,7 +492,7 @@ CommandErrorCode CommandMethordVEXE::downloadFormat(unsigned char* data, unsigne
                                                     char* name) {
     checkName("CommandMethordVEXE::downloadFormat", name);
     // The form definition is the printer's own command text: sent as it is.
-    checkData("CommandMethordVEXE::downloadFormat", " data", data, length, false, "");
+    checkData("CommandMethordVEXE::downloadFormat", " data", data, length, false, kNoDelimiters);
     FormattedCommand header("FK \"%s\"\r\n", name);
     send({piece(header), {data, length}, piece(kLineEnd)});
     return COMMAND_SUCCESS;
@@ -513,7 +528,8 @@ CommandErrorCode CommandMethordVEXE::downloadPCX(unsigned char* data, unsigned l
     // A PCX file starts with a 128-byte header.
     constexpr unsigned kPcxHeaderSize = 128;
     if (data == nullptr || length < kPcxHeaderSize || length > static_cast<unsigned>(INT32_MAX) ||
-        !CheckStoredName(name) || std::strpbrk(name, kQuotedDelimiters) != nullptr) {
+        !CheckStoredName(name) ||
+        kQuotedDelimiters.find(name, std::strlen(name)) != std::strlen(name)) {
         LOGE("CommandMethordVEXE::downloadPCX data or name invalid, length", length);
         return COMMAND_INVALID_VALUE;
     }
