@@ -1,8 +1,9 @@
 /* Example: composes a shipping label in the VEXZ language through the public C
  * interface, prints it once with two copies, and writes the command stream to
- * out/sample-vexz.prn through the file trace (port type 8). Run it with
- * scripts/demo. The program is C++ only because PrintEllipse is one of the
- * functions exported under a name that carries its parameter types. */
+ * out/sample-vexz.prn through the file trace (port type 8); then the same
+ * label in VEXE into out/sample-vexe.prn. Run it with scripts/demo. The
+ * program is C++ only because PrintEllipse is one of the functions exported
+ * under a name that carries its parameter types. */
 #include <cstdio>
 
 #include "LabelPrinterSDK.h"
@@ -16,12 +17,66 @@ static int report(const char* call, int rc) {
     return rc;
 }
 
+/* Shows a command stream; bytes that are not text (raw picture rows) as '.'. */
+static long showStream(const char* output) {
+    long bytes = 0;
+    std::FILE* f = std::fopen(output, "rb");
+    if (!f) return 0;
+    printf("--- %s ---\n", output);
+    int c;
+    while ((c = std::fgetc(f)) != EOF) {
+        std::putchar(c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7F) ? c : '.');
+        bytes++;
+    }
+    printf("\n--- end ---\n");
+    std::fclose(f);
+    return bytes;
+}
+
+/* The shipping label in VEXE. The language has no ellipse: the FRAGILE mark
+ * gets a box. */
+static int vexeLabel(void) {
+    const char* output = "out/sample-vexe.prn";
+    void* printer = NULL;
+    failures = 0;
+    printf("VEXE shipping label into %s\n", output);
+    if (report("ConnectPrinter(file trace, VEXE)",
+               ConnectPrinter(LPSDK_PORT_FILE, output, LANGUAGE_VEXE, &printer)) != LPSDK_OK)
+        return 1;
+    report("SetLabelSize(812, 609)", SetLabelSize(printer, 812, 609));
+    report("PrintRectangle(10, 10, 792, 589, 4)", PrintRectangle(printer, 10, 10, 792, 589, 4));
+    report("PrintImageFile(30, 30, logo.png)",
+           PrintImageFile(printer, 30, 30, LPSDK_EXAMPLES_DIR "/logo.png"));
+    report("PrintText(150, 40, \"4\", \"ACME PARCEL\", 0, 2, 2, 0)",
+           PrintText(printer, 150, 40, "4", "ACME PARCEL", ROTATED_0, 2, 2, 0));
+    report("PrintText(150, 100, \"3\", \"SHIP TO: J. DOE, 1 MAIN ST\", 0, 1, 1, 0)",
+           PrintText(printer, 150, 100, "3", "SHIP TO: J. DOE, 1 MAIN ST", ROTATED_0, 1, 1, 0));
+    report("PrintText(770, 150, \"3\", \"PRIORITY\", 90, 1, 1, 1)",
+           PrintText(printer, 770, 150, "3", "PRIORITY", ROTATED_90, 1, 1, 1));
+    report("PrintLine(20, 140, 740, 140, 3)", PrintLine(printer, 20, 140, 740, 140, 3));
+    report("PrintBarcode1D(40, 170, Code 128, 0, ...)",
+           PrintBarcode1D(printer, 40, 170, BARCODE_CODE128, ROTATED_0, "1Z999AA10123456784", 100,
+                          1, 2, 5));
+    report("PrintBarcodeQR(40, 330, 0, url, 'M', 5, 2)",
+           PrintBarcodeQR(printer, 40, 330, ROTATED_0, "https://track.example/1Z999AA1", 30, 'M', 5,
+                          2));
+    report("PrintBarcodeDatamatrix(300, 340, 0, ..., 0, 0, 6)",
+           PrintBarcodeDatamatrix(printer, 300, 340, ROTATED_0, "PKG-0001^A", 10, 0, 0, 6));
+    report("PrintRectangle(520, 360, 200, 120, 4)", PrintRectangle(printer, 520, 360, 200, 120, 4));
+    report("PrintText(560, 405, \"4\", \"FRAGILE\", 0, 1, 1, 0)",
+           PrintText(printer, 560, 405, "4", "FRAGILE", ROTATED_0, 1, 1, 0));
+    report("PrintLabel(1, 2)", PrintLabel(printer, 1, 2));
+    report("DisconnectPrinter", DisconnectPrinter(printer));
+    long bytes = showStream(output);
+    printf("wrote %ld bytes to %s; %d call(s) failed\n", bytes, output, failures);
+    return failures == 0 && bytes > 0 ? 0 : 1;
+}
+
 int main(void) {
     const char* output = "out/sample-vexz.prn";
     char version[16];
     void* printer = NULL;
     long bytes = 0;
-    std::FILE* f;
 
     GetSDKVersion(version);
     printf("LabelPrinterSDK %s: VEXZ shipping label into %s\n", version, output);
@@ -46,8 +101,8 @@ int main(void) {
            PrintBarcode1D(printer, 40, 170, BARCODE_CODE128, ROTATED_0, "1Z999AA10123456784", 100,
                           1, 2, 5));
     report("PrintBarcodeQR(40, 330, 0, url, 'M', 5, 2)",
-           PrintBarcodeQR(printer, 40, 330, ROTATED_0, "https://track.example/1Z999AA1", 30, 'M',
-                          5, 2));
+           PrintBarcodeQR(printer, 40, 330, ROTATED_0, "https://track.example/1Z999AA1", 30, 'M', 5,
+                          2));
     report("PrintBarcodeDatamatrix(300, 340, 0, ..., 0, 0, 6)",
            PrintBarcodeDatamatrix(printer, 300, 340, ROTATED_0, "PKG-0001^A", 10, 0, 0, 6));
     report("PrintEllipse(520, 360, 200, 120, 4)", PrintEllipse(printer, 520, 360, 200, 120, 4));
@@ -56,19 +111,8 @@ int main(void) {
     report("PrintLabel(1, 2)", PrintLabel(printer, 1, 2));
     report("DisconnectPrinter", DisconnectPrinter(printer));
 
-    /* The command stream is plain text (the picture is hexadecimal): show it. */
-    f = std::fopen(output, "rb");
-    if (f) {
-        char chunk[512];
-        size_t n;
-        printf("--- %s ---\n", output);
-        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-            std::fwrite(chunk, 1, n, stdout);
-            bytes += static_cast<long>(n);
-        }
-        printf("\n--- end ---\n");
-        std::fclose(f);
-    }
+    bytes = showStream(output);
     printf("wrote %ld bytes to %s; %d call(s) failed\n", bytes, output, failures);
-    return failures == 0 && bytes > 0 ? 0 : 1;
+    if (failures != 0 || bytes == 0) return 1;
+    return vexeLabel() == 0 ? 0 : 1;
 }
