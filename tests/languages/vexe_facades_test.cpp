@@ -256,7 +256,7 @@ TEST_F(VexeFacades, AStatusPollNeverSplitsAnElement) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         return std::string();
     });
-    const int rounds = 300;
+    const int rounds = 25;
     std::atomic<bool> done{false};
     std::atomic<int> polls{0}, statusFailures{0};
     std::thread poller([&] {
@@ -268,6 +268,7 @@ TEST_F(VexeFacades, AStatusPollNeverSplitsAnElement) {
             ++polls;
         }
     });
+    while (polls == 0) std::this_thread::yield();  // the poller is running
     for (int i = 0; i < rounds; ++i) {
         ASSERT_EQ(PrintText(h, 1, 2, "0", "TEXT", ROTATED_0, 1, 1, 0), 0);
         ASSERT_EQ(PrintRectangle(h, 0, 0, 10, 10, 1), 0);

@@ -612,7 +612,7 @@ TEST_F(VexeGenerator, ListingKeepsWhatItsRecordHoldsAndLogsTheRest) {
     std::string longName(300, 'N');
     const std::vector<Case> cases = {
         {"more lines than announced", listing(2, {"A,1", "B,1", "C,1"}), 2, nullptr},
-        {"fewer lines than announced", listing(5, {"A,1", "B,1"}), 2, "missing 3"},
+        {"blank lines in place of entries", listing(4, {"A,1", "", "B,1", ""}), 2, "missing 2"},
         {"150 entries", listing(150, many), 100, "dropped: 50"},
         {"a name of 300 bytes", listing(2, {longName + ",1", "B,1"}), 1, "dropped: 1"},
         {"a name holding a NUL byte", listing(2, {std::string("A\0B,1", 5), "C,1"}), 1,
@@ -624,6 +624,7 @@ TEST_F(VexeGenerator, ListingKeepsWhatItsRecordHoldsAndLogsTheRest) {
     };
     for (const auto& c : cases) {
         LogCapture log;
+        connection.clearWritten();
         connection.answer(c.reply);
         FILES_DATA files;
         std::memset(&files, 0xEE, sizeof files);
@@ -640,6 +641,14 @@ TEST_F(VexeGenerator, ListingKeepsWhatItsRecordHoldsAndLogsTheRest) {
             EXPECT_FALSE(log.contains(ORLN::log::SEV_WARNING, "FileCmdExplain"))
                 << c.what << log.dump();
     }
+}
+
+// A listing that never brings the lines it announces fails as a read.
+TEST_F(VexeGenerator, AListingCutShortIsACommunicationFailure) {
+    connection.answer(listing(5, {"A,1", "B,1"}));
+    unsigned count = 9, total = 9;
+    std::vector<tagFileNameANSII> names(kFilesDataMaxNames);
+    EXPECT_EQ(run([&] { return gen.getFormatFileName(names.data(), &count, &total); }), threw(3));
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ using Reply = std::unique_ptr<char, FreeReply>;
 // ---- Writing ---------------------------------------------------------------------------
 
 void CommandMethordVEXE::send(const Piece* pieces, size_t count) {
-    std::lock_guard<std::mutex> lock(getPrinter()->commandLock());
+    std::lock_guard<std::recursive_mutex> lock(exchangeLock());
     for (size_t i = 0; i < count; ++i) {
         // Nothing to write for an empty text; a network port refuses empty writes.
         if (pieces[i].length == 0) continue;
