@@ -147,8 +147,9 @@ class CommandMethord {
                                           unsigned thickness) = 0;
     virtual CommandErrorCode PrintLine(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
                                        unsigned thickness) = 0;
+    // Base: the three sides through PrintLine, (1)-(2), (1)-(3), (2)-(3).
     virtual CommandErrorCode PrintTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
-                                           unsigned x3, unsigned y3, unsigned thickness) = 0;
+                                           unsigned x3, unsigned y3, unsigned thickness);
     virtual CommandErrorCode endFormat() = 0;
     virtual CommandErrorCode setColumn(unsigned columns) = 0;
     virtual CommandErrorCode setMeasuringUnit(MeasuringUnit unit) = 0;

@@ -303,14 +303,6 @@ CommandErrorCode CommandMethordVEXE::getSDKVersion(char* buffer) {
     return COMMAND_SUCCESS;
 }
 
-int CommandMethordVEXE::getPrintPcsNum(bool) {
-    return 0;
-}
-
-CommandErrorCode CommandMethordVEXE::readCount(int*, int*, Data_Status*) {
-    return COMMAND_SUCCESS;
-}
-
 // ---- Control ---------------------------------------------------------------------------
 
 CommandErrorCode CommandMethordVEXE::print(unsigned count, unsigned copies) {
@@ -345,22 +337,6 @@ CommandErrorCode CommandMethordVEXE::printSelfCheckingPage() {
 
 CommandErrorCode CommandMethordVEXE::printConfiguration() {
     send("U\r\n");
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXE::SelfCheck() {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXE::ContinuePrint() {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXE::StopPrint() {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXE::CancelAll() {
     return COMMAND_SUCCESS;
 }
 
@@ -419,14 +395,6 @@ CommandErrorCode CommandMethordVEXE::setPaperMode(PaperMode paperMode) {
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXE::setSensorMode(SensorMode) {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXE::setTearOffset(int) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXE::setPrintPara(PrintMode printMode, PrintMethod printMethod) {
     const char* modeCommand = printModeCommand(static_cast<int>(printMode));
     bool directThermal = static_cast<int>(printMethod) == PRINT_METHOD_DIRECT_THERMAL;
@@ -454,10 +422,6 @@ CommandErrorCode CommandMethordVEXE::setPrintMethod(PrintMethod printMethod) {
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXE::setLabelOffset(int, int) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXE::setPrintDirection(PrintDirection printDirection) {
     int direction = static_cast<int>(printDirection);
     if (direction == PRINT_DIRECTION_NORMAL)
@@ -469,21 +433,9 @@ CommandErrorCode CommandMethordVEXE::setPrintDirection(PrintDirection printDirec
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXE::bindPrinter(char*) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXE::setReference(unsigned x, unsigned y) {
     send({piece(FormattedCommand("R%d,%d\r\n", d(x), d(y)))});
     return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXE::StartingCounter(bool) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXE::StopCounting() {
-    return COMMAND_NOT_SUPPORTED;
 }
 
 // ---- Downloads and stored formats ------------------------------------------------------
@@ -518,10 +470,6 @@ CommandErrorCode CommandMethordVEXE::printStoredFormat(char* name, tagFormatKeyV
     }
     send(pieces.data(), pieces.size());
     return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXE::downloadTTF(unsigned char*, unsigned, char*) {
-    return COMMAND_NOT_SUPPORTED;
 }
 
 CommandErrorCode CommandMethordVEXE::downloadPCX(unsigned char* data, unsigned length, char* name) {
@@ -563,17 +511,6 @@ CommandErrorCode CommandMethordVEXE::printText(unsigned x, unsigned y, char* fon
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXE::printTextUseTTF(unsigned, unsigned, char*, float, char*,
-                                                     ROTATED, unsigned, unsigned, unsigned,
-                                                     unsigned) {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXE::printBarcode(unsigned, unsigned, unsigned, unsigned,
-                                                  unsigned char*, unsigned) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXE::printBarcode1D(unsigned x, unsigned y, unsigned type,
                                                     unsigned rotation, unsigned char* content,
                                                     unsigned length, unsigned height, unsigned hri,
@@ -606,10 +543,6 @@ CommandErrorCode CommandMethordVEXE::PrintImage(unsigned x, unsigned y, unsigned
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXE::PrintImagePure(unsigned, unsigned, unsigned, unsigned, char*) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXE::PrintRectangle(unsigned x, unsigned y, unsigned width,
                                                     unsigned height, unsigned thickness) {
     unsigned t = std::min(thickness, std::min(width, height));
@@ -622,11 +555,6 @@ CommandErrorCode CommandMethordVEXE::PrintRectangle(unsigned x, unsigned y, unsi
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXE::PrintEllipse(unsigned, unsigned, unsigned, unsigned,
-                                                  unsigned) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXE::PrintLine(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
                                                unsigned thickness) {
     bool secondFirst = x2 < x1;
@@ -636,34 +564,8 @@ CommandErrorCode CommandMethordVEXE::PrintLine(unsigned x1, unsigned y1, unsigne
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXE::PrintTriangle(unsigned x1, unsigned y1, unsigned x2,
-                                                   unsigned y2, unsigned x3, unsigned y3,
-                                                   unsigned thickness) {
-    PrintLine(x1, y1, x2, y2, thickness);
-    PrintLine(x1, y1, x3, y3, thickness);
-    PrintLine(x2, y2, x3, y3, thickness);
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXE::endFormat() {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXE::setColumn(unsigned) {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXE::setMeasuringUnit(MeasuringUnit) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXE::clearPrintBuffer() {
     send("N\r\n");
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXE::vexclabelstart(unsigned, unsigned, unsigned, unsigned,
-                                                    unsigned) {
     return COMMAND_SUCCESS;
 }
 
@@ -735,60 +637,6 @@ CommandErrorCode CommandMethordVEXE::selectPrinterCodepage(int codepage) {
     refuseValue("CommandMethordVEXE::selectPrinterCodepage", codepage);
 }
 
-CommandErrorCode CommandMethordVEXE::TearModePostionSet(int) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXE::SetEnglishFont(char*, int) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
 // ---- RFID encoding -----------------------------------------------------------------------
-
-CommandErrorCode CommandMethordVEXE::rfidLogData() {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXE::rfidCalibrateTransponderPosition(
-    unsigned char*, unsigned char*, unsigned char*, unsigned char*, unsigned char) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXE::rfidWriteFormat(unsigned char, unsigned, unsigned,
-                                                     unsigned char, char*, unsigned) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXE::rfidReadFormat(unsigned char, unsigned, unsigned,
-                                                    unsigned char) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXE::rfidRetriesNum(unsigned) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXE::rfidReadAndWritePowerLevel(unsigned, unsigned) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXE::rfidVerifyEncoding(unsigned char) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXE::rfidLockOrUnlockTagMemory(unsigned char, unsigned char,
-                                                               unsigned char, unsigned char) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXE::rfidLockMemorySectionPermanently(unsigned, unsigned) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXE::rfidSetUpParameters(unsigned, unsigned char*, unsigned,
-                                                         unsigned, unsigned char, unsigned char,
-                                                         unsigned) {
-    return COMMAND_NOT_SUPPORTED;
-}
 
 }  // namespace ORLN

@@ -51,8 +51,8 @@ class CommandMethordVEXE : public CommandMethordEEP {
     char* getSerialNumber(char* buffer) override;
     // "FV1.000.00"; buffer holds at least 11 bytes.
     CommandErrorCode getSDKVersion(char* buffer) override;
-    int getPrintPcsNum(bool noRequest) override;
-    CommandErrorCode readCount(int* first, int* second, Data_Status* status) override;
+    int getPrintPcsNum(bool) override { return 0; }
+    CommandErrorCode readCount(int*, int*, Data_Status*) override { return COMMAND_SUCCESS; }
 
     // ---- Control ----
     CommandErrorCode print(unsigned count, unsigned copies) override;
@@ -62,10 +62,10 @@ class CommandMethordVEXE : public CommandMethordEEP {
     CommandErrorCode reboot() override;
     CommandErrorCode printSelfCheckingPage() override;
     CommandErrorCode printConfiguration() override;
-    CommandErrorCode SelfCheck() override;
-    CommandErrorCode ContinuePrint() override;
-    CommandErrorCode StopPrint() override;
-    CommandErrorCode CancelAll() override;
+    CommandErrorCode SelfCheck() override { return COMMAND_SUCCESS; }
+    CommandErrorCode ContinuePrint() override { return COMMAND_SUCCESS; }
+    CommandErrorCode StopPrint() override { return COMMAND_SUCCESS; }
+    CommandErrorCode CancelAll() override { return COMMAND_SUCCESS; }
 
     // ---- Settings and storage ----
     CommandErrorCode restoreDefaults() override;
@@ -78,25 +78,27 @@ class CommandMethordVEXE : public CommandMethordEEP {
     CommandErrorCode setDensity(unsigned density) override;
     // The settings below refuse a value outside their table with code 2.
     CommandErrorCode setPaperMode(PaperMode mode) override;
-    CommandErrorCode setSensorMode(SensorMode mode) override;
-    CommandErrorCode setTearOffset(int offset) override;
+    CommandErrorCode setSensorMode(SensorMode) override { return COMMAND_SUCCESS; }
+    CommandErrorCode setTearOffset(int) override { return COMMAND_SUCCESS; }
     // "O", the mode command ("JF" for a mode outside 1..4), and "OD" for
     // direct thermal: separate writes.
     CommandErrorCode setPrintPara(PrintMode mode, PrintMethod method) override;
     CommandErrorCode setPrintMode(PrintMode mode) override;
     CommandErrorCode setPrintMethod(PrintMethod method) override;
-    CommandErrorCode setLabelOffset(int horizontal, int vertical) override;
+    CommandErrorCode setLabelOffset(int, int) override { return COMMAND_SUCCESS; }
     CommandErrorCode setPrintDirection(PrintDirection direction) override;
-    CommandErrorCode bindPrinter(char* text) override;
+    CommandErrorCode bindPrinter(char*) override { return COMMAND_SUCCESS; }
     CommandErrorCode setReference(unsigned x, unsigned y) override;
-    CommandErrorCode StartingCounter(bool start) override;
-    CommandErrorCode StopCounting() override;
+    CommandErrorCode StartingCounter(bool) override { return COMMAND_NOT_SUPPORTED; }
+    CommandErrorCode StopCounting() override { return COMMAND_NOT_SUPPORTED; }
 
     // ---- Downloads and stored formats ----
     CommandErrorCode downloadFormat(unsigned char* data, unsigned length, char* name) override;
     CommandErrorCode printStoredFormat(char* name, tagFormatKeyValueANSII* fields,
                                        unsigned count) override;
-    CommandErrorCode downloadTTF(unsigned char* data, unsigned length, char* name) override;
+    CommandErrorCode downloadTTF(unsigned char*, unsigned, char*) override {
+        return COMMAND_NOT_SUPPORTED;
+    }
     // COMMAND_INVALID_VALUE for missing data, a name that is not a valid
     // stored name, or data that is not a 1-bit single-plane PCX file.
     CommandErrorCode downloadPCX(unsigned char* data, unsigned length, char* name) override;
@@ -107,11 +109,14 @@ class CommandMethordVEXE : public CommandMethordEEP {
     CommandErrorCode printText(unsigned x, unsigned y, char* font, char* text, unsigned length,
                                ROTATED rotation, unsigned height, unsigned width,
                                unsigned reverse) override;
-    CommandErrorCode printTextUseTTF(unsigned x, unsigned y, char* font, float size, char* text,
-                                     ROTATED rotation, unsigned a, unsigned b, unsigned c,
-                                     unsigned d) override;
-    CommandErrorCode printBarcode(unsigned a, unsigned b, unsigned c, unsigned d,
-                                  unsigned char* content, unsigned length) override;
+    CommandErrorCode printTextUseTTF(unsigned, unsigned, char*, float, char*, ROTATED, unsigned,
+                                     unsigned, unsigned, unsigned) override {
+        return COMMAND_SUCCESS;
+    }
+    CommandErrorCode printBarcode(unsigned, unsigned, unsigned, unsigned, unsigned char*,
+                                  unsigned) override {
+        return COMMAND_SUCCESS;
+    }
     // Code 2 for a type outside BARCODE_CODE128..BARCODE_UPCE.
     CommandErrorCode printBarcode1D(unsigned x, unsigned y, unsigned type, unsigned rotation,
                                     unsigned char* content, unsigned length, unsigned height,
@@ -119,24 +124,26 @@ class CommandMethordVEXE : public CommandMethordEEP {
     CommandErrorCode printStoredImage(unsigned x, unsigned y, const char* name) override;
     CommandErrorCode PrintImage(unsigned x, unsigned y, unsigned bytesPerRow, unsigned rows,
                                 char* bits) override;
-    CommandErrorCode PrintImagePure(unsigned x, unsigned y, unsigned bytesPerRow, unsigned rows,
-                                    char* bits) override;
+    CommandErrorCode PrintImagePure(unsigned, unsigned, unsigned, unsigned, char*) override {
+        return COMMAND_SUCCESS;
+    }
     // Four filled bars; the thickness is at most the width and the height.
     CommandErrorCode PrintRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
                                     unsigned thickness) override;
-    CommandErrorCode PrintEllipse(unsigned x, unsigned y, unsigned width, unsigned height,
-                                  unsigned thickness) override;
+    CommandErrorCode PrintEllipse(unsigned, unsigned, unsigned, unsigned, unsigned) override {
+        return COMMAND_SUCCESS;
+    }
     // Drawn from the end with the smaller x.
     CommandErrorCode PrintLine(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
                                unsigned thickness) override;
-    CommandErrorCode PrintTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2, unsigned x3,
-                                   unsigned y3, unsigned thickness) override;
-    CommandErrorCode endFormat() override;
-    CommandErrorCode setColumn(unsigned columns) override;
-    CommandErrorCode setMeasuringUnit(MeasuringUnit unit) override;
+    // PrintTriangle: the base's three lines.
+    CommandErrorCode endFormat() override { return COMMAND_NOT_SUPPORTED; }
+    CommandErrorCode setColumn(unsigned) override { return COMMAND_SUCCESS; }
+    CommandErrorCode setMeasuringUnit(MeasuringUnit) override { return COMMAND_SUCCESS; }
     CommandErrorCode clearPrintBuffer() override;
-    CommandErrorCode vexclabelstart(unsigned a, unsigned b, unsigned c, unsigned d,
-                                    unsigned e) override;
+    CommandErrorCode vexclabelstart(unsigned, unsigned, unsigned, unsigned, unsigned) override {
+        return COMMAND_SUCCESS;
+    }
     CommandErrorCode printBarcodePDF417(unsigned x, unsigned y, unsigned rotation,
                                         unsigned char* content, unsigned length, unsigned security,
                                         unsigned moduleHeight, unsigned moduleWidth, unsigned rows,
@@ -153,26 +160,39 @@ class CommandMethordVEXE : public CommandMethordEEP {
                                          unsigned columns, unsigned moduleSize) override;
     // Code 2 for a selector outside the language's table (UTF-8 included).
     CommandErrorCode selectPrinterCodepage(int codepage) override;
-    CommandErrorCode TearModePostionSet(int position) override;
-    CommandErrorCode SetEnglishFont(char* font, int size) override;
+    CommandErrorCode TearModePostionSet(int) override { return COMMAND_NOT_SUPPORTED; }
+    CommandErrorCode SetEnglishFont(char*, int) override { return COMMAND_NOT_SUPPORTED; }
 
     // ---- RFID encoding: not in this language ----
-    CommandErrorCode rfidLogData() override;
-    CommandErrorCode rfidCalibrateTransponderPosition(unsigned char* a, unsigned char* b,
-                                                      unsigned char* c, unsigned char* d,
-                                                      unsigned char e) override;
-    CommandErrorCode rfidWriteFormat(unsigned char format, unsigned start, unsigned count,
-                                     unsigned char bank, char* data, unsigned length) override;
-    CommandErrorCode rfidReadFormat(unsigned char format, unsigned start, unsigned count,
-                                    unsigned char bank) override;
-    CommandErrorCode rfidRetriesNum(unsigned retries) override;
-    CommandErrorCode rfidReadAndWritePowerLevel(unsigned read, unsigned write) override;
-    CommandErrorCode rfidVerifyEncoding(unsigned char verify) override;
-    CommandErrorCode rfidLockOrUnlockTagMemory(unsigned char a, unsigned char b, unsigned char c,
-                                               unsigned char d) override;
-    CommandErrorCode rfidLockMemorySectionPermanently(unsigned a, unsigned b) override;
-    CommandErrorCode rfidSetUpParameters(unsigned a, unsigned char* b, unsigned c, unsigned d,
-                                         unsigned char e, unsigned char f, unsigned g) override;
+    CommandErrorCode rfidLogData() override { return COMMAND_NOT_SUPPORTED; }
+    CommandErrorCode rfidCalibrateTransponderPosition(unsigned char*, unsigned char*,
+                                                      unsigned char*, unsigned char*,
+                                                      unsigned char) override {
+        return COMMAND_NOT_SUPPORTED;
+    }
+    CommandErrorCode rfidWriteFormat(unsigned char, unsigned, unsigned, unsigned char, char*,
+                                     unsigned) override {
+        return COMMAND_NOT_SUPPORTED;
+    }
+    CommandErrorCode rfidReadFormat(unsigned char, unsigned, unsigned, unsigned char) override {
+        return COMMAND_NOT_SUPPORTED;
+    }
+    CommandErrorCode rfidRetriesNum(unsigned) override { return COMMAND_NOT_SUPPORTED; }
+    CommandErrorCode rfidReadAndWritePowerLevel(unsigned, unsigned) override {
+        return COMMAND_NOT_SUPPORTED;
+    }
+    CommandErrorCode rfidVerifyEncoding(unsigned char) override { return COMMAND_NOT_SUPPORTED; }
+    CommandErrorCode rfidLockOrUnlockTagMemory(unsigned char, unsigned char, unsigned char,
+                                               unsigned char) override {
+        return COMMAND_NOT_SUPPORTED;
+    }
+    CommandErrorCode rfidLockMemorySectionPermanently(unsigned, unsigned) override {
+        return COMMAND_NOT_SUPPORTED;
+    }
+    CommandErrorCode rfidSetUpParameters(unsigned, unsigned char*, unsigned, unsigned,
+                                         unsigned char, unsigned char, unsigned) override {
+        return COMMAND_NOT_SUPPORTED;
+    }
 
     // Sends a listing request ("UF", "UG" or "UE" with CR LF) and parses the
     // reply into `files`, which this zeroes first: at most 100 names, each
