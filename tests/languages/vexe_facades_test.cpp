@@ -65,6 +65,8 @@ TEST_F(VexeFacades, ColumnsRepeatUncheckedRectanglesAndLines) {
 }
 
 TEST_F(VexeFacades, RefusalsWriteNothing) {
+    char content[64];
+    int contentLength = sizeof content;
     const std::vector<std::pair<const char*, int>> outcomes = {
         {"ellipse", PrintEllipse(h, 1, 2, 3, 4, 5)},
         {"TrueType text", PrintTrueTypeText(h, 0, 0, "f", 10, 10, "t", ROTATED_0, 0)},
@@ -79,7 +81,7 @@ TEST_F(VexeFacades, RefusalsWriteNothing) {
         {"empty file name", DeletePrinterFile(h, chars(""))},
         {"quote in a file name", DeletePrinterFile(h, chars("A\"B"))},
         {"quote in a text", PrintText(h, 0, 0, "0", "say \"hi\"", ROTATED_0, 10, 10, 0)},
-        {"format content", GetFormatFileContent(h, chars("F"), nullptr, nullptr)},
+        {"format content", GetFormatFileContent(h, chars("F"), content, &contentLength)},
     };
     const std::map<std::string, int> expected = {
         {"ellipse", 11},        {"TrueType text", 11},
