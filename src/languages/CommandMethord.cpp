@@ -46,12 +46,103 @@ const char* whyUnfinished(const ReplyRead& r) {
 
 }  // namespace
 
+// The slots a language may lack. Each writes nothing; most languages that lack
+// one answer COMMAND_SUCCESS for the first group and COMMAND_NOT_SUPPORTED for
+// the second. A language overrides what it has (its slot table test lists
+// what it leaves here).
+#define LPSDK_WRITES_NOTHING(result, slot, ...)          \
+    CommandErrorCode CommandMethord::slot(__VA_ARGS__) { \
+        return notInLanguage(#slot, result);             \
+    }
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, printTextUseTTF, unsigned, unsigned, char*, float, char*,
+                     ROTATED, unsigned, unsigned, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, printBarcode, unsigned, unsigned, unsigned, unsigned,
+                     unsigned char*, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, PrintImagePure, unsigned, unsigned, unsigned, unsigned, char*)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, setColumn, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, setMeasuringUnit, MeasuringUnit)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, clearPrintBuffer)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, vexclabelstart, unsigned, unsigned, unsigned, unsigned,
+                     unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, PrintEllipse, unsigned, unsigned, unsigned, unsigned,
+                     unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, SelfCheck)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, ContinuePrint)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, StopPrint)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, CancelAll)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, setClock, CLOCK)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, setTearOffset, int)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, setLabelOffset, int, int)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, bindPrinter, char*)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, setSensorMode, SensorMode)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, downloadFormat, unsigned char*, unsigned, char*)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, printStoredFormat, char*, tagFormatKeyValueANSII*, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, getSDKVersion, char*)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, readCount, int*, int*, Data_Status*)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, endFormat)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, selectPrinterCodepage, int)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, downloadTTF, unsigned char*, unsigned, char*)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, downloadPCX, unsigned char*, unsigned, char*)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, SetEnglishFont, char*, int)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, TearModePostionSet, int)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, printBarcodeMAXICODE, unsigned, unsigned,
+                     unsigned char*, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setReference, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, StartingCounter, bool)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, StopCounting)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidLogData)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidCalibrateTransponderPosition, unsigned char*,
+                     unsigned char*, unsigned char*, unsigned char*, unsigned char)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidWriteFormat, unsigned char, unsigned, unsigned,
+                     unsigned char, char*, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidReadFormat, unsigned char, unsigned, unsigned,
+                     unsigned char)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidRetriesNum, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidReadAndWritePowerLevel, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidVerifyEncoding, unsigned char)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidLockOrUnlockTagMemory, unsigned char, unsigned char,
+                     unsigned char, unsigned char)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidLockMemorySectionPermanently, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidSetUpParameters, unsigned, unsigned char*, unsigned,
+                     unsigned, unsigned char, unsigned char, unsigned)
+#undef LPSDK_WRITES_NOTHING
+
+void CommandMethord::getPrinterStatusEX(PrinterStatus*) {
+    notInLanguage("getPrinterStatusEX", COMMAND_SUCCESS);
+}
+
+int CommandMethord::getPrintPcsNum(bool) {
+    return notInLanguage("getPrintPcsNum", COMMAND_SUCCESS);
+}
+
+CommandErrorCode CommandMethord::getFormatFileName(tagFileNameANSII*, unsigned* count,
+                                                   unsigned* bytes) {
+    if (count) *count = 0;
+    if (bytes) *bytes = 0;
+    return notInLanguage("getFormatFileName", COMMAND_NOT_SUPPORTED);
+}
+
+CommandErrorCode CommandMethord::getFormatFileContent(char*, char*, unsigned* length,
+                                                      unsigned* total) {
+    if (length) *length = 0;
+    if (total) *total = 0;
+    return notInLanguage("getFormatFileContent", COMMAND_NOT_SUPPORTED);
+}
+
+void CommandMethord::afterConnect(const PortInfo&) {}
+
+CommandErrorCode CommandMethord::notInLanguage(const char* slot, CommandErrorCode result) {
+    lastDefaultSlot_ = slot;
+    LOGD("CommandMethord:", slot, "is not in this language, nothing written, result", result);
+    return result;
+}
+
 CommandErrorCode CommandMethord::downloadBMP(unsigned char*, unsigned, char*) {
-    return COMMAND_NOT_SUPPORTED;
+    return notInLanguage("downloadBMP", COMMAND_NOT_SUPPORTED);
 }
 
 CommandErrorCode CommandMethord::downloadGRF(const char*, unsigned, unsigned, unsigned char*) {
-    return COMMAND_SUCCESS;
+    return notInLanguage("downloadGRF", COMMAND_SUCCESS);
 }
 
 CommandErrorCode CommandMethord::PrintTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
@@ -100,10 +191,19 @@ size_t CommandMethord::exchange(const char* request, size_t length, char* reply,
     if (connection->getWaitTimeAfterRead() != 0) sleep_ms(connection->getWaitTimeAfterRead());
     if (got.timedOut) replyUnfinished_ = true;  // the rest may still come
 
+    // What arrived is the answer when its end was seen, or when the reply had
+    // no end it must reach and the line went quiet, timed out (a silent line
+    // gives nothing) or closed after some bytes.
+    const bool mayStop = !options.end.mustComplete(reply, got.count);
     bool truthful = got.complete;
-    if (!truthful && options.end.endsWhenQuiet(reply, got.count))
-        truthful = !(got.closed && got.count == 0);
-    if (!truthful && options.end.kind() == ReplyEnd::Kind::FirstReceive) truthful = !got.closed;
+    if (got.dropped != 0)
+        truthful = options.end.kind() == ReplyEnd::Kind::Quiet;  // keeps what fits, as ever
+    else if (!truthful && got.quiet)
+        truthful = true;
+    else if (!truthful && got.closed)
+        truthful = mayStop && got.count > 0;
+    else if (!truthful)
+        truthful = mayStop;
     if (!truthful) {
         LOGE("CommandMethord::exchange", whyUnfinished(got), "received:", got.count,
              "timeout:", timeout);
@@ -153,6 +253,21 @@ int CommandMethord::writeCommand(const std::string& command) {
         static_cast<int>(command.size()), &written);
     LOGV("CommandMethord::writeCommand out real_len:", written);
     return written;
+}
+
+int CommandMethord::writeCommandPieces(std::initializer_list<CommandPiece> pieces) {
+    int total = 0;
+    std::lock_guard<std::recursive_mutex> lock(printer_->commandLock());
+    for (const CommandPiece& piece : pieces) {
+        LOGV(printer_, "CommandMethord::writeCommandPieces piece of", piece.length);
+        if (piece.length == 0) continue;
+        int written = 0;
+        printer_->getConnection()->write(
+            reinterpret_cast<unsigned char*>(const_cast<char*>(piece.data)),
+            static_cast<int>(piece.length), &written);
+        total += written;
+    }
+    return total;
 }
 
 std::string CommandMethord::writeAndReadData(std::string command) {

@@ -149,10 +149,10 @@ const char* printModeCommand(int mode) {
     return mode >= PRINT_MODE_TEAR_OFF && mode <= PRINT_MODE_CUTTER ? kCommands[mode - 1] : nullptr;
 }
 
-CommandMethordVEXE::Piece piece(const FormattedCommand& command) {
+CommandMethord::CommandPiece piece(const FormattedCommand& command) {
     return {command.data(), command.size()};
 }
-CommandMethordVEXE::Piece piece(const char* text) {
+CommandMethord::CommandPiece piece(const char* text) {
     return {text, std::strlen(text)};
 }
 
@@ -165,23 +165,14 @@ using Reply = std::unique_ptr<char, FreeReply>;
 
 // ---- Writing ---------------------------------------------------------------------------
 
-void CommandMethordVEXE::send(const Piece* pieces, size_t count) {
-    std::lock_guard<std::recursive_mutex> lock(exchangeLock());
-    for (size_t i = 0; i < count; ++i) {
-        // Nothing to write for an empty text; a network port refuses empty writes.
-        if (pieces[i].length == 0) continue;
-        int written = 0;
-        writeString(static_cast<const char*>(pieces[i].data), pieces[i].length, &written);
-    }
-}
-
 void CommandMethordVEXE::send(const char* command) {
-    send({piece(command)});
+    writeCommandPieces({piece(command)});
 }
 
 void CommandMethordVEXE::sendQuoted(const char* header, size_t headerLength,
                                     const unsigned char* data, size_t length) {
-    send({{header, headerLength}, {data, length}, piece(kQuoteEnd)});
+    writeCommandPieces(
+        {{header, headerLength}, {reinterpret_cast<const char*>(data), length}, piece(kQuoteEnd)});
 }
 
 // ---- Status --------------------------------------------------------------------------
@@ -201,8 +192,6 @@ void CommandMethordVEXE::getPrinterStatus(PrinterStatus* status) {
     }
     vexeApplyStatusCode(code, status);
 }
-
-void CommandMethordVEXE::getPrinterStatusEX(PrinterStatus*) {}
 
 // ---- Stored files and printer information ----------------------------------------------
 
@@ -306,7 +295,7 @@ CommandErrorCode CommandMethordVEXE::getSDKVersion(char* buffer) {
 // ---- Control ---------------------------------------------------------------------------
 
 CommandErrorCode CommandMethordVEXE::print(unsigned count, unsigned copies) {
-    send({piece(FormattedCommand("P%d,%d\r\n", d(count), d(copies)))});
+    writeCommandPieces({piece(FormattedCommand("P%d,%d\r\n", d(count), d(copies)))});
     return COMMAND_SUCCESS;
 }
 
@@ -352,7 +341,7 @@ CommandErrorCode CommandMethordVEXE::deleteFile(char* name) {
     FormattedCommand form("FK\"%s\"\r\n", name);
     FormattedCommand font("EK\"%s\"\r\n", name);
     FormattedCommand graphic("GK\"%s\"\r\n", name);
-    send({piece(form), piece(font), piece(graphic)});
+    writeCommandPieces({piece(form), piece(font), piece(graphic)});
     return COMMAND_SUCCESS;
 }
 
@@ -362,18 +351,19 @@ CommandErrorCode CommandMethordVEXE::formatFlash() {
 }
 
 CommandErrorCode CommandMethordVEXE::setClock(CLOCK clock) {
-    send({piece(FormattedCommand("TS%d,%d,%d,%d,%d,%d\r\n", clock.month, clock.day, clock.year,
-                                 clock.hour, clock.minute, clock.second))});
+    writeCommandPieces(
+        {piece(FormattedCommand("TS%d,%d,%d,%d,%d,%d\r\n", clock.month, clock.day, clock.year,
+                                clock.hour, clock.minute, clock.second))});
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXE::setPrintSpeed(unsigned speed) {
-    send({piece(FormattedCommand("S%d\r\n", d(speed)))});
+    writeCommandPieces({piece(FormattedCommand("S%d\r\n", d(speed)))});
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXE::setDensity(unsigned density) {
-    send({piece(FormattedCommand("D%d\r\n", d(densityStep(density))))});
+    writeCommandPieces({piece(FormattedCommand("D%d\r\n", d(densityStep(density))))});
     return COMMAND_SUCCESS;
 }
 
@@ -398,8 +388,9 @@ CommandErrorCode CommandMethordVEXE::setPaperMode(PaperMode paperMode) {
 CommandErrorCode CommandMethordVEXE::setPrintPara(PrintMode printMode, PrintMethod printMethod) {
     const char* modeCommand = printModeCommand(static_cast<int>(printMode));
     bool directThermal = static_cast<int>(printMethod) == PRINT_METHOD_DIRECT_THERMAL;
-    send({piece("O\r\n"), piece(modeCommand ? modeCommand : printModeCommand(PRINT_MODE_TEAR_OFF)),
-          directThermal ? piece("OD\r\n") : Piece{nullptr, 0}});
+    writeCommandPieces({piece("O\r\n"),
+                        piece(modeCommand ? modeCommand : printModeCommand(PRINT_MODE_TEAR_OFF)),
+                        directThermal ? piece("OD\r\n") : CommandPiece{nullptr, 0}});
     return COMMAND_SUCCESS;
 }
 
@@ -434,7 +425,7 @@ CommandErrorCode CommandMethordVEXE::setPrintDirection(PrintDirection printDirec
 }
 
 CommandErrorCode CommandMethordVEXE::setReference(unsigned x, unsigned y) {
-    send({piece(FormattedCommand("R%d,%d\r\n", d(x), d(y)))});
+    writeCommandPieces({piece(FormattedCommand("R%d,%d\r\n", d(x), d(y)))});
     return COMMAND_SUCCESS;
 }
 
@@ -446,7 +437,8 @@ CommandErrorCode CommandMethordVEXE::downloadFormat(unsigned char* data, unsigne
     // The form definition is the printer's own command text: sent as it is.
     checkData("CommandMethordVEXE::downloadFormat", " data", data, length, false, kNoDelimiters);
     FormattedCommand header("FK \"%s\"\r\n", name);
-    send({piece(header), {data, length}, piece(kLineEnd)});
+    writeCommandPieces(
+        {piece(header), {reinterpret_cast<const char*>(data), length}, piece(kLineEnd)});
     return COMMAND_SUCCESS;
 }
 
@@ -457,18 +449,16 @@ CommandErrorCode CommandMethordVEXE::printStoredFormat(char* name, tagFormatKeyV
         LOGE("CommandMethordVEXE::printStoredFormat fields are NULL");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
+    // Each value is a line of its own.
+    for (unsigned i = 0; i < count; ++i)
+        refuseDelimiters("CommandMethordVEXE::printStoredFormat", " value", fields[i].value,
+                         strnlen(fields[i].value, kFormatValueSize), kLineDelimiters);
     FormattedCommand header("FR \"%s\"\r\n", name);
-    std::vector<Piece> pieces = {piece(header), piece("?\r\n")};
-    pieces.reserve(2 + 2 * static_cast<size_t>(count));
-    for (unsigned i = 0; i < count; ++i) {
-        // Each value is a line of its own.
-        size_t length = strnlen(fields[i].value, kFormatValueSize);
-        refuseDelimiters("CommandMethordVEXE::printStoredFormat", " value", fields[i].value, length,
-                         kLineDelimiters);
-        pieces.push_back({fields[i].value, length});
-        pieces.push_back(piece(kLineEnd));
-    }
-    send(pieces.data(), pieces.size());
+    std::lock_guard<std::recursive_mutex> lock(exchangeLock());
+    writeCommandPieces({piece(header), piece("?\r\n")});
+    for (unsigned i = 0; i < count; ++i)
+        writeCommandPieces(
+            {{fields[i].value, strnlen(fields[i].value, kFormatValueSize)}, piece(kLineEnd)});
     return COMMAND_SUCCESS;
 }
 
@@ -488,14 +478,14 @@ CommandErrorCode CommandMethordVEXE::downloadPCX(unsigned char* data, unsigned l
     FormattedCommand erase("GK%c%s%c%c%c", '"', name, '"', '\r', '\n');
     FormattedCommand store("GM%c%s%c%d%c%c", '"', name, '"', d(length), '\r', '\n');
     std::string header = erase.str() + store.str();
-    send({piece(header.c_str()), {data, length}});
+    writeCommandPieces({piece(header.c_str()), {reinterpret_cast<const char*>(data), length}});
     return COMMAND_SUCCESS;
 }
 
 // ---- Label composition -------------------------------------------------------------------
 
 CommandErrorCode CommandMethordVEXE::setLabelSize(unsigned width, unsigned) {
-    send({piece(FormattedCommand("q%d\r\n", d(width)))});
+    writeCommandPieces({piece(FormattedCommand("q%d\r\n", d(width)))});
     return COMMAND_SUCCESS;
 }
 
@@ -527,7 +517,7 @@ CommandErrorCode CommandMethordVEXE::printBarcode1D(unsigned x, unsigned y, unsi
 
 CommandErrorCode CommandMethordVEXE::printStoredImage(unsigned x, unsigned y, const char* name) {
     checkName("CommandMethordVEXE::printStoredImage", name);
-    send({piece(FormattedCommand("GG%d,%d,\"%s\"\r\n", d(x), d(y), name))});
+    writeCommandPieces({piece(FormattedCommand("GG%d,%d,\"%s\"\r\n", d(x), d(y), name))});
     return COMMAND_SUCCESS;
 }
 
@@ -539,7 +529,7 @@ CommandErrorCode CommandMethordVEXE::PrintImage(unsigned x, unsigned y, unsigned
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     FormattedCommand header("GW%d,%d,%d,%d,", d(x), d(y), d(bytesPerRow), d(rows));
-    send({piece(header), {bits, static_cast<size_t>(total)}, piece(kLineEnd)});
+    writeCommandPieces({piece(header), {bits, static_cast<size_t>(total)}, piece(kLineEnd)});
     return COMMAND_SUCCESS;
 }
 
@@ -551,16 +541,16 @@ CommandErrorCode CommandMethordVEXE::PrintRectangle(unsigned x, unsigned y, unsi
     FormattedCommand bottom(bar, d(x), d(y + height - t), d(width), d(t));
     FormattedCommand left(bar, d(x), d(y), d(t), d(height));
     FormattedCommand right(bar, d(x + width - t), d(y), d(t), d(height));
-    send({piece(top), piece(bottom), piece(left), piece(right)});
+    writeCommandPieces({piece(top), piece(bottom), piece(left), piece(right)});
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXE::PrintLine(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
                                                unsigned thickness) {
     bool secondFirst = x2 < x1;
-    send({piece(FormattedCommand("LS%d,%d,%d,%d,%d\r\n", d(secondFirst ? x2 : x1),
-                                 d(secondFirst ? y2 : y1), d(thickness), d(secondFirst ? x1 : x2),
-                                 d(secondFirst ? y1 : y2)))});
+    writeCommandPieces({piece(
+        FormattedCommand("LS%d,%d,%d,%d,%d\r\n", d(secondFirst ? x2 : x1), d(secondFirst ? y2 : y1),
+                         d(thickness), d(secondFirst ? x1 : x2), d(secondFirst ? y1 : y2)))});
     return COMMAND_SUCCESS;
 }
 

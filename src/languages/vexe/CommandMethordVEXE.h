@@ -7,12 +7,12 @@
 // Caller data never ends its field: the language has no escape, so a double
 // quote, CR or LF in a quoted text, content or name, and CR or LF in a line of
 // its own, are refused with code 2 before anything is written. An element
-// made of several writes (header, data, trailer) is written under the command
-// lock, so no other exchange on the printer lands inside it.
+// made of several writes (header, data, trailer) is written under one hold of
+// the command lock, so no other exchange on the printer lands inside it.
+// Slots the language lacks are the base's defaults.
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 
 #include "languages/EepSettings.h"
 
@@ -27,7 +27,6 @@ class CommandMethordVEXE : public CommandMethordEEP {
     // vexeApplyStatusCode); the record is not zeroed. Code 3 for an empty
     // reply, 17 for one that does not begin with a hexadecimal digit.
     void getPrinterStatus(PrinterStatus* status) override;
-    void getPrinterStatusEX(PrinterStatus* status) override;
     PrinterLanguage getPrinterLanguage() override { return LANGUAGE_VEXE; }
 
     // ---- Stored files and printer information ----
@@ -51,8 +50,6 @@ class CommandMethordVEXE : public CommandMethordEEP {
     char* getSerialNumber(char* buffer) override;
     // "FV1.000.00"; buffer holds at least 11 bytes.
     CommandErrorCode getSDKVersion(char* buffer) override;
-    int getPrintPcsNum(bool) override { return 0; }
-    CommandErrorCode readCount(int*, int*, Data_Status*) override { return COMMAND_SUCCESS; }
 
     // ---- Control ----
     CommandErrorCode print(unsigned count, unsigned copies) override;
@@ -62,10 +59,6 @@ class CommandMethordVEXE : public CommandMethordEEP {
     CommandErrorCode reboot() override;
     CommandErrorCode printSelfCheckingPage() override;
     CommandErrorCode printConfiguration() override;
-    CommandErrorCode SelfCheck() override { return COMMAND_SUCCESS; }
-    CommandErrorCode ContinuePrint() override { return COMMAND_SUCCESS; }
-    CommandErrorCode StopPrint() override { return COMMAND_SUCCESS; }
-    CommandErrorCode CancelAll() override { return COMMAND_SUCCESS; }
 
     // ---- Settings and storage ----
     CommandErrorCode restoreDefaults() override;
@@ -78,27 +71,18 @@ class CommandMethordVEXE : public CommandMethordEEP {
     CommandErrorCode setDensity(unsigned density) override;
     // The settings below refuse a value outside their table with code 2.
     CommandErrorCode setPaperMode(PaperMode mode) override;
-    CommandErrorCode setSensorMode(SensorMode) override { return COMMAND_SUCCESS; }
-    CommandErrorCode setTearOffset(int) override { return COMMAND_SUCCESS; }
     // "O", the mode command ("JF" for a mode outside 1..4), and "OD" for
     // direct thermal: separate writes.
     CommandErrorCode setPrintPara(PrintMode mode, PrintMethod method) override;
     CommandErrorCode setPrintMode(PrintMode mode) override;
     CommandErrorCode setPrintMethod(PrintMethod method) override;
-    CommandErrorCode setLabelOffset(int, int) override { return COMMAND_SUCCESS; }
     CommandErrorCode setPrintDirection(PrintDirection direction) override;
-    CommandErrorCode bindPrinter(char*) override { return COMMAND_SUCCESS; }
     CommandErrorCode setReference(unsigned x, unsigned y) override;
-    CommandErrorCode StartingCounter(bool) override { return COMMAND_NOT_SUPPORTED; }
-    CommandErrorCode StopCounting() override { return COMMAND_NOT_SUPPORTED; }
 
     // ---- Downloads and stored formats ----
     CommandErrorCode downloadFormat(unsigned char* data, unsigned length, char* name) override;
     CommandErrorCode printStoredFormat(char* name, tagFormatKeyValueANSII* fields,
                                        unsigned count) override;
-    CommandErrorCode downloadTTF(unsigned char*, unsigned, char*) override {
-        return COMMAND_NOT_SUPPORTED;
-    }
     // COMMAND_INVALID_VALUE for missing data, a name that is not a valid
     // stored name, or data that is not a 1-bit single-plane PCX file.
     CommandErrorCode downloadPCX(unsigned char* data, unsigned length, char* name) override;
@@ -109,14 +93,6 @@ class CommandMethordVEXE : public CommandMethordEEP {
     CommandErrorCode printText(unsigned x, unsigned y, char* font, char* text, unsigned length,
                                ROTATED rotation, unsigned height, unsigned width,
                                unsigned reverse) override;
-    CommandErrorCode printTextUseTTF(unsigned, unsigned, char*, float, char*, ROTATED, unsigned,
-                                     unsigned, unsigned, unsigned) override {
-        return COMMAND_SUCCESS;
-    }
-    CommandErrorCode printBarcode(unsigned, unsigned, unsigned, unsigned, unsigned char*,
-                                  unsigned) override {
-        return COMMAND_SUCCESS;
-    }
     // Code 2 for a type outside BARCODE_CODE128..BARCODE_UPCE.
     CommandErrorCode printBarcode1D(unsigned x, unsigned y, unsigned type, unsigned rotation,
                                     unsigned char* content, unsigned length, unsigned height,
@@ -124,26 +100,14 @@ class CommandMethordVEXE : public CommandMethordEEP {
     CommandErrorCode printStoredImage(unsigned x, unsigned y, const char* name) override;
     CommandErrorCode PrintImage(unsigned x, unsigned y, unsigned bytesPerRow, unsigned rows,
                                 char* bits) override;
-    CommandErrorCode PrintImagePure(unsigned, unsigned, unsigned, unsigned, char*) override {
-        return COMMAND_SUCCESS;
-    }
     // Four filled bars; the thickness is at most the width and the height.
     CommandErrorCode PrintRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
                                     unsigned thickness) override;
-    CommandErrorCode PrintEllipse(unsigned, unsigned, unsigned, unsigned, unsigned) override {
-        return COMMAND_SUCCESS;
-    }
     // Drawn from the end with the smaller x.
     CommandErrorCode PrintLine(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
                                unsigned thickness) override;
     // PrintTriangle: the base's three lines.
-    CommandErrorCode endFormat() override { return COMMAND_NOT_SUPPORTED; }
-    CommandErrorCode setColumn(unsigned) override { return COMMAND_SUCCESS; }
-    CommandErrorCode setMeasuringUnit(MeasuringUnit) override { return COMMAND_SUCCESS; }
     CommandErrorCode clearPrintBuffer() override;
-    CommandErrorCode vexclabelstart(unsigned, unsigned, unsigned, unsigned, unsigned) override {
-        return COMMAND_SUCCESS;
-    }
     CommandErrorCode printBarcodePDF417(unsigned x, unsigned y, unsigned rotation,
                                         unsigned char* content, unsigned length, unsigned security,
                                         unsigned moduleHeight, unsigned moduleWidth, unsigned rows,
@@ -160,55 +124,15 @@ class CommandMethordVEXE : public CommandMethordEEP {
                                          unsigned columns, unsigned moduleSize) override;
     // Code 2 for a selector outside the language's table (UTF-8 included).
     CommandErrorCode selectPrinterCodepage(int codepage) override;
-    CommandErrorCode TearModePostionSet(int) override { return COMMAND_NOT_SUPPORTED; }
-    CommandErrorCode SetEnglishFont(char*, int) override { return COMMAND_NOT_SUPPORTED; }
 
     // ---- RFID encoding: not in this language ----
-    CommandErrorCode rfidLogData() override { return COMMAND_NOT_SUPPORTED; }
-    CommandErrorCode rfidCalibrateTransponderPosition(unsigned char*, unsigned char*,
-                                                      unsigned char*, unsigned char*,
-                                                      unsigned char) override {
-        return COMMAND_NOT_SUPPORTED;
-    }
-    CommandErrorCode rfidWriteFormat(unsigned char, unsigned, unsigned, unsigned char, char*,
-                                     unsigned) override {
-        return COMMAND_NOT_SUPPORTED;
-    }
-    CommandErrorCode rfidReadFormat(unsigned char, unsigned, unsigned, unsigned char) override {
-        return COMMAND_NOT_SUPPORTED;
-    }
-    CommandErrorCode rfidRetriesNum(unsigned) override { return COMMAND_NOT_SUPPORTED; }
-    CommandErrorCode rfidReadAndWritePowerLevel(unsigned, unsigned) override {
-        return COMMAND_NOT_SUPPORTED;
-    }
-    CommandErrorCode rfidVerifyEncoding(unsigned char) override { return COMMAND_NOT_SUPPORTED; }
-    CommandErrorCode rfidLockOrUnlockTagMemory(unsigned char, unsigned char, unsigned char,
-                                               unsigned char) override {
-        return COMMAND_NOT_SUPPORTED;
-    }
-    CommandErrorCode rfidLockMemorySectionPermanently(unsigned, unsigned) override {
-        return COMMAND_NOT_SUPPORTED;
-    }
-    CommandErrorCode rfidSetUpParameters(unsigned, unsigned char*, unsigned, unsigned,
-                                         unsigned char, unsigned char, unsigned) override {
-        return COMMAND_NOT_SUPPORTED;
-    }
 
     // Sends a listing request ("UF", "UG" or "UE" with CR LF) and parses the
     // reply into `files`, which this zeroes first: at most 100 names, each
     // shorter than 260 bytes (what is dropped is logged at warning severity).
     virtual void FileCmdExplain(const char* command, FILES_DATA* files);
 
-    // One piece of an element: `length` bytes at `data`.
-    struct Piece {
-        const void* data;
-        size_t length;
-    };
-
   private:
-    // Writes the pieces back to back under the command lock.
-    void send(const Piece* pieces, size_t count);
-    void send(std::initializer_list<Piece> pieces) { send(pieces.begin(), pieces.size()); }
     void send(const char* command);
     // Header, caller data and the closing quote with CR LF: one quoted element.
     void sendQuoted(const char* header, size_t headerLength, const unsigned char* data,
