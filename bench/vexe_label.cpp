@@ -37,8 +37,11 @@ void BM_VexeLabelThroughTheCInterface(benchmark::State& state) {
 }
 BENCHMARK(BM_VexeLabelThroughTheCInterface);
 
+// range(0): 0 a buffered stream; 1 an unbuffered one, as the file trace
+// writes (every write reaches the file before the call returns).
 void BM_SnprintfFwriteBaseline(benchmark::State& state) {
     std::FILE* f = std::fopen("/dev/null", "w+b");
+    if (state.range(0) == 1) std::setvbuf(f, nullptr, _IONBF, 0);
     char b[300];
     auto put = [&](int n) { std::fwrite(b, 1, static_cast<size_t>(n), f); };
     auto quoted = [&](int n, const char* data) {
@@ -72,7 +75,7 @@ void BM_SnprintfFwriteBaseline(benchmark::State& state) {
     std::fclose(f);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SnprintfFwriteBaseline);
+BENCHMARK(BM_SnprintfFwriteBaseline)->Arg(0)->Arg(1);
 
 }  // namespace
 
