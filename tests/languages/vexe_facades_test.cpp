@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "LabelPrinterSDK.h"
@@ -67,32 +69,28 @@ TEST_F(VexeFacades, ColumnsRepeatUncheckedRectanglesAndLines) {
 TEST_F(VexeFacades, RefusalsWriteNothing) {
     char content[64];
     int contentLength = sizeof content;
-    const std::vector<std::pair<const char*, int>> outcomes = {
-        {"ellipse", PrintEllipse(h, 1, 2, 3, 4, 5)},
-        {"TrueType text", PrintTrueTypeText(h, 0, 0, "f", 10, 10, "t", ROTATED_0, 0)},
-        {"English font", SetEnglishFontName(h, "A", 0)},
-        {"Data Matrix 10 x 12", PrintBarcodeDatamatrix(h, 0, 0, ROTATED_0, "D", 1, 10, 12, 5)},
-        {"MaxiCode mode 5", PrintBarcodeMaxicode(h, 0, 0, "M", 1, 5)},
-        {"UTF-8 code page", SetPrinterCodepage(h, LPSDK_CODEPAGE_UTF8)},
-        {"barcode type 10", PrintBarcode1D(h, 0, 0, 10, ROTATED_0, "1", 10, 0, 2, 5)},
-        {"text x 32001", PrintText(h, 32001, 0, "0", "x", ROTATED_0, 10, 10, 0)},
-        {"tear offset", SetTearOffset(h, 5)},
-        {"label offset", SetLabelOffset(h, 1, 1)},
-        {"empty file name", DeletePrinterFile(h, chars(""))},
-        {"quote in a file name", DeletePrinterFile(h, chars("A\"B"))},
-        {"quote in a text", PrintText(h, 0, 0, "0", "say \"hi\"", ROTATED_0, 10, 10, 0)},
-        {"format content", GetFormatFileContent(h, chars("F"), content, &contentLength)},
+    const std::vector<std::tuple<const char*, std::function<int()>, int>> cases = {
+        {"ellipse", [&] { return PrintEllipse(h, 1, 2, 3, 4, 5); }, 11},
+        {"TrueType text",
+         [&] { return PrintTrueTypeText(h, 0, 0, "f", 10, 10, "t", ROTATED_0, 0); }, 11},
+        {"English font", [&] { return SetEnglishFontName(h, "A", 0); }, 11},
+        {"tear offset", [&] { return SetTearOffset(h, 5); }, 11},
+        {"label offset", [&] { return SetLabelOffset(h, 1, 1); }, 11},
+        {"format content",
+         [&] { return GetFormatFileContent(h, chars("F"), content, &contentLength); }, 11},
+        {"Data Matrix 10 x 12",
+         [&] { return PrintBarcodeDatamatrix(h, 0, 0, ROTATED_0, "D", 1, 10, 12, 5); }, 2},
+        {"MaxiCode mode 5", [&] { return PrintBarcodeMaxicode(h, 0, 0, "M", 1, 5); }, 2},
+        {"UTF-8 code page", [&] { return SetPrinterCodepage(h, LPSDK_CODEPAGE_UTF8); }, 2},
+        {"barcode type 10",
+         [&] { return PrintBarcode1D(h, 0, 0, 10, ROTATED_0, "1", 10, 0, 2, 5); }, 2},
+        {"text x 32001", [&] { return PrintText(h, 32001, 0, "0", "x", ROTATED_0, 10, 10, 0); }, 2},
+        {"empty file name", [&] { return DeletePrinterFile(h, chars("")); }, 2},
+        {"quote in a file name", [&] { return DeletePrinterFile(h, chars("A\"B")); }, 2},
+        {"quote in a text",
+         [&] { return PrintText(h, 0, 0, "0", "say \"hi\"", ROTATED_0, 10, 10, 0); }, 2},
     };
-    const std::map<std::string, int> expected = {
-        {"ellipse", 11},        {"TrueType text", 11},
-        {"English font", 11},   {"Data Matrix 10 x 12", 2},
-        {"MaxiCode mode 5", 2}, {"UTF-8 code page", 2},
-        {"barcode type 10", 2}, {"text x 32001", 2},
-        {"tear offset", 11},    {"label offset", 11},
-        {"empty file name", 2}, {"quote in a file name", 2},
-        {"quote in a text", 2}, {"format content", 11},
-    };
-    for (const auto& o : outcomes) EXPECT_EQ(o.second, expected.at(o.first)) << o.first;
+    for (const auto& c : cases) EXPECT_EQ(std::get<1>(c)(), std::get<2>(c)) << std::get<0>(c);
     EXPECT_EQ(connection.written(), "");
 }
 
