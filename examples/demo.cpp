@@ -1,8 +1,9 @@
-/* Example: composes a shipping label in the VEXZ language through the public C
- * interface, prints it once with two copies, and writes the command stream to
- * out/sample-vexz.prn through the file trace (port type 8). Run it with
- * scripts/demo. The program is C++ only because PrintEllipse is one of the
- * functions exported under a name that carries its parameter types. */
+/* Example: composes a shipping label through the public C interface in each
+ * language of the table below, prints it once with two copies, and writes the
+ * command stream through the file trace (port type 8) to out/sample-<language>.prn
+ * (out/sample-vexz.prn, out/sample-vexe.prn). Run it with scripts/demo. The
+ * program is C++ only because PrintEllipse is one of the functions exported
+ * under a name that carries its parameter types. */
 #include <cstdio>
 
 #include "LabelPrinterSDK.h"
@@ -16,59 +17,100 @@ static int report(const char* call, int rc) {
     return rc;
 }
 
-int main(void) {
-    const char* output = "out/sample-vexz.prn";
-    char version[16];
-    void* printer = NULL;
+/* Shows a command stream; bytes that are not text (raw picture rows) as '.'. */
+static long showStream(const char* output) {
     long bytes = 0;
-    std::FILE* f;
+    std::FILE* f = std::fopen(output, "rb");
+    if (!f) return 0;
+    printf("--- %s ---\n", output);
+    int c;
+    while ((c = std::fgetc(f)) != EOF) {
+        std::putchar(c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7F) ? c : '.');
+        bytes++;
+    }
+    printf("\n--- end ---\n");
+    std::fclose(f);
+    return bytes;
+}
 
-    GetSDKVersion(version);
-    printf("LabelPrinterSDK %s: VEXZ shipping label into %s\n", version, output);
+/* What differs between the languages: the fonts and sizes of the title, the
+ * address and the marks (VEXZ sizes are dots, VEXE sizes multiply a numbered
+ * font) and whether there is an ellipse for the FRAGILE mark (else it gets a
+ * box). */
+struct TextStyle {
+    const char* font;
+    int width, height;
+};
+struct Language {
+    const char* name;
+    int language;
+    const char* output;
+    TextStyle title, address, mark;
+    bool hasEllipse;
+};
 
-    if (report("ConnectPrinter(file trace, VEXZ)",
-               ConnectPrinter(LPSDK_PORT_FILE, output, LANGUAGE_VEXZ, &printer)) != LPSDK_OK)
-        return 1;
+static const Language kLanguages[] = {
+    {"VEXZ",
+     LANGUAGE_VEXZ,
+     "out/sample-vexz.prn",
+     {"0", 40, 50},
+     {"0", 20, 25},
+     {"0", 30, 30},
+     true},
+    {"VEXE", LANGUAGE_VEXE, "out/sample-vexe.prn", {"4", 2, 2}, {"3", 1, 1}, {"3", 1, 1}, false},
+};
 
-    /* A 4 x 3 inch label at 203 dpi. */
+/* The shipping label: a 4 x 3 inch label at 203 dpi, printed once with two
+ * copies. Returns the number of calls that failed, or -1 without a stream. */
+static int shippingLabel(const Language& l) {
+    void* printer = NULL;
+    char call[96];
+    failures = 0;
+    printf("%s shipping label into %s\n", l.name, l.output);
+    if (report("ConnectPrinter(file trace)",
+               ConnectPrinter(LPSDK_PORT_FILE, l.output, l.language, &printer)) != LPSDK_OK)
+        return -1;
     report("SetLabelSize(812, 609)", SetLabelSize(printer, 812, 609));
     report("PrintRectangle(10, 10, 792, 589, 4)", PrintRectangle(printer, 10, 10, 792, 589, 4));
     report("PrintImageFile(30, 30, logo.png)",
            PrintImageFile(printer, 30, 30, LPSDK_EXAMPLES_DIR "/logo.png"));
-    report("PrintText(150, 40, \"0\", \"ACME PARCEL\", 0, 40, 50, 0)",
-           PrintText(printer, 150, 40, "0", "ACME PARCEL", ROTATED_0, 40, 50, 0));
-    report("PrintText(150, 100, \"0\", \"SHIP TO: J. DOE, 1 MAIN ST\", 0, 20, 25, 0)",
-           PrintText(printer, 150, 100, "0", "SHIP TO: J. DOE, 1 MAIN ST", ROTATED_0, 20, 25, 0));
-    report("PrintText(770, 150, \"0\", \"PRIORITY\", 90, 30, 30, 1)",
-           PrintText(printer, 770, 150, "0", "PRIORITY", ROTATED_90, 30, 30, 1));
+    report("PrintText(150, 40, ACME PARCEL)",
+           PrintText(printer, 150, 40, l.title.font, "ACME PARCEL", ROTATED_0, l.title.width,
+                     l.title.height, 0));
+    report("PrintText(150, 100, SHIP TO: J. DOE, 1 MAIN ST)",
+           PrintText(printer, 150, 100, l.address.font, "SHIP TO: J. DOE, 1 MAIN ST", ROTATED_0,
+                     l.address.width, l.address.height, 0));
+    report("PrintText(770, 150, PRIORITY, 90 degrees, reversed)",
+           PrintText(printer, 770, 150, l.mark.font, "PRIORITY", ROTATED_90, l.mark.width,
+                     l.mark.height, 1));
     report("PrintLine(20, 140, 740, 140, 3)", PrintLine(printer, 20, 140, 740, 140, 3));
     report("PrintBarcode1D(40, 170, Code 128, 0, ...)",
            PrintBarcode1D(printer, 40, 170, BARCODE_CODE128, ROTATED_0, "1Z999AA10123456784", 100,
                           1, 2, 5));
     report("PrintBarcodeQR(40, 330, 0, url, 'M', 5, 2)",
-           PrintBarcodeQR(printer, 40, 330, ROTATED_0, "https://track.example/1Z999AA1", 30, 'M',
-                          5, 2));
+           PrintBarcodeQR(printer, 40, 330, ROTATED_0, "https://track.example/1Z999AA1", 30, 'M', 5,
+                          2));
     report("PrintBarcodeDatamatrix(300, 340, 0, ..., 0, 0, 6)",
            PrintBarcodeDatamatrix(printer, 300, 340, ROTATED_0, "PKG-0001^A", 10, 0, 0, 6));
-    report("PrintEllipse(520, 360, 200, 120, 4)", PrintEllipse(printer, 520, 360, 200, 120, 4));
-    report("PrintText(560, 405, \"0\", \"FRAGILE\", 0, 30, 30, 0)",
-           PrintText(printer, 560, 405, "0", "FRAGILE", ROTATED_0, 30, 30, 0));
+    std::snprintf(call, sizeof call, "%s(520, 360, 200, 120, 4)",
+                  l.hasEllipse ? "PrintEllipse" : "PrintRectangle");
+    report(call, l.hasEllipse ? PrintEllipse(printer, 520, 360, 200, 120, 4)
+                              : PrintRectangle(printer, 520, 360, 200, 120, 4));
+    report("PrintText(560, 405, FRAGILE)", PrintText(printer, 560, 405, l.mark.font, "FRAGILE",
+                                                     ROTATED_0, l.mark.width, l.mark.height, 0));
     report("PrintLabel(1, 2)", PrintLabel(printer, 1, 2));
     report("DisconnectPrinter", DisconnectPrinter(printer));
+    long bytes = showStream(l.output);
+    printf("wrote %ld bytes to %s; %d call(s) failed\n\n", bytes, l.output, failures);
+    return bytes > 0 ? failures : -1;
+}
 
-    /* The command stream is plain text (the picture is hexadecimal): show it. */
-    f = std::fopen(output, "rb");
-    if (f) {
-        char chunk[512];
-        size_t n;
-        printf("--- %s ---\n", output);
-        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-            std::fwrite(chunk, 1, n, stdout);
-            bytes += static_cast<long>(n);
-        }
-        printf("\n--- end ---\n");
-        std::fclose(f);
-    }
-    printf("wrote %ld bytes to %s; %d call(s) failed\n", bytes, output, failures);
-    return failures == 0 && bytes > 0 ? 0 : 1;
+int main(void) {
+    char version[16];
+    int failed = 0;
+    GetSDKVersion(version);
+    printf("LabelPrinterSDK %s\n", version);
+    for (const Language& l : kLanguages)
+        if (shippingLabel(l) != 0) failed++;
+    return failed == 0 ? 0 : 1;
 }

@@ -145,6 +145,14 @@ CommandErrorCode CommandMethord::downloadGRF(const char*, unsigned, unsigned, un
     return notInLanguage("downloadGRF", COMMAND_SUCCESS);
 }
 
+CommandErrorCode CommandMethord::PrintTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
+                                               unsigned x3, unsigned y3, unsigned thickness) {
+    PrintLine(x1, y1, x2, y2, thickness);
+    PrintLine(x1, y1, x3, y3, thickness);
+    PrintLine(x2, y2, x3, y3, thickness);
+    return COMMAND_SUCCESS;
+}
+
 std::recursive_mutex& CommandMethord::exchangeLock() {
     return printer_->commandLock();
 }

@@ -8,6 +8,7 @@ namespace ORLN {
 // clang-format off
 #define LPSDK_FOR_EACH_LANGUAGE(ROW)       \
     ROW(LANGUAGE_VEXZ, assembleVEXZ)       \
+    ROW(LANGUAGE_VEXE, assembleVEXE)       \
     /* end of the rows */
 // clang-format on
 

@@ -64,7 +64,7 @@ bool PrinterQueryForwarding::hasOtherError() {
 
 CommandErrorCode PrinterQueryForwarding::getFormatFileName(tagFileName* names, unsigned* count,
                                                            unsigned* bytes) {
-    return queryFileNames(&CommandMethord::getFormatFileName, names, count, bytes, TextCut::None,
+    return queryFileNames(&CommandMethord::getFormatFileName, names, count, bytes, fileNameCut_,
                           "PrinterQuery::getFormatFileName bytes param invalid ");
 }
 
@@ -75,13 +75,13 @@ CommandErrorCode PrinterQueryForwarding::getFormatFileContent(char* name, char* 
 
 CommandErrorCode PrinterQueryForwarding::getImageFileName(tagFileName* names, unsigned* count,
                                                           unsigned* bytes) {
-    return queryFileNames(&CommandMethord::getImageFileName, names, count, bytes, TextCut::None,
+    return queryFileNames(&CommandMethord::getImageFileName, names, count, bytes, fileNameCut_,
                           "PrinterQuery::getImageFileName bytes param invalid ");
 }
 
 CommandErrorCode PrinterQueryForwarding::getFontFileName(tagFileName* names, unsigned* count,
                                                          unsigned* bytes) {
-    return queryFileNames(&CommandMethord::getFontFileName, names, count, bytes, TextCut::None,
+    return queryFileNames(&CommandMethord::getFontFileName, names, count, bytes, fileNameCut_,
                           "PrinterQuery::getFontFileName bytes param invalid ");
 }
 
@@ -129,17 +129,17 @@ void PrinterQueryForwarding::getPrinterSetting(tagPrinterSetting* setting) {
 }
 
 char* PrinterQueryForwarding::getPrinterName(char* buffer) {
-    return queryText(buffer, kNameTextSize, &CommandMethord::getPrinterName, TextCut::None,
+    return queryText(buffer, kNameTextSize, &CommandMethord::getPrinterName, infoTextCut_,
                      "PrinterQuery::getPrinterName printer_name param invalid ");
 }
 
 char* PrinterQueryForwarding::getFirmwareVersion(char* buffer) {
-    return queryText(buffer, kVersionTextSize, &CommandMethord::getFirmwareVersion, TextCut::None,
+    return queryText(buffer, kVersionTextSize, &CommandMethord::getFirmwareVersion, infoTextCut_,
                      "PrinterQuery::getFirmwareVersion buf param invalid ");
 }
 
 char* PrinterQueryForwarding::getSerialNumber(char* buffer) {
-    return queryText(buffer, kVersionTextSize, &CommandMethord::getSerialNumber, TextCut::None,
+    return queryText(buffer, kVersionTextSize, &CommandMethord::getSerialNumber, infoTextCut_,
                      "PrinterQuery::getSerialNumber buf param invalid ");
 }
 

@@ -39,7 +39,7 @@ class PrinterQueryForwarding : public PrinterQuery {
     bool isCutterError() override;
     bool isPrinterBusy() override;
     bool hasOtherError() override;
-    // Names copied whole.
+    // Names cut as fileNameCut_ says.
     CommandErrorCode getFormatFileName(tagFileName* names, unsigned* count,
                                        unsigned* bytes) override;
     // The name passed on unchanged.
@@ -54,7 +54,7 @@ class PrinterQueryForwarding : public PrinterQuery {
     // vertical offset, tear offset, firmware version, printer name, serial
     // number, SDK version; then size = 696.
     void getPrinterSetting(tagPrinterSetting* setting) override;
-    // Texts passed on as the generator gives them (no cut).
+    // Texts cut as infoTextCut_ says.
     char* getPrinterName(char* buffer) override;
     char* getFirmwareVersion(char* buffer) override;
     char* getSerialNumber(char* buffer) override;
@@ -75,6 +75,12 @@ class PrinterQueryForwarding : public PrinterQuery {
     PrintDirection getPrintDirection() override;
     int getPrintPcsNum(bool noRequest) override;
     CommandErrorCode readCount(int* first, int* second, Data_Status* status) override;
+
+  protected:
+    // How the texts of the printer are cleaned before they reach the caller;
+    // a language's constructor sets them.
+    TextCut infoTextCut_ = TextCut::None;  // printer name, firmware version, serial number
+    TextCut fileNameCut_ = TextCut::None;  // the names of the three file lists
 };
 
 }  // namespace ORLN

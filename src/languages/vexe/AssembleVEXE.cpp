@@ -1,0 +1,17 @@
+#include "languages/Assemble.h"
+#include "languages/vexe/CommandMethordVEXE.h"
+#include "languages/vexe/ImageAndFontVEXE.h"
+#include "languages/vexe/LabelEditVEXE.h"
+#include "languages/vexe/LabelFormatVEXE.h"
+#include "languages/vexe/PrinterConfigureVEXE.h"
+#include "languages/vexe/PrinterControlVEXE.h"
+#include "languages/vexe/PrinterQueryVEXE.h"
+
+namespace ORLN {
+
+void assembleVEXE(Printer* printer, PrinterLanguage language) {
+    assemble<CommandMethordVEXE, PrinterQueryVEXE, LabelEditVEXE, PrinterControlVEXE,
+             LabelFormatVEXE, ImageAndFontVEXE, PrinterConfigureVEXE>(printer, language);
+}
+
+}  // namespace ORLN

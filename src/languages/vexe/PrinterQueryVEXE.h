@@ -1,0 +1,35 @@
+// Status, settings and stored-file queries of a VEXE printer. The texts and
+// names from the printer are cut at their first line end.
+#pragma once
+
+#include "printer/PrinterQueryForwarding.h"
+#include "util/ExceptionSDK.h"
+
+namespace ORLN {
+
+class PrinterQueryVEXE : public PrinterQueryForwarding {
+  public:
+    PrinterQueryVEXE(Printer* printer, PrinterLanguage language)
+        : PrinterQueryForwarding(printer, language) {
+        infoTextCut_ = TextCut::AtLineEnd;
+        fileNameCut_ = TextCut::AtLineEnd;
+    }
+
+    // The generator sets the fields of the status code on the caller's
+    // record; nothing is zeroed, no ready rule or change log is applied.
+    // Null: code 2; size not 56: code 15.
+    void getPrinterStatus(PrinterStatus* status) override;
+    void getPrinterStatusEX(PrinterStatus*) override {}
+    // Whole inches per second.
+    int getPrintSpeed() override { return PrinterQueryForwarding::getPrintSpeed() / 10; }
+    // The three below: code 11.
+    CommandErrorCode getFormatFileContent(char*, char*, unsigned*, unsigned*) override {
+        throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
+    }
+    int getPrintPcsNum(bool) override { throw ExceptionSDK(REQUEST_NOT_SUPPORTED); }
+    CommandErrorCode readCount(int*, int*, Data_Status*) override {
+        throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
+    }
+};
+
+}  // namespace ORLN
