@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "log/Log.h"
+#include "transport/ConnectionCOM.h"
 #include "transport/ConnectionFile.h"
 #include "transport/ConnectionNet.h"
 #include "transport/ConnectionPlaceholders.h"
@@ -34,6 +35,9 @@ Connection* FactoryConnection::createConnection(PortInfo* portInfo) {
     if (portInfo == nullptr) throw ExceptionSDK(INVALID_PARAMETER);
     std::unique_ptr<Connection> created;
     switch (portInfo->type) {
+        case LPSDK_PORT_COM:
+            created.reset(new ConnectionCOM(&portInfo->com));
+            break;
         case LPSDK_PORT_USB:
             checkSize(portInfo->usb.size, sizeof(PortInfoUSBClass));
             throw ExceptionSDK(REQUEST_NOT_SUPPORTED);  // USB transport not built yet
@@ -55,7 +59,6 @@ Connection* FactoryConnection::createConnection(PortInfo* portInfo) {
         case LPSDK_PORT_FILE:
             created.reset(new ConnectionFile());
             break;
-        case LPSDK_PORT_COM:  // serial transport not built yet
         default:
             throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
     }

@@ -1,5 +1,7 @@
 #include "transport/PortInfoParsers.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -30,6 +32,20 @@ void copyField(const std::string& text, char (&field)[N], const char* parser, co
     std::memcpy(field, text.c_str(), text.size() + 1);
 }
 
+// A number field of the serial text: a decimal integer after optional blanks
+// and a sign; what follows the digits is ignored. No number, or one outside
+// the 32-bit range, is refused with code 2 and `message` + the field.
+int numberField(const std::string& text, const char* message) {
+    errno = 0;
+    char* end = nullptr;
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) {
+        LOGE(message, text);
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+    return static_cast<int>(value);
+}
+
 void createTransport(PortInfo* portInfo, ORLNLabelPrinter* handle) {
     handle->setConnection(handle->getFactoryConnection()->createConnection(portInfo));
 }
@@ -51,7 +67,8 @@ void connectComPrinter(const char* text, PortInfo* portInfo, ORLNLabelPrinter* h
     std::vector<std::string> pieces = split_string(text, "|", -1);
     copyField(pieces[0], com.portName, "connectComPrinter", "portName");
     if (pieces.size() >= 2 && !pieces[1].empty()) {
-        int baudrate = std::stoi(pieces[1]);
+        int baudrate =
+            numberField(pieces[1], "connectComPrinter baudrate is wrong throw INVALID_PARAMETER");
         if (baudrate < 1) {
             LOGE("connectComPrinter baudrate is wrong throw INVALID_PARAMETER ", baudrate);
             throw ExceptionSDK(INVALID_PARAMETER);
@@ -59,7 +76,8 @@ void connectComPrinter(const char* text, PortInfo* portInfo, ORLNLabelPrinter* h
         com.baudrate = baudrate;
     }
     if (pieces.size() >= 3 && !pieces[2].empty()) {
-        int flowControl = std::stoi(pieces[2]);
+        int flowControl = numberField(
+            pieces[2], "connectComPrinter flow_control is wrong throw INVALID_PARAMETER");
         if (flowControl < 0 || flowControl > 3) {
             LOGE("connectComPrinter flow_control is wrong throw INVALID_PARAMETER ", flowControl);
             throw ExceptionSDK(INVALID_PARAMETER);

@@ -93,7 +93,8 @@ TEST(ConnectPrinterTest, TransportAndParserFailuresReturnTheirCodes) {
         {LPSDK_PORT_FILE, "/nonexistent-dir/trace.prn", 3},  // output cannot be created
         {LPSDK_PORT_FILE, tooLong.c_str(), 2},
         {LPSDK_PORT_COM, nullptr, 2},
-        {LPSDK_PORT_COM, "ttyS1|fast", LPSDK_ERR_UNEXPECTED},  // standard conversion error
+        {LPSDK_PORT_COM, "ttyS1|fast", 2},
+        {LPSDK_PORT_COM, "/dev/ttyNoSuchPort9|9600", 1},
     };
     for (const Case& c : cases) {
         void* h = nullptr;
@@ -103,11 +104,14 @@ TEST(ConnectPrinterTest, TransportAndParserFailuresReturnTheirCodes) {
     }
 }
 
-TEST(ConnectPrinterTest, ConversionErrorIsLoggedAsUnexpected) {
+TEST(ConnectPrinterTest, NumberFieldThatIsNotANumberIsRefusedWithItsLine) {
     LogCapture log;
     void* h = nullptr;
-    EXPECT_EQ(ConnectPrinter(LPSDK_PORT_COM, "ttyS1|fast", LANGUAGE_VEXZ, &h), 153);
-    EXPECT_TRUE(log.has(ORLN::log::SEV_ERROR, "ConnectPrinter unexpect exception  "));
+    EXPECT_EQ(ConnectPrinter(LPSDK_PORT_COM, "ttyS1|fast", LANGUAGE_VEXZ, &h), 2);
+    EXPECT_TRUE(log.has(ORLN::log::SEV_ERROR,
+                        "connectComPrinter baudrate is wrong throw INVALID_PARAMETER fast "))
+        << log.dump();
+    EXPECT_FALSE(log.contains(ORLN::log::SEV_ERROR, "unexpect"));
 }
 
 TEST(ConnectPrinterTest, NullHandleOutputIsRefused) {

@@ -34,8 +34,8 @@ int parse(Parser parser, const char* text, PortInfo& record) {
     return 0;
 }
 
-// The serial fields are filled before the transport is built; the serial
-// transport is not part of this build, so the factory refuses it with 11.
+// The serial fields are filled before the transport is built (which does not
+// open the device yet).
 TEST(SerialPortInfo, Grammar) {
     struct Case {
         const char* text;
@@ -45,12 +45,12 @@ TEST(SerialPortInfo, Grammar) {
         int flowControl;
     };
     const Case cases[] = {
-        {"ttyS1", 11, "ttyS1", 115200, 0},
-        {"ttyS1|9600", 11, "ttyS1", 9600, 0},
-        {"ttyS1|9600|1", 11, "ttyS1", 9600, 1},
-        {"ttyS1||2", 11, "ttyS1", 115200, 2},
-        {"ttyS1| 19200x|3|ignored", 11, "ttyS1", 19200, 3},
-        {"", 11, "", 115200, 0},
+        {"ttyS1", 0, "ttyS1", 115200, 0},
+        {"ttyS1|9600", 0, "ttyS1", 9600, 0},
+        {"ttyS1|9600|1", 0, "ttyS1", 9600, 1},
+        {"ttyS1||2", 0, "ttyS1", 115200, 2},
+        {"ttyS1| 19200x|3|ignored", 0, "ttyS1", 19200, 3},
+        {"", 0, "", 115200, 0},
         {"ttyS1|0", 2, "ttyS1", 115200, 0},
         {"ttyS1|-5", 2, "ttyS1", 115200, 0},
         {"ttyS1|9600|4", 2, "ttyS1", 9600, 0},
@@ -84,12 +84,25 @@ TEST(SerialPortInfo, ErrorLinesNameTheRefusedValue) {
         << log.dump();
 }
 
-TEST(SerialPortInfo, NumberFieldsThatAreNotNumbersRaiseStandardConversionErrors) {
-    ORLNLabelPrinter handle;
-    PortInfo record = zeroRecord(LPSDK_PORT_COM);
-    EXPECT_THROW(connectComPrinter("ttyS1|fast", &record, &handle), std::invalid_argument);
-    EXPECT_THROW(connectComPrinter("ttyS1|9600|x", &record, &handle), std::invalid_argument);
-    EXPECT_THROW(connectComPrinter("ttyS1|99999999999", &record, &handle), std::out_of_range);
+TEST(SerialPortInfo, NumberFieldsThatAreNotNumbersAreCode2) {
+    const struct {
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {"ttyS0|abc", "connectComPrinter baudrate is wrong throw INVALID_PARAMETER abc "},
+        {"ttyS0| ", "connectComPrinter baudrate is wrong throw INVALID_PARAMETER   "},
+        {"ttyS0|99999999999",
+         "connectComPrinter baudrate is wrong throw INVALID_PARAMETER 99999999999 "},
+        {"ttyS0|9600|x", "connectComPrinter flow_control is wrong throw INVALID_PARAMETER x "},
+        {"ttyS0|9600|-4294967296",
+         "connectComPrinter flow_control is wrong throw INVALID_PARAMETER -4294967296 "},
+    };
+    for (const auto& c : cases) {
+        lpsdk_test::LogCapture log;
+        PortInfo record = zeroRecord(LPSDK_PORT_COM);
+        EXPECT_EQ(parse(connectComPrinter, c.text, record), 2) << c.text;
+        EXPECT_TRUE(log.has(ORLN::log::SEV_ERROR, c.line)) << c.text << "\n" << log.dump();
+    }
 }
 
 TEST(FilePortInfo, Grammar) {
@@ -130,7 +143,7 @@ TEST(PortInfoBounds, TextsLongerThanTheirFieldAreRefusedNotCut) {
     };
     const std::string p63(63, 'p'), p64(64, 'p');
     const Case cases[] = {
-        {"serial name 31", connectComPrinter, LPSDK_PORT_COM, std::string(31, 't'), 11},
+        {"serial name 31", connectComPrinter, LPSDK_PORT_COM, std::string(31, 't'), 0},
         {"serial name 32", connectComPrinter, LPSDK_PORT_COM, std::string(32, 't'), 2},
         {"file output 63", connectFileTrace, LPSDK_PORT_FILE, "/" + std::string(62, 'o'), 0},
         {"file output 64", connectFileTrace, LPSDK_PORT_FILE, "/" + std::string(63, 'o'), 2},
