@@ -4,9 +4,11 @@
 // time-out, log) is written once here as non-virtual members.
 #pragma once
 
+#include <mutex>
 #include <string>
 
 #include "languages/CommandTypes.h"
+#include "transport/ReplyReader.h"
 
 namespace ORLN {
 
@@ -193,28 +195,77 @@ class CommandMethord {
                                                  unsigned d, unsigned char e, unsigned char f,
                                                  unsigned g) = 0;
 
-    // ---- Shared exchange operations (not virtual) ------------------------------
-    // One read / write on the connection, no lock, no log.
+    // ---- The exchange (not virtual) ----------------------------------------------
+    // Every request and its reply pass through exchange(), which holds the
+    // Printer's command lock from the drain of stale input to the end of the
+    // reply, so that a caller always gets the answer to its own request.
+    //
+    // How long an exchange lasts, whatever the printer does: at most
+    //   clearMs (only after an earlier reply was left unfinished)
+    //   + the connection's write time-out + settleMs
+    //   + the read time-out (the option, else the connection's),
+    // the last one capped by setReplyLoopLimit. The read time-out bounds the
+    // whole reply, not the gap between two bytes.
+    static constexpr unsigned kUseReadTimeout = ~0u;
+    struct ReplyOptions {
+        ReplyEnd end = ReplyEnd::quiet();
+        // Longest wait for the whole reply; kUseReadTimeout: the connection's.
+        unsigned readTimeoutMs = kUseReadTimeout;
+        // Fixed wait between the request and the first read (protocol timing).
+        unsigned settleMs = 0;
+        // Input already waiting is always dropped before the request; after an
+        // earlier reply was left unfinished the line is also waited on until it
+        // has been quiet this long.
+        unsigned clearMs = kQuietGapMs;
+        bool drain = true;
+        // Reply bytes kept; the buffer holds one more for the terminating zero.
+        size_t capacity = kReplyBufferSize;
+    };
+    // Writes `length` bytes of `request` (none when 0), then collects the reply
+    // into `reply` until its end and terminates it; returns the bytes kept.
+    // Code 3 when the peer closes before the reply is complete (or before any
+    // byte of a reply without a defined end), when the request is not sent
+    // whole, and when a reply with a defined end is cut short, does not fit the
+    // buffer or is not complete by the deadline. A silent line gives 0 bytes
+    // for a quiet or first-receive reply: the callers decide what that means.
+    size_t exchange(const char* request, size_t length, char* reply, const ReplyOptions& options);
+    std::string exchange(const std::string& request, const ReplyOptions& options);
+    // The command lock, for a language that must keep several writes and
+    // reads together (it is recursive: the exchange may be called inside).
+    std::recursive_mutex& exchangeLock();
+
+    // ---- Shared exchange helpers (each a short call of the exchange) ------------
+    // One read from the connection, no lock, no log.
     CommandErrorCode read(unsigned char* buffer, int length, int* received);
+    // One write to the connection under the command lock, no log.
     CommandErrorCode write(unsigned char* data, int length, int* written);
-    // One read with a verbose hexadecimal trace of what arrived.
+    // One read with a verbose hexadecimal trace of what arrived (no lock).
     void readString(char* buffer, unsigned length, int* received);
+    // One write of text under the command lock, no trace.
     CommandErrorCode writeString(const char* data, unsigned long length, int* written);
     // Writes the whole command under the command lock; returns the bytes written.
     int writeCommand(const std::string& command);
-    // Under the command lock: write, then collect until the read time-out.
+    // Request, then the reply until the line goes quiet or the read time-out ends.
     std::string writeAndReadData(std::string command);
-    // Under the command lock: drain stale input for clearTimeout ms, write, then
-    // collect for readTimeout ms (the current read time-out when below 1).
+    // The same after stale input is cleared (waiting up to clearTimeout ms for
+    // it only when an earlier reply was left unfinished); the reply is read
+    // within readTimeout ms (the connection's read time-out when below 1) and
+    // ends where `end` says.
     std::string writeAndReadDataAfterClear(std::string command, int clearTimeout, int readTimeout);
-    // Under the command lock: collect for `timeout` ms without writing.
+    std::string writeAndReadDataAfterClear(const std::string& command, int clearTimeout,
+                                           int readTimeout, const ReplyEnd& end);
+    // Collects for `timeout` ms without writing.
     std::string readCommandTimeout(int timeout);
     int getPortType();
-    // Sends a register request and parses the hexadecimal value of the reply.
+    // Sends a register request and parses the hexadecimal value of the reply
+    // (the first receive after 50 ms, at most 3000 bytes).
     int ReadFromEEP(const char* command);
     // The caller frees the returned buffers with free().
+    // Reply until quiet; nothing received is code 3.
     char* ReadStringData(const char* command, int* received);
+    // Reply up to and including `terminator`.
     char* ReadStringToString(char* command, unsigned* received, char* terminator);
+    // Reply whose first line gives the count of the lines that follow.
     char* ReadStringDataByExplain(char* command, unsigned* received);
     // "D:/NAME" -> drive "D", name "NAME"; returns 0, or 3 for a malformed path.
     // `drive` holds at least 2 bytes; `name` must hold the path's length.
@@ -223,20 +274,24 @@ class CommandMethord {
     bool CheckStoredName(char* name);
     bool ValidRowsColumnsDM(int rows, int columns);
 
-    // Size of every reply buffer, and the largest single read inside the loops.
+    // Size of every reply buffer, and the largest register reply.
     static constexpr int kReplyBufferSize = 10240;
     static constexpr int kLoopReadSize = 3000;
-    // A reply loop ends after this long without a new byte.
+    // Upper bound of every reply's deadline.
     static constexpr unsigned kReplyLoopLimitMs = 90000;
-    // Shortens the reply-loop limit (tests use it; printers need the default).
+    // Shortens the bound (tests use it; printers need the default).
     void setReplyLoopLimit(unsigned ms) { replyLoopLimitMs_ = ms; }
 
   private:
     Printer* printer_;
     unsigned replyLoopLimitMs_ = kReplyLoopLimitMs;
+    // An earlier exchange ended before its reply did (guarded by the command lock).
+    bool replyUnfinished_ = false;
 };
 
 void sleep_ms(unsigned ms);
+// Milliseconds of the monotonic clock, truncated to 32 bits (compare
+// differences in unsigned arithmetic: the value wraps).
 unsigned GetTickCount();
 // Both copy the NUL-terminated `source` into `target`; the last two arguments are unused.
 void wchar2char(char* source, char* target, unsigned size, unsigned* length);

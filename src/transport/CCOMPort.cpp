@@ -6,20 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
 #include "log/Log.h"
 #include "transport/SocketFunctions.h"
+#include "util/Clock.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-int msLeft(Clock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
 
 // The descriptor stays non-blocking, so that no write can outlast the write
 // wait; a read switches it to blocking for its one call, so that the line's
@@ -160,11 +153,10 @@ int CCOMPort::WritePort(const char* data, long length, long* count) {
     if (fd_ < 0) return NOT_OPEN;
     // The block may go out in pieces as the line takes them in, all within
     // one write wait.
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::milliseconds(timeouts_.writeTimeout);
+    const ORLN::Deadline deadline(timeouts_.writeTimeout);
     long written = 0;
     while (written < length) {
-        if (waitFor(POLLOUT, msLeft(deadline)) <= 0) break;
+        if (waitFor(POLLOUT, static_cast<int>(deadline.remainingMs())) <= 0) break;
         ssize_t n = ::write(fd_, data + written, static_cast<size_t>(length - written));
         if (n > 0) {
             written += n;

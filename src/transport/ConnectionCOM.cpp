@@ -4,34 +4,26 @@
 #include <termios.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
 #include "languages/CommandMethord.h"
 #include "log/Log.h"
+#include "transport/ReplyReader.h"
 #include "transport/SocketFunctions.h"
+#include "util/Clock.h"
 #include "util/ExceptionSDK.h"
 
 namespace ORLN {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // The input queue is looked at at least this often while waiting.
 constexpr int kQueuePollMs = 10;
-// A reply is complete once the input queue has not grown for this long.
-constexpr int kQuietMs = 100;
 
 bool startsWith(const char* text, const char* prefix) {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
-
-long msSince(Clock::time_point start) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
 }  // namespace
@@ -137,8 +129,8 @@ void ConnectionCOM::read(unsigned char* receive_buf, int need_read_len, int* rea
     if (waitTimeAfterRead != 0) sleep_ms(waitTimeAfterRead);
 }
 
-int ConnectionCOM::receiveWithin(unsigned char* buffer, int capacity, int wait_ms) {
-    const Clock::time_point start = Clock::now();
+int ConnectionCOM::receive(unsigned char* buffer, int capacity, int wait_ms) {
+    const Deadline deadline(wait_ms > 0 ? static_cast<unsigned>(wait_ms) : 0);
     for (;;) {
         int waiting = 0;
         int result = port_->GetComReadCount(&waiting);
@@ -156,48 +148,25 @@ int ConnectionCOM::receiveWithin(unsigned char* buffer, int capacity, int wait_m
             }
             return count;
         }
-        long left = wait_ms - msSince(start);
-        if (left <= 0) return 0;
+        const unsigned left = deadline.remainingMs();
+        if (left == 0) return 0;
         long fd = -1;
         port_->GetHandle(&fd);
-        // Wakes as soon as input arrives; a failure shows in the next count.
+        // Wakes as soon as input arrives; a hang-up shows in the next count.
         net::wait_for(static_cast<int>(fd), POLLIN,
-                      static_cast<int>(std::min<long>(left, kQueuePollMs)));
+                      static_cast<int>(std::min(left, static_cast<unsigned>(kQueuePollMs))));
     }
 }
 
-// LOCAL COPY of the read-until-quiet loop, to be replaced by the transports'
-// shared loop: collects until nothing has arrived for kQuietMs or the limit
-// passes, keeps at most kReadUntilTimeoutCapacity bytes and drops the rest of
-// a longer reply (with a warning) so that it cannot spoil the next exchange.
 void ConnectionCOM::readUntilTimeout(unsigned char* buffer, int* read_len, int timeout_ms) {
     checkReadArguments(buffer, read_len);
     *read_len = 0;
     if (timeout_ms < 0) return;
-    const Clock::time_point start = Clock::now();
-    long lastData = 0;
-    size_t dropped = 0;
-    unsigned char scratch[kWriteBlock];
-    for (;;) {
-        long elapsed = msSince(start);
-        long wait = timeout_ms - elapsed;
-        if (*read_len > 0 || dropped > 0)
-            wait = std::min<long>(wait, lastData + kQuietMs - elapsed);
-        if (wait <= 0) break;
-        int room = kReadUntilTimeoutCapacity - *read_len;
-        int n = room > 0 ? receiveWithin(buffer + *read_len, room, static_cast<int>(wait))
-                         : receiveWithin(scratch, sizeof scratch, static_cast<int>(wait));
-        if (n <= 0) continue;
-        if (room > 0)
-            *read_len += n;
-        else
-            dropped += static_cast<size_t>(n);
-        lastData = msSince(start);
-    }
+    ReplyRead reply = readReply(*this, reinterpret_cast<char*>(buffer), kReadUntilTimeoutCapacity,
+                                ReplyEnd::quiet(), static_cast<unsigned>(timeout_ms),
+                                "ConnectionCOM::readUntilTimeout");
+    *read_len = static_cast<int>(reply.count);
     if (*read_len == 0) LOGD("ConnectionCOM: read-----iLen is 0.");
-    if (dropped != 0)
-        LOGW("ConnectionCOM::readUntilTimeout reply longer than the buffer, bytes dropped:",
-             dropped, ", kept:", *read_len);
 }
 
 void ConnectionCOM::write(unsigned char* data, int data_len, int* real_write_len) {
@@ -247,6 +216,7 @@ void ConnectionCOM::applyTimeout(unsigned int ms, bool forRead, const TimeoutMes
         LOGE(text.invalid);
         throw ExceptionSDK(INVALID_PARAMETER);
     }
+    checkTimeoutRange(ms, text.invalid);
     const unsigned t = std::max(ms, 100u);
     long fd = -1;
     int result = port_->GetHandle(&fd);

@@ -1,7 +1,7 @@
 // Serial transport (port type 1): a printer on a tty device, driven through
 // CCOMPort. Port names are completed to device paths ("S1" and "ttyS1" both
-// open /dev/ttyS1); replies are collected until the input queue has been
-// quiet for 100 ms.
+// open /dev/ttyS1); replies are collected by the transports' shared
+// read-until-quiet loop over the input queue.
 #pragma once
 
 #include <memory>
@@ -52,12 +52,15 @@ class ConnectionCOM : public Connection {
     void setWaitTimeAfterWrite(unsigned int ms) override;
     void setDiscoverDeviceTimeout(unsigned int ms) override;
     void disconnect() override;
+    // Collects a reply through the transports' shared loop (at most
+    // kReadUntilTimeoutCapacity bytes kept) until the line has gone quiet or
+    // `timeout_ms` passes; a hung-up line is code 3.
     void readUntilTimeout(unsigned char* buffer, int* read_len, int timeout_ms) override;
-
     // Receives what is waiting in the input queue, at most `capacity` bytes,
-    // waiting up to `wait_ms` for the first byte (the queue is looked at
-    // every 10 ms at most). Returns the count, 0 when nothing came.
-    int receiveWithin(unsigned char* buffer, int capacity, int wait_ms);
+    // waiting up to `wait_ms` for the first byte (the queue is looked at at
+    // least every 10 ms). Returns the count, 0 when nothing came; a line that
+    // cannot report its queue (hung up) is code 3.
+    int receive(unsigned char* buffer, int capacity, int wait_ms) override;
 
     CCOMPort* port() const { return port_.get(); }
 

@@ -160,7 +160,10 @@ void CommandMethordVEXZ::getPrinterStatus(PrinterStatus* status) {
         LOGE("CommandMethordVEXZ::getPrinterStatus status is NULL");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
-    std::string reply = writeAndReadDataAfterClear("~HS\r\n", 100, 0);
+    // The reply is complete with its third framed line (ETX CR LF); a reply
+    // that is not framed ends when the line goes quiet and is parsed as it is.
+    std::string reply = writeAndReadDataAfterClear(
+        "~HS\r\n", 100, 0, ReplyEnd::terminator("\x03\r\n", 3).orWhenQuiet());
     if (reply.empty()) {
         LOGE("CommandMethordVEXZ::getPrinterStatus read nothing");
         throw ExceptionSDK(COMMUNICATION_ERROR);
@@ -346,22 +349,23 @@ PrintDirection CommandMethordVEXZ::getPrintDirection() {
 }
 
 int CommandMethordVEXZ::getPrintPcsNum(bool noRequest) {
-    constexpr unsigned kCounterReply = 100;
+    constexpr size_t kCounterReply = 100;
+    static const char kRequest[] = "~wn25@printpcs,r";
     char reply[kCounterReply + 1];
-    int received = 0;
+    // The request and both reads form one exchange.
+    std::lock_guard<std::recursive_mutex> hold(exchangeLock());
+    ReplyOptions options;
+    options.end = ReplyEnd::firstReceive();
+    options.capacity = kCounterReply;
     if (!noRequest) {
-        writeCommand("~wn25@printpcs,r");
-        sleep_ms(150);
-        std::memset(reply, 0, sizeof(reply));
-        readString(reply, kCounterReply, &received);
+        options.settleMs = 150;
+        size_t received = exchange(kRequest, sizeof kRequest - 1, reply, options);
         if (received > 0 && std::strstr(reply, "PrintPcsNum=") != nullptr)
             return printedCount(reply);
-        sleep_ms(200);
+        options.settleMs = 200;
     }
-    std::memset(reply, 0, sizeof(reply));
-    received = 0;
-    readString(reply, kCounterReply, &received);
-    if (received <= 0) return 0;
+    options.drain = false;
+    if (exchange(nullptr, 0, reply, options) == 0) return 0;
     return printedCount(reply);
 }
 
