@@ -156,14 +156,17 @@ int CCOMPort::WritePort(const char* data, long length, long* count) {
     const ORLN::Deadline deadline(timeouts_.writeTimeout);
     long written = 0;
     while (written < length) {
-        if (waitFor(POLLOUT, static_cast<int>(deadline.remainingMs())) <= 0) break;
         ssize_t n = ::write(fd_, data + written, static_cast<size_t>(length - written));
         if (n > 0) {
             written += n;
-        } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
             LOGE("CCOMPort::WritePort write failed ", strerror(errno));
             break;
         }
+        // The line holds no more for now: wait until it takes bytes again.
+        if (waitFor(POLLOUT, static_cast<int>(deadline.remainingMs())) <= 0) break;
     }
     *count = written;
     if (written == length) return OK;
