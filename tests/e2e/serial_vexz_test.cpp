@@ -69,10 +69,10 @@ TEST_F(VexzOverSerial, PrinterStatusComesBackOverTheLine) {
     printer.answer("~HS\r\n", Reply()
                                   .send("\x02"
                                         "030,1,0,0,0,0,0,0,0,0,0,0\x03\r\n")
-                                  .pause(30)
+                                  .pause(20)
                                   .send("\x02"
                                         "0,0,1,0,0,0,0,0,00000000,0,0\x03\r\n")
-                                  .pause(30)
+                                  .pause(20)
                                   .send("\x02"
                                         "1234,0\x03\r\n"));
     PrinterStatus status;

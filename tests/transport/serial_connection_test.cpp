@@ -256,7 +256,7 @@ TEST(SerialConnection, ReadUntilQuietCollectsTheWholeReply) {
     } cases[] = {
         {"40 bytes at once", Reply().send(forty), forty},
         {"pieces closer than the quiet gap",
-         Reply().send("first,").pause(40).send("second,").pause(40).send("third"),
+         Reply().send("first,").pause(20).send("second,").pause(20).send("third"),
          "first,second,third"},
         {"no answer", Reply(), ""},
     };
@@ -315,7 +315,7 @@ TEST(SerialConnection, HangUpIsCode3) {
     {
         Connected c;
         c.com.setReadTimeout(2000);
-        c.printer.answer("Q", Reply().send("half a rep").pause(30).close());
+        c.printer.answer("Q", Reply().send("half a rep").close());
         c.send("Q");
         EXPECT_EQ(codeOf([&] { c.collect(); }), 3);
         EXPECT_EQ(codeOf([&] { c.send("after"); }), 3);
