@@ -3,7 +3,9 @@
 // - a 100 KiB job written by the transport, against a plain write() loop of
 //   1024-byte blocks into the same line (target: at most 1.2 times its time);
 // - one status query (target: the protocol's own waits plus at most 15 ms;
-//   compare with BM_GetPrinterStatus of bench_net_vexz).
+//   compare with BM_GetPrinterStatus of bench_net_vexz);
+// - a read until quiet of a 40-byte answer (expected: the 100 ms quiet gap
+//   plus a few milliseconds).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <termios.h>
@@ -29,6 +31,17 @@ std::string job() {
     return bytes;
 }
 
+PortInfo comRecord(const std::string& path) {
+    PortInfo record;
+    std::memset(&record, 0, sizeof record);
+    record.type = LPSDK_PORT_COM;
+    record.com.size = sizeof(PortInfoCOM);
+    std::strncpy(record.com.portName, path.c_str(), sizeof record.com.portName - 1);
+    record.com.baudrate = 115200;
+    record.com.dataBits = 8;
+    return record;
+}
+
 // Waits until the fake has taken in everything written so far.
 void waitForAll(FakeSerialPrinter& printer, size_t total, benchmark::State& state) {
     if (!printer.waitForBytes(total, 10000)) state.SkipWithError("the fake did not get the job");
@@ -37,13 +50,7 @@ void waitForAll(FakeSerialPrinter& printer, size_t total, benchmark::State& stat
 void BM_SerialJob100KiB(benchmark::State& state) {
     FakeSerialPrinter printer;
     printer.keepReceived(false);
-    PortInfo record;
-    std::memset(&record, 0, sizeof record);
-    record.type = LPSDK_PORT_COM;
-    record.com.size = sizeof(PortInfoCOM);
-    std::strncpy(record.com.portName, printer.slavePath().c_str(), sizeof record.com.portName - 1);
-    record.com.baudrate = 115200;
-    record.com.dataBits = 8;
+    PortInfo record = comRecord(printer.slavePath());
     ORLN::ConnectionCOM com(&record.com);
     com.connect(&record);
     std::string bytes = job();
@@ -84,6 +91,28 @@ void BM_PlainWriteLoop100KiB(benchmark::State& state) {
     close(fd);
 }
 BENCHMARK(BM_PlainWriteLoop100KiB)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_SerialReadUntilQuiet40Bytes(benchmark::State& state) {
+    FakeSerialPrinter printer;
+    printer.keepReceived(false);
+    printer.answer("?", Reply().send(std::string(40, 'r')));
+    PortInfo record = comRecord(printer.slavePath());
+    ORLN::ConnectionCOM com(&record.com);
+    com.connect(&record);
+    unsigned char question = '?';
+    unsigned char reply[ORLN::ConnectionCOM::kReadUntilTimeoutCapacity];
+    for (auto _ : state) {
+        int count = 0;
+        com.write(&question, 1, &count);
+        com.read(reply, 0, &count);
+        if (count != 40) state.SkipWithError("the answer did not come whole");
+    }
+    com.disconnect();
+}
+BENCHMARK(BM_SerialReadUntilQuiet40Bytes)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void BM_SerialGetPrinterStatus(benchmark::State& state) {
     FakeSerialPrinter printer;
