@@ -15,6 +15,7 @@
 #include <string>
 
 #include "LabelPrinterSDK.h"
+#include "status_poll.h"
 #include "support/FakeSerialPrinter.h"
 #include "transport/ConnectionCOM.h"
 
@@ -117,23 +118,14 @@ BENCHMARK(BM_SerialReadUntilQuiet40Bytes)
 void BM_SerialGetPrinterStatus(benchmark::State& state) {
     FakeSerialPrinter printer;
     printer.keepReceived(false);
-    printer.answer("~HS\r\n", Reply().send("\x02"
-                                           "030,0,0,0,0,0,0,0,0,0,0,0\x03\r\n\x02"
-                                           "000,0,0,0,0,0,0,0,00000000,0,0\x03\r\n\x02"
-                                           "1234,0\x03\r\n"));
+    printer.answer("~HS\r\n", Reply().send(lpsdk_bench::kReadyHostStatus));
     void* h = nullptr;
     if (ConnectPrinter(LPSDK_PORT_COM, (printer.slavePath() + "|115200").c_str(), LANGUAGE_VEXZ,
                        &h) != 0) {
         state.SkipWithError("ConnectPrinter failed");
         return;
     }
-    PrinterStatus status;
-    std::memset(&status, 0, sizeof status);
-    status.size = sizeof status;
-    for (auto _ : state) {
-        if (GetPrinterStatus(h, &status) != 0) state.SkipWithError("GetPrinterStatus failed");
-    }
-    DisconnectPrinter(h);
+    lpsdk_bench::pollStatus(h, state);
 }
 BENCHMARK(BM_SerialGetPrinterStatus)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
