@@ -46,12 +46,101 @@ const char* whyUnfinished(const ReplyRead& r) {
 
 }  // namespace
 
+// The slots a language may lack. Each writes nothing; most languages that lack
+// one answer COMMAND_SUCCESS for the first group and COMMAND_NOT_SUPPORTED for
+// the second. A language overrides what it has (its slot table test lists
+// what it leaves here).
+#define LPSDK_WRITES_NOTHING(result, slot, ...)          \
+    CommandErrorCode CommandMethord::slot(__VA_ARGS__) { \
+        return notInLanguage(#slot, result);             \
+    }
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, printTextUseTTF, unsigned, unsigned, char*, float, char*,
+                     ROTATED, unsigned, unsigned, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, printBarcode, unsigned, unsigned, unsigned, unsigned,
+                     unsigned char*, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, PrintImagePure, unsigned, unsigned, unsigned, unsigned, char*)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, setColumn, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, setMeasuringUnit, MeasuringUnit)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, clearPrintBuffer)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, vexclabelstart, unsigned, unsigned, unsigned, unsigned,
+                     unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, PrintEllipse, unsigned, unsigned, unsigned, unsigned,
+                     unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, SelfCheck)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, ContinuePrint)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, StopPrint)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, CancelAll)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, setClock, CLOCK)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, setTearOffset, int)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, setLabelOffset, int, int)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, bindPrinter, char*)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, setSensorMode, SensorMode)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, downloadFormat, unsigned char*, unsigned, char*)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, printStoredFormat, char*, tagFormatKeyValueANSII*, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, getSDKVersion, char*)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, readCount, int*, int*, Data_Status*)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, endFormat)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, selectPrinterCodepage, int)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, downloadTTF, unsigned char*, unsigned, char*)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, downloadPCX, unsigned char*, unsigned, char*)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, SetEnglishFont, char*, int)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, TearModePostionSet, int)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, printBarcodeMAXICODE, unsigned, unsigned,
+                     unsigned char*, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setReference, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, StartingCounter, bool)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, StopCounting)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidLogData)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidCalibrateTransponderPosition, unsigned char*,
+                     unsigned char*, unsigned char*, unsigned char*, unsigned char)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidWriteFormat, unsigned char, unsigned, unsigned,
+                     unsigned char, char*, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidReadFormat, unsigned char, unsigned, unsigned,
+                     unsigned char)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidRetriesNum, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidReadAndWritePowerLevel, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidVerifyEncoding, unsigned char)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidLockOrUnlockTagMemory, unsigned char, unsigned char,
+                     unsigned char, unsigned char)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidLockMemorySectionPermanently, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidSetUpParameters, unsigned, unsigned char*, unsigned,
+                     unsigned, unsigned char, unsigned char, unsigned)
+#undef LPSDK_WRITES_NOTHING
+
+void CommandMethord::getPrinterStatusEX(PrinterStatus*) {
+    notInLanguage("getPrinterStatusEX", COMMAND_SUCCESS);
+}
+
+int CommandMethord::getPrintPcsNum(bool) {
+    return notInLanguage("getPrintPcsNum", COMMAND_SUCCESS);
+}
+
+CommandErrorCode CommandMethord::getFormatFileName(tagFileNameANSII*, unsigned* count,
+                                                   unsigned* bytes) {
+    if (count) *count = 0;
+    if (bytes) *bytes = 0;
+    return notInLanguage("getFormatFileName", COMMAND_NOT_SUPPORTED);
+}
+
+CommandErrorCode CommandMethord::getFormatFileContent(char*, char*, unsigned* length,
+                                                      unsigned* total) {
+    if (length) *length = 0;
+    if (total) *total = 0;
+    return notInLanguage("getFormatFileContent", COMMAND_NOT_SUPPORTED);
+}
+
+CommandErrorCode CommandMethord::notInLanguage(const char* slot, CommandErrorCode result) {
+    lastDefaultSlot_ = slot;
+    LOGD("CommandMethord:", slot, "is not in this language, nothing written, result", result);
+    return result;
+}
+
 CommandErrorCode CommandMethord::downloadBMP(unsigned char*, unsigned, char*) {
-    return COMMAND_NOT_SUPPORTED;
+    return notInLanguage("downloadBMP", COMMAND_NOT_SUPPORTED);
 }
 
 CommandErrorCode CommandMethord::downloadGRF(const char*, unsigned, unsigned, unsigned char*) {
-    return COMMAND_SUCCESS;
+    return notInLanguage("downloadGRF", COMMAND_SUCCESS);
 }
 
 std::recursive_mutex& CommandMethord::exchangeLock() {
@@ -64,8 +153,11 @@ size_t CommandMethord::exchange(const char* request, size_t length, char* reply,
     Connection* connection = printer_->getConnection();
     reply[0] = '\0';
     if (options.drain) {
+        // After an unfinished reply its rest may still be arriving: wait for
+        // the line to go quiet, at most a read time-out.
         unsigned quiet = replyUnfinished_ ? options.clearMs : 0;
-        size_t stale = drainInput(*connection, quiet, quiet);
+        unsigned limit = quiet == 0 ? 0 : std::min(connection->getReadTimeout(), replyLoopLimitMs_);
+        size_t stale = drainInput(*connection, quiet, limit);
         if (stale != 0) LOGD("CommandMethord::exchange stale input dropped, length", stale);
         replyUnfinished_ = false;
     }
@@ -90,7 +182,8 @@ size_t CommandMethord::exchange(const char* request, size_t length, char* reply,
     if (got.timedOut) replyUnfinished_ = true;  // the rest may still come
 
     bool truthful = got.complete;
-    if (!truthful && options.end.endsWhenQuiet()) truthful = !(got.closed && got.count == 0);
+    if (!truthful && options.end.endsWhenQuiet(reply, got.count))
+        truthful = !(got.closed && got.count == 0);
     if (!truthful && options.end.kind() == ReplyEnd::Kind::FirstReceive) truthful = !got.closed;
     if (!truthful) {
         LOGE("CommandMethord::exchange", whyUnfinished(got), "received:", got.count,

@@ -56,6 +56,13 @@ ReplyEnd ReplyEnd::terminator(std::string text, unsigned times) {
     return end;
 }
 
+ReplyEnd ReplyEnd::framed(char lead, std::string text, unsigned times) {
+    ReplyEnd end = terminator(std::move(text), times);
+    end.framed_ = true;
+    end.lead_ = lead;
+    return end;
+}
+
 bool ReplyEnd::complete(const char* data, size_t count) const {
     switch (kind_) {
         case Kind::Quiet:
@@ -84,7 +91,7 @@ ReplyRead readReply(Connection& connection, char* buffer, size_t capacity, const
         // A reply that did not fit is received to its end and dropped; its end
         // is then the quiet line, whatever end was asked for.
         const bool overflow = result.count >= capacity;
-        const bool quietEnds = end.endsWhenQuiet() || overflow;
+        const bool quietEnds = end.endsWhenQuiet(buffer, result.count) || overflow;
         const bool started = result.count + result.dropped > 0;
         unsigned wait = deadline.remainingMs();
         if (quietEnds && started) {

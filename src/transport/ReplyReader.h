@@ -36,19 +36,18 @@ class ReplyEnd {
     // Whatever the first receive that brings bytes holds.
     static ReplyEnd firstReceive() { return ReplyEnd(Kind::FirstReceive); }
 
-    // The same end, and a quiet line also ends the reply: for replies that
-    // normally carry their end but may come from a printer that does not.
-    ReplyEnd orWhenQuiet() const {
-        ReplyEnd end = *this;
-        end.quietToo_ = true;
-        return end;
-    }
+    // A framed reply: one that begins with `lead` is complete once `text` has
+    // occurred `times` times; one that does not has no defined end (it ends
+    // when the line goes quiet and the caller judges it).
+    static ReplyEnd framed(char lead, std::string text, unsigned times);
 
     Kind kind() const { return kind_; }
     // True when the language defines where the reply ends.
     bool defined() const { return kind_ != Kind::Quiet; }
-    // True when a quiet line ends the reply (no defined end, or orWhenQuiet).
-    bool endsWhenQuiet() const { return kind_ == Kind::Quiet || quietToo_; }
+    // True when a quiet line ends the `count` bytes received so far.
+    bool endsWhenQuiet(const char* data, size_t count) const {
+        return kind_ == Kind::Quiet || (framed_ && (count == 0 || data[0] != lead_));
+    }
     // Whether the `count` bytes at `data` hold the whole reply.
     bool complete(const char* data, size_t count) const;
 
@@ -58,7 +57,8 @@ class ReplyEnd {
     size_t bytes_ = 0;
     std::string text_;
     unsigned times_ = 1;
-    bool quietToo_ = false;
+    bool framed_ = false;
+    char lead_ = 0;
 };
 
 constexpr unsigned kQuietGapMs = 100;

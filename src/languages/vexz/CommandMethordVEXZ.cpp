@@ -160,10 +160,10 @@ void CommandMethordVEXZ::getPrinterStatus(PrinterStatus* status) {
         LOGE("CommandMethordVEXZ::getPrinterStatus status is NULL");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
-    // The reply is complete with its third framed line (ETX CR LF); a reply
-    // that is not framed ends when the line goes quiet and is parsed as it is.
-    std::string reply = writeAndReadDataAfterClear(
-        "~HS\r\n", 100, 0, ReplyEnd::terminator("\x03\r\n", 3).orWhenQuiet());
+    // A reply beginning with STX is complete with its third framed line (ETX
+    // CR LF); one that does not ends when the line goes quiet, parsed as it is.
+    std::string reply =
+        writeAndReadDataAfterClear("~HS\r\n", 100, 0, ReplyEnd::framed('\x02', "\x03\r\n", 3));
     if (reply.empty()) {
         LOGE("CommandMethordVEXZ::getPrinterStatus read nothing");
         throw ExceptionSDK(COMMUNICATION_ERROR);
@@ -292,10 +292,6 @@ char* CommandMethordVEXZ::getSerialNumber(char* buffer) {
                            kVersionTextSize);
 }
 
-CommandErrorCode CommandMethordVEXZ::getSDKVersion(char*) {
-    return COMMAND_SUCCESS;
-}
-
 int CommandMethordVEXZ::getPrintSpeed() {
     return vexzSpeedFromRegister(static_cast<unsigned>(ReadFromEEP("~WN00@eep,r,0x0f,0,15~\r\n")));
 }
@@ -369,10 +365,6 @@ int CommandMethordVEXZ::getPrintPcsNum(bool noRequest) {
     return printedCount(reply);
 }
 
-CommandErrorCode CommandMethordVEXZ::readCount(int*, int*, Data_Status*) {
-    return COMMAND_SUCCESS;
-}
-
 // ---- Control ---------------------------------------------------------------------
 
 CommandErrorCode CommandMethordVEXZ::print(unsigned count, unsigned copies) {
@@ -407,10 +399,6 @@ CommandErrorCode CommandMethordVEXZ::printSelfCheckingPage() {
 
 CommandErrorCode CommandMethordVEXZ::printConfiguration() {
     writeCommand(kConfigurationPage);
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::SelfCheck() {
     return COMMAND_SUCCESS;
 }
 
@@ -484,10 +472,6 @@ CommandErrorCode CommandMethordVEXZ::setPaperMode(PaperMode paperMode) {
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXZ::setSensorMode(SensorMode) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXZ::setTearOffset(int offset) {
     // A negative offset carries its minus sign inside the four positions.
     writeCommand(offset < 0 ? format("~TA%04d", offset) : format("~TA+%03d", offset));
@@ -535,10 +519,6 @@ CommandErrorCode CommandMethordVEXZ::setLabelOffset(int horizontal, int vertical
 CommandErrorCode CommandMethordVEXZ::setPrintDirection(PrintDirection direction) {
     writeCommand(
         format("^XA^PO%c^XZ\r\n", rawValue(direction) == PRINT_DIRECTION_INVERTED ? 'I' : 'N'));
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::bindPrinter(char*) {
     return COMMAND_SUCCESS;
 }
 
@@ -625,10 +605,6 @@ CommandErrorCode CommandMethordVEXZ::downloadBMP(unsigned char* data, unsigned l
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXZ::downloadPCX(unsigned char*, unsigned, char*) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
 std::string CommandMethordVEXZ::compressRows(const unsigned char* bits, unsigned total,
                                              unsigned bytesPerRow) {
     if (bits == nullptr || total == 0 || bytesPerRow == 0) {
@@ -690,17 +666,6 @@ CommandErrorCode CommandMethordVEXZ::printText(unsigned x, unsigned y, char* fon
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXZ::printTextUseTTF(unsigned, unsigned, char*, float, char*,
-                                                     ROTATED, unsigned, unsigned, unsigned,
-                                                     unsigned) {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::printBarcode(unsigned, unsigned, unsigned, unsigned,
-                                                  unsigned char*, unsigned) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXZ::printBarcode1D(unsigned x, unsigned y, unsigned type,
                                                     unsigned rotation, unsigned char* content,
                                                     unsigned, unsigned height, unsigned hri,
@@ -742,10 +707,6 @@ CommandErrorCode CommandMethordVEXZ::PrintImage(unsigned x, unsigned y, unsigned
     command += data;
     command += "^FS";
     writeCommand(std::move(command));
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::PrintImagePure(unsigned, unsigned, unsigned, unsigned, char*) {
     return COMMAND_SUCCESS;
 }
 
@@ -797,23 +758,6 @@ CommandErrorCode CommandMethordVEXZ::PrintTriangle(unsigned x1, unsigned y1, uns
 
 CommandErrorCode CommandMethordVEXZ::endFormat() {
     writeCommand("^XZ");
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::setColumn(unsigned) {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::setMeasuringUnit(MeasuringUnit) {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::clearPrintBuffer() {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::vexclabelstart(unsigned, unsigned, unsigned, unsigned,
-                                                    unsigned) {
     return COMMAND_SUCCESS;
 }
 
@@ -927,14 +871,6 @@ CommandErrorCode CommandMethordVEXZ::selectPrinterCodepage(int codepage) {
     }
     writeCommand(command);
     return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::TearModePostionSet(int) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXZ::SetEnglishFont(char*, int) {
-    return COMMAND_NOT_SUPPORTED;
 }
 
 // ---- RFID encoding ---------------------------------------------------------------------
