@@ -127,7 +127,7 @@ void BM_SerialGetPrinterStatus(benchmark::State& state) {
     }
     lpsdk_bench::pollStatus(h, state);
 }
-BENCHMARK(BM_SerialGetPrinterStatus)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SerialGetPrinterStatus)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
