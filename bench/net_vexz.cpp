@@ -8,6 +8,7 @@
 #include <string>
 
 #include "LabelPrinterSDK.h"
+#include "status_poll.h"
 #include "support/FakeNetPrinter.h"
 
 namespace {
@@ -55,19 +56,10 @@ BENCHMARK(BM_ComposeAndPrintLabel)->UseRealTime();
 void BM_GetPrinterStatus(benchmark::State& state) {
     FakeNetPrinter printer(FakeNetPrinter::loopback(201));
     printer.keepReceived(false);
-    printer.answer("~HS\r\n", Reply().send("\x02"
-                                           "030,0,0,0,0,0,0,0,0,0,0,0\x03\r\n\x02"
-                                           "000,0,0,0,0,0,0,0,00000000,0,0\x03\r\n\x02"
-                                           "1234,0\x03\r\n"));
+    printer.answer("~HS\r\n", Reply().send(lpsdk_bench::kReadyHostStatus));
     void* h = connectTo(printer, state);
     if (h == nullptr) return;
-    PrinterStatus status;
-    std::memset(&status, 0, sizeof status);
-    status.size = sizeof status;
-    for (auto _ : state) {
-        if (GetPrinterStatus(h, &status) != 0) state.SkipWithError("GetPrinterStatus failed");
-    }
-    DisconnectPrinter(h);
+    lpsdk_bench::pollStatus(h, state);
 }
 BENCHMARK(BM_GetPrinterStatus)->UseRealTime()->Unit(benchmark::kMillisecond);
 

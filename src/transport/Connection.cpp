@@ -1,5 +1,7 @@
 #include "transport/Connection.h"
 
+#include <cstring>
+#include <string>
 #include <thread>
 
 #include "log/Log.h"
@@ -23,6 +25,20 @@ void Connection::setDiscoverDeviceTimeout(unsigned int ms) {
 
 void Connection::readUntilTimeout(unsigned char*, int*, int) {
     throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
+}
+
+void Connection::copyConnectionInfo(const char* transport, const char* text, char* buffer,
+                                    unsigned int size, unsigned int* need_bytes) {
+    if (buffer == nullptr || size == 0 || need_bytes == nullptr) {
+        LOGE(std::string(transport) + ": getConnectionInfo-----INVALID_PARAMETER.");
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+    *need_bytes = static_cast<unsigned>(std::strlen(text)) + 1;
+    if (size < *need_bytes) {
+        LOGE(std::string(transport) + ": getConnectionInfo-----INSUFFICIENT_BUFFER.");
+        throw ExceptionSDK(INSUFFICIENT_BUFFER);
+    }
+    std::memcpy(buffer, text, *need_bytes);
 }
 
 int Connection::receive(unsigned char* buffer, int capacity, int wait_ms) {

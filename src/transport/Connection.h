@@ -81,6 +81,12 @@ class Connection {
     TimeoutParams getTimeouts() const;
 
   protected:
+    // The getConnectionInfo rule for `text`: checks the arguments (code 2),
+    // sets *need_bytes to the length + 1, refuses a short buffer (code 10) and
+    // copies. Log lines start with `transport` ("ConnectionNet").
+    static void copyConnectionInfo(const char* transport, const char* text, char* buffer,
+                                   unsigned int size, unsigned int* need_bytes);
+
     unsigned int portType = 0;
     unsigned int connectedFlag = 0;
     // These four lie in the order of TimeoutParams; setters store what they accept.

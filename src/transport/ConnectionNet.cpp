@@ -233,21 +233,9 @@ void ConnectionNet::write(unsigned char* data, int data_len, int* real_write_len
 
 void ConnectionNet::getConnectionInfo(char* buffer, unsigned int size, unsigned int* need_bytes) {
     LOGD("ConnectionNet: getConnectionInfo-----in.");
-    if (buffer == nullptr || size == 0 || need_bytes == nullptr) {
-        LOGE("ConnectionNet: getConnectionInfo-----INVALID_PARAMETER.");
-        throw ExceptionSDK(INVALID_PARAMETER);
-    }
     char text[256];
-    int length =
-        std::snprintf(text, sizeof text, "IP:%s, Port:%d", info_.ip, static_cast<int>(info_.port));
-    if (length < 0) length = 0;
-    if (static_cast<size_t>(length) >= sizeof text) length = sizeof text - 1;
-    *need_bytes = static_cast<unsigned>(length) + 1;
-    if (size < *need_bytes) {
-        LOGE("ConnectionNet: getConnectionInfo-----INSUFFICIENT_BUFFER.");
-        throw ExceptionSDK(INSUFFICIENT_BUFFER);
-    }
-    std::memcpy(buffer, text, *need_bytes);
+    std::snprintf(text, sizeof text, "IP:%s, Port:%d", info_.ip, static_cast<int>(info_.port));
+    copyConnectionInfo("ConnectionNet", text, buffer, size, need_bytes);
     LOGD("ConnectionNet: getConnectionInfo-----out.", text);
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "log/Log.h"
+#include "transport/ConnectionCOM.h"
 #include "transport/ConnectionFile.h"
 #include "transport/ConnectionNet.h"
 #include "transport/ConnectionPlaceholders.h"
@@ -16,6 +17,10 @@ namespace {
 template <typename Transport>
 Connection* makeNet(PortInfo* portInfo) {
     return new Transport(&portInfo->net);
+}
+
+Connection* makeCom(PortInfo* portInfo) {
+    return new ConnectionCOM(&portInfo->com);
 }
 
 Connection* makeBle(PortInfo* portInfo) {
@@ -35,9 +40,9 @@ void firstUsbPrinter(Connection& connection, PortInfo* portInfo) {
     completeUsbInfo(found, portInfo);
 }
 
-// Serial (1), USB (3) and classic Bluetooth (7) get their transports later.
+// USB (3) and classic Bluetooth (7) get their transports later.
 const TransportRow kTransports[] = {
-    {LPSDK_PORT_COM, sizeof(PortInfoCOM), nullptr, nullptr},
+    {LPSDK_PORT_COM, sizeof(PortInfoCOM), makeCom, nullptr},
     {LPSDK_PORT_USB, sizeof(PortInfoUSBClass), nullptr, firstUsbPrinter},
     {LPSDK_PORT_NET, sizeof(PortInfoNet), makeNet<ConnectionNet>, nullptr},
     {LPSDK_PORT_WIFI, sizeof(PortInfoNet), makeNet<ConnectionWIFI>, nullptr},
@@ -70,9 +75,10 @@ Connection* FactoryConnection::createConnection(PortInfo* portInfo) {
     if (portInfo == nullptr) throw ExceptionSDK(INVALID_PARAMETER);
     const TransportRow* row = findTransport(portInfo->type);
     if (row == nullptr) throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-    // Every member record starts with its size (the file trace's is not checked).
-    if (row->type != LPSDK_PORT_FILE && portInfo->net.size != row->recordSize)
-        throw ExceptionSDK(VERSION_MISMATCH);
+    // Every member record starts with its size (the serial and file trace
+    // records are not checked).
+    const bool sizeChecked = row->type != LPSDK_PORT_FILE && row->type != LPSDK_PORT_COM;
+    if (sizeChecked && portInfo->net.size != row->recordSize) throw ExceptionSDK(VERSION_MISMATCH);
     if (row->make == nullptr) throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
     std::unique_ptr<Connection> created(row->make(portInfo));
     created->setPortType(portInfo->type);

@@ -96,6 +96,7 @@ TEST(ConnectPrinterTest, TransportAndParserFailuresReturnTheirCodes) {
         {LPSDK_PORT_FILE, tooLong.c_str(), 2},
         {LPSDK_PORT_COM, nullptr, 2},
         {LPSDK_PORT_COM, "ttyS1|fast", 2},  // a field without a number
+        {LPSDK_PORT_COM, "/dev/ttyNoSuchPort9|9600", 1},
     };
     for (const Case& c : cases) {
         void* h = nullptr;

@@ -33,6 +33,8 @@
 #include <thread>
 #include <vector>
 
+#include "ScriptedPeer.h"
+
 namespace lpsdk_test {
 
 // Socket addresses of a numeric text ("" for the wildcard address) and a port.
@@ -85,35 +87,7 @@ class StalledListener {
     int filler_ = -1;
 };
 
-// What the fake does when a request arrives: send bytes, pause, close.
-class Reply {
-  public:
-    Reply& send(const std::string& bytes) {
-        steps_.push_back({Step::Send, bytes, 0});
-        return *this;
-    }
-    Reply& pause(int ms) {
-        steps_.push_back({Step::Pause, {}, ms});
-        return *this;
-    }
-    // Closes the connection; the fake then waits for the next one.
-    Reply& close() {
-        steps_.push_back({Step::Close, {}, 0});
-        return *this;
-    }
-
-    struct Step {
-        enum Kind { Send, Pause, Close } kind;
-        std::string bytes;
-        int ms;
-    };
-    const std::vector<Step>& steps() const { return steps_; }
-
-  private:
-    std::vector<Step> steps_;
-};
-
-class FakeNetPrinter {
+class FakeNetPrinter : public ScriptedPeer {
   public:
     static std::string loopback(int n) {
         static const unsigned pid = static_cast<unsigned>(getpid());
@@ -164,48 +138,12 @@ class FakeNetPrinter {
     const std::string& ip() const { return ip_; }
     uint16_t port() const { return port_; }
 
-    // Every time the bytes received since the last match contain `trigger`,
-    // plays `reply` (rules are tried in the order they were added).
-    void answer(const std::string& trigger, const Reply& reply) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        rules_.push_back({trigger, reply, false});
-    }
-    // The same, for the first match only.
-    void answerOnce(const std::string& trigger, const Reply& reply) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        rules_.push_back({trigger, reply, true});
-    }
     // Played as soon as a connection is accepted.
     void onAccept(const Reply& reply) {
         std::lock_guard<std::mutex> lock(mutex_);
         greeting_ = reply;
     }
 
-    // Off: only counts the bytes (for long benchmark runs).
-    void keepReceived(bool keep) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        keep_ = keep;
-    }
-    size_t bytesReceived() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return total_;
-    }
-    // Everything received so far, over all connections.
-    std::string received() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return received_;
-    }
-    void clearReceived() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        received_.clear();
-        total_ = 0;
-    }
-    // Waits until at least `count` bytes have arrived in total; false on time-out.
-    bool waitForBytes(size_t count, int timeoutMs = 3000) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                 [&] { return total_ >= count; });
-    }
     // Waits until the connection numbered `connection` (1 = the first) has been
     // accepted and closed again by either side.
     bool waitForDisconnect(int connection = 1, int timeoutMs = 3000) {
@@ -219,14 +157,6 @@ class FakeNetPrinter {
     }
 
   private:
-    static constexpr size_t kPendingLimit = 4096;
-
-    struct Rule {
-        std::string trigger;
-        Reply reply;
-        bool once;
-    };
-
     void serve() {
         while (!stop_) {
             pollfd p{listen_, POLLIN, 0};
@@ -245,10 +175,10 @@ class FakeNetPrinter {
             bool open = play(client, greeting);
             while (open && !stop_) open = serveOnce(client);
             ::close(client);
+            forgetPending();
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 connected_ = false;
-                pending_.clear();
             }
             changed_.notify_all();
         }
@@ -261,65 +191,21 @@ class FakeNetPrinter {
         char block[65536];
         ssize_t n = recv(client, block, sizeof block, 0);
         if (n <= 0) return false;
-        std::vector<Reply> replies;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            total_ += static_cast<size_t>(n);
-            if (keep_) received_.append(block, static_cast<size_t>(n));
-            pending_.append(block, static_cast<size_t>(n));
-            matchRules(replies);
-            // Bytes no rule can match any more need not be searched again.
-            if (pending_.size() > kPendingLimit) pending_.erase(0, pending_.size() - kPendingLimit);
-        }
-        changed_.notify_all();
-        for (const Reply& reply : replies)
+        for (const Reply& reply : take(block, static_cast<size_t>(n)))
             if (!play(client, reply)) return false;
         return true;
     }
 
-    // Takes every rule whose trigger occurs in the pending bytes, in order of
-    // occurrence; the bytes up to each match are consumed.
-    void matchRules(std::vector<Reply>& replies) {
-        for (;;) {
-            size_t best = std::string::npos;
-            size_t bestEnd = 0;
-            size_t bestRule = 0;
-            for (size_t i = 0; i < rules_.size(); ++i) {
-                size_t at = pending_.find(rules_[i].trigger);
-                if (at != std::string::npos && (best == std::string::npos || at < best)) {
-                    best = at;
-                    bestEnd = at + rules_[i].trigger.size();
-                    bestRule = i;
-                }
-            }
-            if (best == std::string::npos) return;
-            replies.push_back(rules_[bestRule].reply);
-            if (rules_[bestRule].once) rules_.erase(rules_.begin() + bestRule);
-            pending_.erase(0, bestEnd);
-        }
-    }
-
     static bool play(int client, const Reply& reply) {
-        for (const Reply::Step& step : reply.steps()) {
-            switch (step.kind) {
-                case Reply::Step::Send: {
-                    size_t sent = 0;
-                    while (sent < step.bytes.size()) {
-                        ssize_t n = ::send(client, step.bytes.data() + sent,
-                                           step.bytes.size() - sent, MSG_NOSIGNAL);
-                        if (n <= 0) return false;
-                        sent += static_cast<size_t>(n);
-                    }
-                    break;
-                }
-                case Reply::Step::Pause:
-                    std::this_thread::sleep_for(std::chrono::milliseconds(step.ms));
-                    break;
-                case Reply::Step::Close:
-                    return false;
+        return reply.play([client](const std::string& bytes) {
+            size_t sent = 0;
+            while (sent < bytes.size()) {
+                ssize_t n = ::send(client, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0) return false;
+                sent += static_cast<size_t>(n);
             }
-        }
-        return true;
+            return true;
+        });
     }
 
     std::string ip_;
@@ -327,14 +213,7 @@ class FakeNetPrinter {
     int listen_ = -1;
     std::atomic<bool> stop_{false};
     std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<Rule> rules_;
     Reply greeting_;
-    std::string received_;
-    std::string pending_;
-    size_t total_ = 0;
-    bool keep_ = true;
     int accepted_ = 0;
     bool connected_ = false;
 };

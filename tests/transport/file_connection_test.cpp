@@ -191,9 +191,10 @@ TEST(FactoryConnectionTest, TypesSizesAndPlaceholders) {
         uint32_t size;
         int code;
     };
+    // The serial record (type 1) is not size-checked.
     const Case cases[] = {
-        {8, 0, 0},    {0, 0, 11},  {2, 0, 11}, {9, 0, 11},  {5, 72, 11}, {6, 68, 11},
-        {3, 267, 15}, {4, 71, 15}, {5, 0, 15}, {6, 72, 15}, {7, 0, 15},  {1, 56, 11},
+        {8, 0, 0},   {0, 0, 11}, {2, 0, 11},  {9, 0, 11}, {5, 72, 11}, {6, 68, 11}, {3, 267, 15},
+        {4, 71, 15}, {5, 0, 15}, {6, 72, 15}, {7, 0, 15}, {1, 56, 0},  {1, 0, 0},
     };
     for (const Case& c : cases) {
         FactoryConnection factory;
