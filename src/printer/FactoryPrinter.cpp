@@ -3,6 +3,13 @@
 #include <memory>
 
 #include "languages/CommandMethord.h"
+#include "languages/vexa/CommandMethordVEXA.h"
+#include "languages/vexa/ImageAndFontVEXA.h"
+#include "languages/vexa/LabelEditVEXA.h"
+#include "languages/vexa/LabelFormatVEXA.h"
+#include "languages/vexa/PrinterConfigureVEXA.h"
+#include "languages/vexa/PrinterControlVEXA.h"
+#include "languages/vexa/PrinterQueryVEXA.h"
 #include "languages/vexz/CommandMethordVEXZ.h"
 #include "languages/vexz/ImageAndFontVEXZ.h"
 #include "languages/vexz/LabelEditVEXZ.h"
@@ -65,6 +72,10 @@ Printer* FactoryPrinter::createPrinter(Connection* connection, PrinterLanguage l
         case LANGUAGE_VEXZ:
             assemble<CommandMethordVEXZ, PrinterQueryVEXZ, LabelEditVEXZ, PrinterControlVEXZ,
                      LabelFormatVEXZ, ImageAndFontVEXZ, PrinterConfigureVEXZ>(printer_, language);
+            break;
+        case LANGUAGE_VEXA:
+            assemble<CommandMethordVEXA, PrinterQueryVEXA, LabelEditVEXA, PrinterControlVEXA,
+                     LabelFormatVEXA, ImageAndFontVEXA, PrinterConfigureVEXA>(printer_, language);
             break;
         default:
             connection->disconnect();
