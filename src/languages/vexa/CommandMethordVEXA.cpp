@@ -85,6 +85,7 @@ const char kBarcodeLetters[] = "EAOGFIDBC";
 
 // The field data and the CR LF that end a record, after its header.
 std::string withData(std::string header, const void* data, unsigned length) {
+    header.reserve(header.size() + length + 2);
     if (data != nullptr) header.append(static_cast<const char*>(data), length);
     header += "\r\n";
     return header;
