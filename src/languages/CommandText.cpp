@@ -5,14 +5,11 @@
 
 namespace ORLN {
 
-std::string command_format(const char* templ, ...) {
+std::string command_vformat(const char* templ, va_list args) {
     char buffer[300];
-    va_list args;
-    va_start(args, templ);
     va_list again;
     va_copy(again, args);
     int length = std::vsnprintf(buffer, sizeof(buffer), templ, args);
-    va_end(args);
     std::string command;
     if (length > 0 && static_cast<size_t>(length) < sizeof(buffer)) {
         command.assign(buffer, static_cast<size_t>(length));
@@ -21,6 +18,14 @@ std::string command_format(const char* templ, ...) {
         std::vsnprintf(&command[0], command.size() + 1, templ, again);
     }
     va_end(again);
+    return command;
+}
+
+std::string command_format(const char* templ, ...) {
+    va_list args;
+    va_start(args, templ);
+    std::string command = command_vformat(templ, args);
+    va_end(args);
     return command;
 }
 

@@ -3,6 +3,7 @@
 // caller passed, and the bounded copy of a reply text into a caller's buffer.
 #pragma once
 
+#include <cstdarg>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,8 @@ namespace ORLN {
 // command longer than the stack buffer is formatted again at its full length.
 // Bytes that "%c" places, NUL included, stay part of the result.
 std::string command_format(const char* templ, ...) __attribute__((format(printf, 1, 2)));
+// The same with the arguments as a va_list (for a generator's own formatter).
+std::string command_vformat(const char* templ, va_list args) __attribute__((format(printf, 1, 0)));
 
 // The number a setting argument carries. Callers of the C interface pass any
 // int, so it is read as bytes rather than as an enumerator.

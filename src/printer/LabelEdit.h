@@ -152,6 +152,13 @@ class LabelEdit {
         });
     }
     [[noreturn]] static void refuseValue(const char* operation);
+    // The generator's setLabelSize with the width of all columns (width *
+    // count + gap * (count - 1) from two columns on); `width` becomes the
+    // column width.
+    CommandErrorCode sendLabelSize(unsigned width, unsigned height);
+    // `ecc` when it is one of 'H', 'Q', 'M', 'L'; otherwise 'M' with the
+    // warning "<operation> ECC_lever invalid <ecc>, set to defalut 'M'.".
+    static unsigned char qrEccOrDefault(const char* operation, unsigned char ecc);
 
     Printer* printer_;
     // Column layout; every language starts with gap 0, one column, width 0.

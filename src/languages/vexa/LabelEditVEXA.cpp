@@ -17,10 +17,6 @@ namespace {
     throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
 }
 
-bool isQrEcc(unsigned char ecc) {
-    return ecc == 'H' || ecc == 'Q' || ecc == 'M' || ecc == 'L';
-}
-
 // Lengths arrive from the C interface as int: one that reads negative there is refused.
 bool negativeLength(unsigned length) {
     return static_cast<int>(length) < 0;
@@ -39,11 +35,7 @@ unsigned contentLengthOf(const char* operation, const unsigned char* content, un
 CommandErrorCode LabelEditVEXA::setLabelSize(unsigned width, unsigned height) {
     LPSDK_REFUSE_IF(width > kMaxField, "LabelEditVEXA::setLabelSize width param invalid ");
     LPSDK_REFUSE_IF(height > kMaxField, "LabelEditVEXA::setLabelSize height param invalid ");
-    uint32_t sent = width;
-    if (columnCount_ >= 2) sent = width * columnCount_ + columnGap_ * (columnCount_ - 1);
-    CommandErrorCode result = getCommandMethord()->setLabelSize(sent, height);
-    columnWidth_ = width;
-    return result;
+    return sendLabelSize(width, height);
 }
 
 CommandErrorCode LabelEditVEXA::printText(unsigned x, unsigned y, char* fontName, char* text,
@@ -179,11 +171,7 @@ CommandErrorCode LabelEditVEXA::printBarcodeQR(unsigned x, unsigned y, ROTATED r
                     "LabelEditVEXA::printBarcodeQR content_len invalid ",
                     static_cast<int>(contentLength));
     contentLength = contentLengthOf("LabelEditVEXA::printBarcodeQR", content, contentLength);
-    if (!isQrEcc(ecc)) {
-        LOGW("LabelEditVEXA::printBarcodeQR ECC_lever invalid ", static_cast<char>(ecc),
-             ", set to defalut 'M'.");
-        ecc = 'M';
-    }
+    ecc = qrEccOrDefault("LabelEditVEXA::printBarcodeQR", ecc);
     return forEachColumnRefusable("LabelEditVEXA::printBarcodeQR", [&](uint32_t dx) {
         return getCommandMethord()->printBarcodeQRCODE(x + dx, y, static_cast<unsigned>(rotation),
                                                        content, contentLength, ecc, moduleSize,

@@ -23,16 +23,11 @@ namespace {
 }  // namespace
 
 void PrinterQueryVEXA::getPrinterStatus(PrinterStatus* status) {
-    LPSDK_REFUSE_IF(status == nullptr,
-                    "PrinterQueryVEXA: getPrinterStatus-----printer_status is NULL.");
-    int32_t size = status->size;
-    std::memset(status, 0, sizeof(*status));
-    status->size = size;
-    if (size != kStatusSize) {
-        LOGE("PrinterQueryVEXA: getPrinterStatus-----SDK_VERSION_NOT_MATCH self_size ", size,
-             " sizeof ", kStatusSize);
-        throw ExceptionSDK(VERSION_MISMATCH);
-    }
+    queryStatus(status, "PrinterQueryVEXA: getPrinterStatus-----printer_status is NULL.",
+                "PrinterQueryVEXA: getPrinterStatus-----SDK_VERSION_NOT_MATCH self_size ");
+}
+
+void PrinterQueryVEXA::requestStatus(PrinterStatus* status) {
     Connection* connection = getPrinter()->getConnection();
     const unsigned saved = connection->getReadTimeout();
     connection->setReadTimeout(saved / 8);
@@ -50,8 +45,6 @@ void PrinterQueryVEXA::getPrinterStatus(PrinterStatus* status) {
         }
     }
     connection->setReadTimeout(saved);
-    checkIsReadyToPrint(status);
-    setPrinterStatus(status);
 }
 
 CommandErrorCode PrinterQueryVEXA::getImageFileName(tagFileName* names, unsigned* count,

@@ -49,6 +49,9 @@ class PrinterQueryVEXA : public PrinterQueryForwarding {
     PrintDirection getPrintDirection() override;
     int getPrintPcsNum(bool noRequest) override;
     CommandErrorCode readCount(int* first, int* second, Data_Status* status) override;
+
+  protected:
+    void requestStatus(PrinterStatus* status) override;
 };
 
 }  // namespace ORLN

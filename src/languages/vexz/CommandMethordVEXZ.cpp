@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "languages/CommandText.h"
 #include "languages/vexz/VexzReplies.h"
 #include "log/Log.h"
 #include "util/ExceptionSDK.h"
@@ -19,26 +20,13 @@ namespace ORLN {
 
 namespace {
 
-// Formats one command. Templates fit the 300-byte stack buffer; a command that
-// carries a long text or name is formatted again at its full length, so
-// nothing is ever cut.
+// Formats one command with the shared formatter (nothing is ever cut).
 std::string format(const char* templ, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* templ, ...) {
-    char buffer[300];
     va_list args;
     va_start(args, templ);
-    va_list again;
-    va_copy(again, args);
-    int length = std::vsnprintf(buffer, sizeof(buffer), templ, args);
+    std::string command = command_vformat(templ, args);
     va_end(args);
-    std::string command;
-    if (length > 0 && static_cast<size_t>(length) < sizeof(buffer)) {
-        command.assign(buffer, static_cast<size_t>(length));
-    } else if (length > 0) {
-        command.resize(static_cast<size_t>(length));
-        std::vsnprintf(&command[0], command.size() + 1, templ, again);
-    }
-    va_end(again);
     return command;
 }
 
@@ -115,14 +103,9 @@ bool hasListedExtension(const char* name, const char* const* extensions) {
     return false;
 }
 
-// The number a setting argument carries. Callers of the C interface pass any
-// int, so it is read as bytes rather than as an enumerator.
 template <typename Enum>
 int rawValue(const Enum& value) {
-    static_assert(sizeof(Enum) == sizeof(int), "settings enumerations are int-sized");
-    int number;
-    std::memcpy(&number, &value, sizeof(number));
-    return number;
+    return raw_value(value);
 }
 
 // Letter of a print mode, or 0 for a value the language does not know.
