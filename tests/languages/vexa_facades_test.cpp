@@ -128,8 +128,8 @@ TEST(VexaLabelEdit, ChecksDefaultsAndRecords) {
          "1X1100000020001b0030004000010001\r\n"},
         {"rectangle width 10000", [](Printer& p) { edit(p).printRectangle(1, 2, 10000, 40, 1); }, 2,
          ""},
-        {"line thickness 10001 becomes 1", [](Printer& p) { edit(p).printLine(1, 2, 3, 4, 10001); },
-         0,
+        {"line thickness 1000 (more than its three digits) becomes 1",
+         [](Printer& p) { edit(p).printLine(1, 2, 3, 4, 1000); }, 0,
          "1X1100100020001P0010001000400030002"
          "0001\r\n"},
         {"line end y 10000", [](Printer& p) { edit(p).printLine(1, 2, 3, 10000, 1); }, 2, ""},

@@ -126,7 +126,8 @@ CommandErrorCode LabelEditVEXA::printLine(unsigned startX, unsigned startY, unsi
     LPSDK_REFUSE_IF(startY > kMaxField, "LabelEditVEXA::printLine start_y too large");
     LPSDK_REFUSE_IF(endX > kMaxField, "LabelEditVEXA::printLine end_x too large");
     LPSDK_REFUSE_IF(endY > kMaxField, "LabelEditVEXA::printLine end_y too large");
-    if (thickness > kMaxField) {
+    // The line record holds its thickness in three digits.
+    if (thickness > kMaxLineThickness) {
         LOGE("LabelEditVEXA::printLine thickness invalid ", thickness, ", set to default 1.");
         thickness = 1;
     }

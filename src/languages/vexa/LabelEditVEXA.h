@@ -13,6 +13,7 @@ class LabelEditVEXA : public LabelEdit {
     using LabelEdit::LabelEdit;
 
     static constexpr unsigned kMaxField = 9999;
+    static constexpr unsigned kMaxLineThickness = 999;
 
     // width and height 0..9999.
     CommandErrorCode setLabelSize(unsigned width, unsigned height) override;
@@ -31,6 +32,7 @@ class LabelEditVEXA : public LabelEdit {
                                     unsigned thickness) override;
     CommandErrorCode printEllipse(unsigned x, unsigned y, unsigned width, unsigned height,
                                   unsigned thickness) override;
+    // A thickness above 999 becomes 1.
     CommandErrorCode printLine(unsigned startX, unsigned startY, unsigned endX, unsigned endY,
                                unsigned thickness) override;
     // A contentLength of 0 takes the content up to its NUL.
