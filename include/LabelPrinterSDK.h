@@ -257,11 +257,18 @@ LPSDK_API int DisconnectPrinter(void* hDev);
 /* Writes *bufLen raw bytes; *bufLen receives the count written. */
 LPSDK_API int WritePort(void* hDev, const char* buffer, int* bufLen);
 
-/* Reads raw bytes: *bufLen in, capacity of buffer (0 waits until the line goes
- * quiet); out, count read. */
+/* Reads raw bytes: *bufLen in, capacity of buffer (at least 1; below 1 is
+ * LPSDK_ERR_INVALID_PARAMETER); out, count read. */
 LPSDK_API int ReadPort(void* hDev, char* buffer, int* bufLen);
 
-/* Hands the four time-outs to the connection (null params: LPSDK_ERR_INVALID_PARAMETER). */
+/* Hands the four time-outs to the connection (null params: LPSDK_ERR_INVALID_PARAMETER).
+ * A read or write time-out of 2^31 ms or more is refused with
+ * LPSDK_ERR_INVALID_PARAMETER. Every query ends within its deadline: at most
+ * the write time-out for the request plus the read time-out for the whole
+ * reply (plus up to one read time-out spent clearing the rest of an earlier
+ * reply that did not finish in time); a reply that carries its end and is cut
+ * short or never ends, a connection closed before any reply and a printer
+ * that stops reading give LPSDK_ERR_COMMUNICATION. */
 LPSDK_API int SetPortTimeout(void* hDev, TimeoutParams* params);
 
 /* Copies the connection's four time-outs (null params: LPSDK_ERR_INVALID_PARAMETER). */

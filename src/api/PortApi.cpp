@@ -195,7 +195,7 @@ LPSDK_API int WritePort(void* hDev, const char* buffer, int* bufLen) {
             lpsdk_entry_function, "WritePort end", hDev, [&](ORLNLabelPrinter& handle) {
                 Printer* printer = handle.getPrinter();
                 LOGD(printer, "WritePort len", *bufLen);
-                std::lock_guard<std::mutex> lock(printer->commandLock());
+                std::lock_guard<std::recursive_mutex> lock(printer->commandLock());
                 int length = *bufLen;
                 handle.getConnection()->write(
                     reinterpret_cast<unsigned char*>(const_cast<char*>(buffer)), length, bufLen);

@@ -60,6 +60,12 @@ void ConnectionFile::read(unsigned char* receive_buf, int need_read_len, int* re
     if (real_read_len) *real_read_len = static_cast<int>(count);
 }
 
+int ConnectionFile::receive(unsigned char* buffer, int capacity, int) {
+    if (input_ == nullptr || capacity < 1) return kPeerClosed;
+    size_t count = std::fread(buffer, 1, static_cast<size_t>(capacity), input_);
+    return count == 0 ? kPeerClosed : static_cast<int>(count);
+}
+
 void ConnectionFile::write(unsigned char* data, int data_len, int* real_write_len) {
     if (output_ == nullptr) throw ExceptionSDK(INVALID_HANDLE);
     if (data_len < 0 || (data == nullptr && data_len > 0)) throw ExceptionSDK(INVALID_PARAMETER);

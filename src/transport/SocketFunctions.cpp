@@ -90,13 +90,14 @@ int wait_for(int fd, short events, int timeout_ms) {
     }
 }
 
-ssize_t send_no_signal(int fd, const void* data, size_t length) {
+ssize_t send_no_signal(int fd, const void* data, size_t length, bool no_wait) {
+    int flags = no_wait ? MSG_DONTWAIT : 0;
 #if defined(MSG_NOSIGNAL)
-    return send(fd, data, length, MSG_NOSIGNAL);
+    return send(fd, data, length, flags | MSG_NOSIGNAL);
 #else
     int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
-    return send(fd, data, length, 0);
+    return send(fd, data, length, flags);
 #endif
 }
 

@@ -40,8 +40,9 @@ int set_socket_timeout(int fd, int option, unsigned int ms);
 // the time that is left. Returns poll's result (0 on time-out, -1 on error).
 int wait_for(int fd, short events, int timeout_ms);
 
-// send() that never raises SIGPIPE when the peer has closed the connection.
-ssize_t send_no_signal(int fd, const void* data, size_t length);
+// send() that never raises SIGPIPE when the peer has closed the connection;
+// with `no_wait` it never blocks (EAGAIN when the socket's buffer is full).
+ssize_t send_no_signal(int fd, const void* data, size_t length, bool no_wait = false);
 
 // Discovery probes ("BG" from EnumPrinterIP, "B[]G" from discoverDevice) are
 // ignored when they arrive as replies.

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,10 @@ TEST(VexaStatus, FourAttemptsAtAnEighthOfTheReadTimeoutThenTheLastCode) {
     EXPECT_EQ(codeOf([&] { p.printer->getPrinterQuery()->getPrinterStatus(&status); }),
               INVALID_DATA);
     EXPECT_EQ(p.connection.writes(), std::vector<std::string>(4, SOH "H\r\n"));
-    EXPECT_EQ(p.connection.readTimeoutsSeen(), std::vector<unsigned>(4, 250u));
+    const std::vector<unsigned> seen = p.connection.readTimeoutsSeen();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(std::set<unsigned>(seen.begin(), seen.end()), std::set<unsigned>{250u})
+        << "every read of the four attempts at an eighth of 2000 ms";
     EXPECT_EQ(p.connection.getReadTimeout(), 2000u);
     EXPECT_TRUE(
         log.contains(ORLN::log::SEV_ERROR, "CommandMethordVEXA::getPrinterStatus status error"))

@@ -143,8 +143,6 @@ void CommandMethordVEXA::getPrinterStatus(PrinterStatus* status) {
     vexaSetStatusFlags(a, b, status);
 }
 
-void CommandMethordVEXA::getPrinterStatusEX(PrinterStatus*) {}
-
 // ---- Stored files and printer information --------------------------------------
 
 CommandErrorCode CommandMethordVEXA::FileCmdExplain(const char* command, FILES_DATA* result) {
@@ -188,20 +186,6 @@ CommandErrorCode CommandMethordVEXA::getRemainingMemory(unsigned* first, unsigne
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXA::getFormatFileName(tagFileNameANSII*, unsigned* count,
-                                                       unsigned* bytes) {
-    if (count) *count = 0;
-    if (bytes) *bytes = 0;
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXA::getFormatFileContent(char*, char*, unsigned* length,
-                                                          unsigned* total) {
-    if (length) *length = 0;
-    if (total) *total = 0;
-    return COMMAND_NOT_SUPPORTED;
-}
-
 char* CommandMethordVEXA::getPrinterName(char* buffer) {
     const char request[] = {0x1D, 'I', static_cast<char>(0x99), kCR, kLF, 0};
     int received = 0;
@@ -234,16 +218,6 @@ char* CommandMethordVEXA::getSerialNumber(char* buffer) {
         throw ExceptionSDK(COMMUNICATION_ERROR);
     }
     return copy_reply_text(buffer, kVersionTextSize, reply.data(), reply.size());
-}
-
-CommandErrorCode CommandMethordVEXA::getSDKVersion(char*) {
-    return COMMAND_SUCCESS;
-}
-int CommandMethordVEXA::getPrintPcsNum(bool) {
-    return 0;
-}
-CommandErrorCode CommandMethordVEXA::readCount(int*, int*, Data_Status*) {
-    return COMMAND_SUCCESS;
 }
 
 // Settings cannot be read back in this language; no facade asks.
@@ -325,19 +299,6 @@ CommandErrorCode CommandMethordVEXA::printConfiguration() {
     return printSelfCheckingPage();
 }
 
-CommandErrorCode CommandMethordVEXA::SelfCheck() {
-    return COMMAND_SUCCESS;
-}
-CommandErrorCode CommandMethordVEXA::ContinuePrint() {
-    return COMMAND_SUCCESS;
-}
-CommandErrorCode CommandMethordVEXA::StopPrint() {
-    return COMMAND_SUCCESS;
-}
-CommandErrorCode CommandMethordVEXA::CancelAll() {
-    return COMMAND_SUCCESS;
-}
-
 // ---- Settings and storage ----------------------------------------------------------
 
 CommandErrorCode CommandMethordVEXA::restoreDefaults() {
@@ -357,10 +318,6 @@ CommandErrorCode CommandMethordVEXA::deleteFile(char* name) {
     writeCommand(command_format(VEXA_STX "xAG%s\r\n" VEXA_STX "xBG%s\r\n", stored, stored));
     writeCommand(command_format(VEXA_STX "xAL%s\r\n" VEXA_STX "xBL%s\r\n", stored, stored));
     writeCommand(command_format(VEXA_STX "xAF%s\r\n" VEXA_STX "xBF%s\r\n", stored, stored));
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXA::setClock(CLOCK) {
     return COMMAND_SUCCESS;
 }
 
@@ -388,10 +345,6 @@ CommandErrorCode CommandMethordVEXA::setSensorMode(SensorMode sensorMode) {
     // Any other value has no command.
     if (mode == SENSOR_MODE_BLACK_MARK) writeCommand(command_format("%cr%c%c", kSTX, kCR, kLF));
     if (mode == SENSOR_MODE_GAP) writeCommand(command_format("%ce%c%c", kSTX, kCR, kLF));
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXA::setTearOffset(int) {
     return COMMAND_SUCCESS;
 }
 
@@ -433,30 +386,15 @@ CommandErrorCode CommandMethordVEXA::setPrintMethod(PrintMethod method) {
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXA::setLabelOffset(int, int) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXA::setPrintDirection(PrintDirection direction) {
     writeCommand(raw_value(direction) == PRINT_DIRECTION_INVERTED ? VEXA_STX "u1\r\n"
                                                                   : VEXA_STX "u0\r\n");
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXA::bindPrinter(char*) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXA::setReference(unsigned x, unsigned y) {
     writeCommand(command_format("C%04d\r\nR%04d\r\n", d(x), d(y)));
     return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXA::StartingCounter(bool) {
-    return COMMAND_NOT_SUPPORTED;
-}
-CommandErrorCode CommandMethordVEXA::StopCounting() {
-    return COMMAND_NOT_SUPPORTED;
 }
 
 CommandErrorCode CommandMethordVEXA::TearModePostionSet(int position) {
@@ -473,16 +411,6 @@ CommandErrorCode CommandMethordVEXA::TearModePostionSet(int position) {
 }
 
 // ---- Downloads and stored formats --------------------------------------------------
-
-CommandErrorCode CommandMethordVEXA::downloadFormat(unsigned char*, unsigned, char*) {
-    return COMMAND_SUCCESS;
-}
-CommandErrorCode CommandMethordVEXA::printStoredFormat(char*, tagFormatKeyValueANSII*, unsigned) {
-    return COMMAND_SUCCESS;
-}
-CommandErrorCode CommandMethordVEXA::downloadTTF(unsigned char*, unsigned, char*) {
-    return COMMAND_NOT_SUPPORTED;
-}
 
 CommandErrorCode CommandMethordVEXA::downloadBMP(unsigned char* data, unsigned length, char* name) {
     std::string stored = text(name);
@@ -572,17 +500,6 @@ CommandErrorCode CommandMethordVEXA::printText(unsigned x, unsigned y, char* fon
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXA::printTextUseTTF(unsigned, unsigned, char*, float, char*,
-                                                     ROTATED, unsigned, unsigned, unsigned,
-                                                     unsigned) {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXA::printBarcode(unsigned, unsigned, unsigned, unsigned,
-                                                  unsigned char*, unsigned) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXA::printBarcode1D(unsigned x, unsigned y, unsigned type,
                                                     unsigned rotation, unsigned char* content,
                                                     unsigned length, unsigned height, unsigned hri,
@@ -631,10 +548,6 @@ CommandErrorCode CommandMethordVEXA::PrintImage(unsigned x, unsigned y, unsigned
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXA::PrintImagePure(unsigned, unsigned, unsigned, unsigned, char*) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXA::PrintRectangle(unsigned x, unsigned y, unsigned width,
                                                     unsigned height, unsigned thickness) {
     if (x >= kFieldLimit || y >= kFieldLimit || width >= kFieldLimit || height >= kFieldLimit ||
@@ -642,11 +555,6 @@ CommandErrorCode CommandMethordVEXA::PrintRectangle(unsigned x, unsigned y, unsi
         return COMMAND_INVALID_VALUE;
     writeCommand(command_format("1X11000%04d%04db%04d%04d%04d%04d%c%c", d(y), d(x), d(width),
                                 d(height), d(thickness), d(thickness), kCR, kLF));
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXA::PrintEllipse(unsigned, unsigned, unsigned, unsigned,
-                                                  unsigned) {
     return COMMAND_SUCCESS;
 }
 
@@ -669,23 +577,6 @@ CommandErrorCode CommandMethordVEXA::PrintTriangle(unsigned x1, unsigned y1, uns
     PrintLine(x1, y1, x2, y2, thickness);
     PrintLine(x1, y1, x3, y3, thickness);
     PrintLine(x2, y2, x3, y3, thickness);
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXA::endFormat() {
-    return COMMAND_NOT_SUPPORTED;
-}
-CommandErrorCode CommandMethordVEXA::setColumn(unsigned) {
-    return COMMAND_SUCCESS;
-}
-CommandErrorCode CommandMethordVEXA::setMeasuringUnit(MeasuringUnit) {
-    return COMMAND_SUCCESS;
-}
-CommandErrorCode CommandMethordVEXA::clearPrintBuffer() {
-    return COMMAND_SUCCESS;
-}
-CommandErrorCode CommandMethordVEXA::vexclabelstart(unsigned, unsigned, unsigned, unsigned,
-                                                    unsigned) {
     return COMMAND_SUCCESS;
 }
 
@@ -759,10 +650,6 @@ CommandErrorCode CommandMethordVEXA::printBarcodeDMATRIX(unsigned x, unsigned y,
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXA::selectPrinterCodepage(int) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
 CommandErrorCode CommandMethordVEXA::SetEnglishFont(char* font, int offset) {
     if (offset < -999 || offset > 999) return COMMAND_INVALID_VALUE;
     const char* name = text(font);
@@ -776,45 +663,6 @@ CommandErrorCode CommandMethordVEXA::SetEnglishFont(char* font, int offset) {
     writeCommand(offset >= 0 ? command_format("#B+%03d%c%c", offset, kCR, kLF)
                              : command_format("#B-%03d%c%c", -offset, kCR, kLF));
     return COMMAND_SUCCESS;
-}
-
-// ---- RFID encoding ---------------------------------------------------------------------
-
-CommandErrorCode CommandMethordVEXA::rfidLogData() {
-    return COMMAND_NOT_SUPPORTED;
-}
-CommandErrorCode CommandMethordVEXA::rfidCalibrateTransponderPosition(
-    unsigned char*, unsigned char*, unsigned char*, unsigned char*, unsigned char) {
-    return COMMAND_NOT_SUPPORTED;
-}
-CommandErrorCode CommandMethordVEXA::rfidWriteFormat(unsigned char, unsigned, unsigned,
-                                                     unsigned char, char*, unsigned) {
-    return COMMAND_NOT_SUPPORTED;
-}
-CommandErrorCode CommandMethordVEXA::rfidReadFormat(unsigned char, unsigned, unsigned,
-                                                    unsigned char) {
-    return COMMAND_NOT_SUPPORTED;
-}
-CommandErrorCode CommandMethordVEXA::rfidRetriesNum(unsigned) {
-    return COMMAND_NOT_SUPPORTED;
-}
-CommandErrorCode CommandMethordVEXA::rfidReadAndWritePowerLevel(unsigned, unsigned) {
-    return COMMAND_NOT_SUPPORTED;
-}
-CommandErrorCode CommandMethordVEXA::rfidVerifyEncoding(unsigned char) {
-    return COMMAND_NOT_SUPPORTED;
-}
-CommandErrorCode CommandMethordVEXA::rfidLockOrUnlockTagMemory(unsigned char, unsigned char,
-                                                               unsigned char, unsigned char) {
-    return COMMAND_NOT_SUPPORTED;
-}
-CommandErrorCode CommandMethordVEXA::rfidLockMemorySectionPermanently(unsigned, unsigned) {
-    return COMMAND_NOT_SUPPORTED;
-}
-CommandErrorCode CommandMethordVEXA::rfidSetUpParameters(unsigned, unsigned char*, unsigned,
-                                                         unsigned, unsigned char, unsigned char,
-                                                         unsigned) {
-    return COMMAND_NOT_SUPPORTED;
 }
 
 }  // namespace ORLN

@@ -143,7 +143,10 @@ void CommandMethordVEXZ::getPrinterStatus(PrinterStatus* status) {
         LOGE("CommandMethordVEXZ::getPrinterStatus status is NULL");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
-    std::string reply = writeAndReadDataAfterClear("~HS\r\n", 100, 0);
+    // A reply beginning with STX is complete with its third framed line (ETX
+    // CR LF); one that does not ends when the line goes quiet, parsed as it is.
+    std::string reply =
+        writeAndReadDataAfterClear("~HS\r\n", 100, 0, ReplyEnd::framed('\x02', "\x03\r\n", 3));
     if (reply.empty()) {
         LOGE("CommandMethordVEXZ::getPrinterStatus read nothing");
         throw ExceptionSDK(COMMUNICATION_ERROR);
@@ -272,10 +275,6 @@ char* CommandMethordVEXZ::getSerialNumber(char* buffer) {
                            kVersionTextSize);
 }
 
-CommandErrorCode CommandMethordVEXZ::getSDKVersion(char*) {
-    return COMMAND_SUCCESS;
-}
-
 int CommandMethordVEXZ::getPrintSpeed() {
     return vexzSpeedFromRegister(static_cast<unsigned>(ReadFromEEP("~WN00@eep,r,0x0f,0,15~\r\n")));
 }
@@ -329,27 +328,24 @@ PrintDirection CommandMethordVEXZ::getPrintDirection() {
 }
 
 int CommandMethordVEXZ::getPrintPcsNum(bool noRequest) {
-    constexpr unsigned kCounterReply = 100;
+    constexpr size_t kCounterReply = 100;
+    static const char kRequest[] = "~wn25@printpcs,r";
     char reply[kCounterReply + 1];
-    int received = 0;
+    // The request and both reads form one exchange.
+    std::lock_guard<std::recursive_mutex> hold(exchangeLock());
+    ReplyOptions options;
+    options.end = ReplyEnd::firstReceive();
+    options.capacity = kCounterReply;
     if (!noRequest) {
-        writeCommand("~wn25@printpcs,r");
-        sleep_ms(150);
-        std::memset(reply, 0, sizeof(reply));
-        readString(reply, kCounterReply, &received);
+        options.settleMs = 150;
+        size_t received = exchange(kRequest, sizeof kRequest - 1, reply, options);
         if (received > 0 && std::strstr(reply, "PrintPcsNum=") != nullptr)
             return printedCount(reply);
-        sleep_ms(200);
+        options.settleMs = 200;
     }
-    std::memset(reply, 0, sizeof(reply));
-    received = 0;
-    readString(reply, kCounterReply, &received);
-    if (received <= 0) return 0;
+    options.drain = false;
+    if (exchange(nullptr, 0, reply, options) == 0) return 0;
     return printedCount(reply);
-}
-
-CommandErrorCode CommandMethordVEXZ::readCount(int*, int*, Data_Status*) {
-    return COMMAND_SUCCESS;
 }
 
 // ---- Control ---------------------------------------------------------------------
@@ -386,10 +382,6 @@ CommandErrorCode CommandMethordVEXZ::printSelfCheckingPage() {
 
 CommandErrorCode CommandMethordVEXZ::printConfiguration() {
     writeCommand(kConfigurationPage);
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::SelfCheck() {
     return COMMAND_SUCCESS;
 }
 
@@ -463,10 +455,6 @@ CommandErrorCode CommandMethordVEXZ::setPaperMode(PaperMode paperMode) {
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXZ::setSensorMode(SensorMode) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXZ::setTearOffset(int offset) {
     // A negative offset carries its minus sign inside the four positions.
     writeCommand(offset < 0 ? format("~TA%04d", offset) : format("~TA+%03d", offset));
@@ -514,10 +502,6 @@ CommandErrorCode CommandMethordVEXZ::setLabelOffset(int horizontal, int vertical
 CommandErrorCode CommandMethordVEXZ::setPrintDirection(PrintDirection direction) {
     writeCommand(
         format("^XA^PO%c^XZ\r\n", rawValue(direction) == PRINT_DIRECTION_INVERTED ? 'I' : 'N'));
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::bindPrinter(char*) {
     return COMMAND_SUCCESS;
 }
 
@@ -604,10 +588,6 @@ CommandErrorCode CommandMethordVEXZ::downloadBMP(unsigned char* data, unsigned l
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXZ::downloadPCX(unsigned char*, unsigned, char*) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
 std::string CommandMethordVEXZ::compressRows(const unsigned char* bits, unsigned total,
                                              unsigned bytesPerRow) {
     if (bits == nullptr || total == 0 || bytesPerRow == 0) {
@@ -669,17 +649,6 @@ CommandErrorCode CommandMethordVEXZ::printText(unsigned x, unsigned y, char* fon
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXZ::printTextUseTTF(unsigned, unsigned, char*, float, char*,
-                                                     ROTATED, unsigned, unsigned, unsigned,
-                                                     unsigned) {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::printBarcode(unsigned, unsigned, unsigned, unsigned,
-                                                  unsigned char*, unsigned) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXZ::printBarcode1D(unsigned x, unsigned y, unsigned type,
                                                     unsigned rotation, unsigned char* content,
                                                     unsigned, unsigned height, unsigned hri,
@@ -721,10 +690,6 @@ CommandErrorCode CommandMethordVEXZ::PrintImage(unsigned x, unsigned y, unsigned
     command += data;
     command += "^FS";
     writeCommand(std::move(command));
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::PrintImagePure(unsigned, unsigned, unsigned, unsigned, char*) {
     return COMMAND_SUCCESS;
 }
 
@@ -776,23 +741,6 @@ CommandErrorCode CommandMethordVEXZ::PrintTriangle(unsigned x1, unsigned y1, uns
 
 CommandErrorCode CommandMethordVEXZ::endFormat() {
     writeCommand("^XZ");
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::setColumn(unsigned) {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::setMeasuringUnit(MeasuringUnit) {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::clearPrintBuffer() {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::vexclabelstart(unsigned, unsigned, unsigned, unsigned,
-                                                    unsigned) {
     return COMMAND_SUCCESS;
 }
 
@@ -906,14 +854,6 @@ CommandErrorCode CommandMethordVEXZ::selectPrinterCodepage(int codepage) {
     }
     writeCommand(command);
     return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::TearModePostionSet(int) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXZ::SetEnglishFont(char*, int) {
-    return COMMAND_NOT_SUPPORTED;
 }
 
 // ---- RFID encoding ---------------------------------------------------------------------

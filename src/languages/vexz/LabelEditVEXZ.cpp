@@ -146,11 +146,11 @@ CommandErrorCode LabelEditVEXZ::printBarcodeDataMatrix(unsigned x, unsigned y, R
 // ---- RFID ------------------------------------------------------------------------
 
 void LabelEditVEXZ::takeRfidReply(const char* operation, unsigned char* buffer, unsigned* length) {
-    std::vector<unsigned char> reply(CommandMethord::kReplyBufferSize, 0);
-    int received = 0;
-    getPrinter()->getConnection()->read(reply.data(), 0, &received);
+    std::vector<char> reply(CommandMethord::kReplyBufferSize + 1, 0);
+    CommandMethord::ReplyOptions options;
+    options.drain = false;  // the reply to the request just written
     unsigned count =
-        static_cast<unsigned>(std::max(0, std::min(received, CommandMethord::kReplyBufferSize)));
+        static_cast<unsigned>(getCommandMethord()->exchange(nullptr, 0, reply.data(), options));
     if (count == 0 || *length < count) {
         LOGE("LabelEditVEXZ:", operation, "received", count, "bytes, buffer holds", *length);
         *length = count;
@@ -166,6 +166,7 @@ CommandErrorCode LabelEditVEXZ::rfidLogData(unsigned char* buffer, unsigned* len
             LOGE("LabelEditVEXZ: rfidLogData-----receive_buf is NULL.");
             throw ExceptionSDK(INVALID_BUFFER);
         }
+        std::lock_guard<std::recursive_mutex> hold(getCommandMethord()->exchangeLock());
         getCommandMethord()->rfidLogData();
         takeRfidReply("rfidLogData", buffer, length);
         return COMMAND_SUCCESS;
@@ -180,6 +181,7 @@ CommandErrorCode LabelEditVEXZ::rfidReadFormat(unsigned char format, unsigned st
             LOGE("LabelEditVEXZ: rfidReadFormat-----receive_buf is NULL.");
             throw ExceptionSDK(INVALID_BUFFER);
         }
+        std::lock_guard<std::recursive_mutex> hold(getCommandMethord()->exchangeLock());
         getCommandMethord()->rfidReadFormat(format, start, count, bank);
         takeRfidReply("rfidReadFormat", buffer, length);
         return COMMAND_SUCCESS;
