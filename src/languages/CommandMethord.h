@@ -157,8 +157,9 @@ class CommandMethord {
                                           unsigned thickness);
     virtual CommandErrorCode PrintLine(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
                                        unsigned thickness) = 0;
+    // Base: the three sides (1-2, 1-3, 2-3) through the language's PrintLine.
     virtual CommandErrorCode PrintTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
-                                           unsigned x3, unsigned y3, unsigned thickness) = 0;
+                                           unsigned x3, unsigned y3, unsigned thickness);
     virtual CommandErrorCode endFormat();
     virtual CommandErrorCode setColumn(unsigned columns);
     virtual CommandErrorCode setMeasuringUnit(MeasuringUnit unit);

@@ -571,15 +571,6 @@ CommandErrorCode CommandMethordVEXA::PrintLine(unsigned x1, unsigned y1, unsigne
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXA::PrintTriangle(unsigned x1, unsigned y1, unsigned x2,
-                                                   unsigned y2, unsigned x3, unsigned y3,
-                                                   unsigned thickness) {
-    PrintLine(x1, y1, x2, y2, thickness);
-    PrintLine(x1, y1, x3, y3, thickness);
-    PrintLine(x2, y2, x3, y3, thickness);
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXA::printBarcodePDF417(unsigned x, unsigned y, unsigned rotation,
                                                         unsigned char* content, unsigned length,
                                                         unsigned security, unsigned moduleHeight,

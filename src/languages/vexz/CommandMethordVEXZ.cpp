@@ -730,15 +730,6 @@ CommandErrorCode CommandMethordVEXZ::PrintLine(unsigned x1, unsigned y1, unsigne
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXZ::PrintTriangle(unsigned x1, unsigned y1, unsigned x2,
-                                                   unsigned y2, unsigned x3, unsigned y3,
-                                                   unsigned thickness) {
-    PrintLine(x1, y1, x2, y2, thickness);
-    PrintLine(x1, y1, x3, y3, thickness);
-    PrintLine(x2, y2, x3, y3, thickness);
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXZ::endFormat() {
     writeCommand("^XZ");
     return COMMAND_SUCCESS;
