@@ -146,6 +146,10 @@ void CommandMethordVEXA::getPrinterStatus(PrinterStatus* status) {
 // ---- Stored files and printer information --------------------------------------
 
 CommandErrorCode CommandMethordVEXA::FileCmdExplain(const char* command, FILES_DATA* result) {
+    if (result == nullptr) {
+        LOGE("CommandMethordVEXA::FileCmdExplain result is NULL");
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
     int received = 0;
     Reply reply(ReadStringData(command, &received));
     vexaParseListing(reply.get(), static_cast<size_t>(received), result);
