@@ -249,12 +249,7 @@ char* CommandMethordVEXZ::readInformation(const char* request, const char* failu
         LOGE(failure);
         throw ExceptionSDK(COMMUNICATION_ERROR);
     }
-    if (buffer != nullptr && size > 0) {
-        size_t n = reply.size() < size - 1 ? reply.size() : size - 1;
-        std::memcpy(buffer, reply.data(), n);
-        buffer[n] = '\0';
-    }
-    return buffer;
+    return copy_reply_text(buffer, size, reply.data(), reply.size());
 }
 
 char* CommandMethordVEXZ::getPrinterName(char* buffer) {
