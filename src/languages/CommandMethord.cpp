@@ -129,6 +129,8 @@ CommandErrorCode CommandMethord::getFormatFileContent(char*, char*, unsigned* le
     return notInLanguage("getFormatFileContent", COMMAND_NOT_SUPPORTED);
 }
 
+void CommandMethord::afterConnect(const PortInfo&) {}
+
 CommandErrorCode CommandMethord::notInLanguage(const char* slot, CommandErrorCode result) {
     lastDefaultSlot_ = slot;
     LOGD("CommandMethord:", slot, "is not in this language, nothing written, result", result);
@@ -189,10 +191,19 @@ size_t CommandMethord::exchange(const char* request, size_t length, char* reply,
     if (connection->getWaitTimeAfterRead() != 0) sleep_ms(connection->getWaitTimeAfterRead());
     if (got.timedOut) replyUnfinished_ = true;  // the rest may still come
 
+    // What arrived is the answer when its end was seen, or when the reply had
+    // no end it must reach and the line went quiet, timed out (a silent line
+    // gives nothing) or closed after some bytes.
+    const bool mayStop = !options.end.mustComplete(reply, got.count);
     bool truthful = got.complete;
-    if (!truthful && options.end.endsWhenQuiet(reply, got.count))
-        truthful = !(got.closed && got.count == 0);
-    if (!truthful && options.end.kind() == ReplyEnd::Kind::FirstReceive) truthful = !got.closed;
+    if (got.dropped != 0)
+        truthful = options.end.kind() == ReplyEnd::Kind::Quiet;  // keeps what fits, as ever
+    else if (!truthful && got.quiet)
+        truthful = true;
+    else if (!truthful && got.closed)
+        truthful = mayStop && got.count > 0;
+    else if (!truthful)
+        truthful = mayStop;
     if (!truthful) {
         LOGE("CommandMethord::exchange", whyUnfinished(got), "received:", got.count,
              "timeout:", timeout);
@@ -242,6 +253,21 @@ int CommandMethord::writeCommand(const std::string& command) {
         static_cast<int>(command.size()), &written);
     LOGV("CommandMethord::writeCommand out real_len:", written);
     return written;
+}
+
+int CommandMethord::writeCommandPieces(std::initializer_list<CommandPiece> pieces) {
+    int total = 0;
+    std::lock_guard<std::recursive_mutex> lock(printer_->commandLock());
+    for (const CommandPiece& piece : pieces) {
+        LOGV(printer_, "CommandMethord::writeCommandPieces piece of", piece.length);
+        if (piece.length == 0) continue;
+        int written = 0;
+        printer_->getConnection()->write(
+            reinterpret_cast<unsigned char*>(const_cast<char*>(piece.data)),
+            static_cast<int>(piece.length), &written);
+        total += written;
+    }
+    return total;
 }
 
 std::string CommandMethord::writeAndReadData(std::string command) {

@@ -27,7 +27,11 @@ Printer* FactoryPrinter::createPrinter(Connection* connection, PrinterLanguage l
     printer_ = new Printer(connection);
     LanguageAssembler assemble = findLanguageAssembler(language);
     if (assemble == nullptr) {
-        connection->disconnect();
+        try {
+            connection->disconnect();
+        } catch (const ExceptionSDK&) {
+            // the language is what the caller must hear about
+        }
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     assemble(printer_, language);

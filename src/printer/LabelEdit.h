@@ -159,6 +159,9 @@ class LabelEdit {
     // `ecc` when it is one of 'H', 'Q', 'M', 'L'; otherwise 'M' with the
     // warning "<operation> ECC_lever invalid <ecc>, set to defalut 'M'.".
     static unsigned char qrEccOrDefault(const char* operation, unsigned char ecc);
+    // Code 2 for a content length the caller gave as a negative int (it
+    // arrives here as a value above INT32_MAX), or 0 when `mayBeEmpty` is false.
+    static void checkContentLength(const char* operation, unsigned length, bool mayBeEmpty);
 
     Printer* printer_;
     // Column layout; every language starts with gap 0, one column, width 0.

@@ -15,6 +15,8 @@ class ConnectionFile : public Connection {
     static constexpr int kQuietReadCapacity = 10240;
 
     ConnectionFile() = default;
+    // Closes streams still open (a connect that failed later on), quietly.
+    ~ConnectionFile() override;
 
     void connect(PortInfo* portInfo) override;
     void read(unsigned char* receive_buf, int need_read_len, int* real_read_len) override;

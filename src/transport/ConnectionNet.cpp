@@ -103,7 +103,7 @@ void ConnectionNet::connect(PortInfo* portInfo) {
             throw ExceptionSDK(INVALID_PARAMETER);
     }
 
-    int fd = socket(address.ss_family, SOCK_STREAM, 0);
+    int fd = net::open_socket(address.ss_family, SOCK_STREAM);
     if (fd < 0) {
         LOGE("ConnectionNet: connect-----CreateSocket failed  ", fd);
         throw ExceptionSDK(INVALID_HANDLE);

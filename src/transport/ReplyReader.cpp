@@ -63,6 +63,18 @@ ReplyEnd ReplyEnd::framed(char lead, std::string text, unsigned times) {
     return end;
 }
 
+unsigned ReplyEnd::quietGap(const char* data, size_t count, unsigned burstGap) const {
+    if (kind_ == Kind::Quiet) return burstGap;
+    if (!framed_) return 0;
+    return count > 0 && data[0] == lead_ ? kLongQuietGapMs : burstGap;
+}
+
+bool ReplyEnd::mustComplete(const char* data, size_t count) const {
+    if (kind_ == Kind::Quiet || kind_ == Kind::FirstReceive) return false;
+    if (framed_) return count > 0 && data[0] == lead_;
+    return true;
+}
+
 bool ReplyEnd::complete(const char* data, size_t count) const {
     switch (kind_) {
         case Kind::Quiet:
@@ -91,11 +103,11 @@ ReplyRead readReply(Connection& connection, char* buffer, size_t capacity, const
         // A reply that did not fit is received to its end and dropped; its end
         // is then the quiet line, whatever end was asked for.
         const bool overflow = result.count >= capacity;
-        const bool quietEnds = end.endsWhenQuiet(buffer, result.count) || overflow;
+        const unsigned quietGap = overflow ? gap : end.quietGap(buffer, result.count, gap);
         const bool started = result.count + result.dropped > 0;
         unsigned wait = deadline.remainingMs();
-        if (quietEnds && started) {
-            unsigned long long quietAt = lastData + gap;
+        if (quietGap != 0 && started) {
+            unsigned long long quietAt = lastData + quietGap;
             unsigned long long now = monotonicMs();
             unsigned untilQuiet = quietAt > now ? static_cast<unsigned>(quietAt - now) : 0;
             wait = std::min(wait, untilQuiet);
@@ -124,8 +136,8 @@ ReplyRead readReply(Connection& connection, char* buffer, size_t capacity, const
             }
             continue;
         }
-        if (quietEnds && started && monotonicMs() >= lastData + gap) {
-            result.complete = !overflow;
+        if (quietGap != 0 && started && monotonicMs() >= lastData + quietGap) {
+            result.quiet = true;
             break;
         }
         if (deadline.passed()) {

@@ -37,17 +37,21 @@ class ReplyEnd {
     static ReplyEnd firstReceive() { return ReplyEnd(Kind::FirstReceive); }
 
     // A framed reply: one that begins with `lead` is complete once `text` has
-    // occurred `times` times; one that does not has no defined end (it ends
-    // when the line goes quiet and the caller judges it).
+    // occurred `times` times, or ends when the line has been quiet for
+    // kLongQuietGapMs (a printer that sends fewer frames; the caller judges
+    // what came); one that does not begin with `lead` has no defined end.
     static ReplyEnd framed(char lead, std::string text, unsigned times);
 
     Kind kind() const { return kind_; }
     // True when the language defines where the reply ends.
     bool defined() const { return kind_ != Kind::Quiet; }
-    // True when a quiet line ends the `count` bytes received so far.
-    bool endsWhenQuiet(const char* data, size_t count) const {
-        return kind_ == Kind::Quiet || (framed_ && (count == 0 || data[0] != lead_));
-    }
+    // The quiet gap that ends the `count` bytes received so far, or 0 when
+    // only the defined end (or the deadline) does; `burstGap` is the gap of a
+    // reply without an end.
+    unsigned quietGap(const char* data, size_t count, unsigned burstGap) const;
+    // True when the reply begun with these bytes is incomplete unless its
+    // defined end arrives: a reply cut there is no answer.
+    bool mustComplete(const char* data, size_t count) const;
     // Whether the `count` bytes at `data` hold the whole reply.
     bool complete(const char* data, size_t count) const;
 
@@ -68,7 +72,8 @@ constexpr size_t kLongBurstBytes = 100;
 struct ReplyRead {
     size_t count = 0;       // bytes kept in the buffer
     size_t dropped = 0;     // bytes of the reply beyond the buffer, received and discarded
-    bool complete = false;  // the end was seen (for a quiet end: the line went quiet)
+    bool complete = false;  // the defined end was seen
+    bool quiet = false;     // the line went quiet (the end of a reply without one)
     bool closed = false;    // the peer closed, or the input ended
     bool timedOut = false;  // the deadline passed first
 };

@@ -22,6 +22,12 @@ enum class AddressKind { IPv4, IPv6, Unknown };
 // IPv4 when the text holds '.', else IPv6 when it holds ':', else Unknown.
 AddressKind address_kind(const char* text);
 
+// socket(family, type, 0), moved above the standard streams: in a process
+// started with stdin, stdout or stderr closed a socket would otherwise take
+// descriptor 0, 1 or 2, where 0 reads as "no socket" and the others receive
+// whatever the application prints. -1 with errno set on failure.
+int open_socket(int family, int type);
+
 enum class AddressResult { Ok, NoFamily, Unparsable };
 
 // Builds the socket address of a numeric IPv4 or IPv6 text and `port` (flow

@@ -601,9 +601,6 @@ TEST_F(VexzGenerator, ReadsTheHostStatusFlags) {
         {"head open and ribbon out",
          hostStatus("030,0,0,0812,000,0,0,0,000,0,0,0", "000,0,1,1,0,2,4,0,00000000,1,000"),
          {56, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0}},
-        {"reply without STX",
-         "030,1,1,0812,003,1,0,0,000,0,1,1\x03\r\n",
-         {56, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

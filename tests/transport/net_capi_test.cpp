@@ -102,6 +102,7 @@ TEST(NetCApi, PrinterStatusFromTheHostStatusReply) {
         const char* name;
         std::string reply;
         int paperOut, headOpened, ready;
+        int code = 0;
     };
     const std::string zeros1 = "0,0,0,0,0,0,0,0,0,0,0,0";
     const std::string zeros2 = "0,0,0,0,0,0,0,0,00000000,0,0";
@@ -109,7 +110,7 @@ TEST(NetCApi, PrinterStatusFromTheHostStatusReply) {
         {"all clear", hostStatus(zeros1, zeros2), 0, 0, 1},
         {"paper out", hostStatus("030,1,0,0,0,0,0,0,0,0,0,0", zeros2), 1, 0, 0},
         {"head open", hostStatus(zeros1, "0,0,1,0,0,0,0,0,00000000,0,0"), 0, 1, 0},
-        {"no STX: nothing parsed", "030,1,0,0\r\n", 0, 0, 1},
+        {"no STX: not a status", "030,1,0,0\r\n", 0, 0, 0, LPSDK_ERR_INVALID_DATA},
     };
     int n = 83;
     for (const Case& c : cases) {
@@ -117,7 +118,7 @@ TEST(NetCApi, PrinterStatusFromTheHostStatusReply) {
         ASSERT_EQ(p.code, 0) << c.name;
         p.printer.answer("~HS\r\n", Reply().send(c.reply));
         PrinterStatus status = freshStatus();
-        EXPECT_EQ(GetPrinterStatus(p.handle, &status), 0) << c.name;
+        EXPECT_EQ(GetPrinterStatus(p.handle, &status), c.code) << c.name;
         EXPECT_EQ(status.is_paper_out, c.paperOut) << c.name;
         EXPECT_EQ(status.is_head_opened, c.headOpened) << c.name;
         EXPECT_EQ(status.is_ready_to_print, c.ready) << c.name;

@@ -17,11 +17,6 @@ namespace {
     throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
 }
 
-// Lengths arrive from the C interface as int: one that reads negative there is refused.
-bool negativeLength(unsigned length) {
-    return static_cast<int>(length) < 0;
-}
-
 // The content length, or the length up to the NUL when the caller gave 0.
 unsigned contentLengthOf(const char* operation, const unsigned char* content, unsigned length) {
     if (length != 0) return length;
@@ -45,8 +40,7 @@ CommandErrorCode LabelEditVEXA::printText(unsigned x, unsigned y, char* fontName
                     "LabelEditVEXA::printText font_name is invalid ");
     LPSDK_REFUSE_IF(text == nullptr || text[0] == '\0' || textLength == 0,
                     "LabelEditVEXA::printText text is invalid ");
-    LPSDK_REFUSE_IF(negativeLength(textLength), "LabelEditVEXA::printText text length invalid ",
-                    static_cast<int>(textLength));
+    checkContentLength("LabelEditVEXA::printText", textLength, false);
     LPSDK_REFUSE_IF(x > kMaxField, "LabelEditVEXA::printText x is invalid ");
     LPSDK_REFUSE_IF(y > kMaxField, "LabelEditVEXA::printText y is invalid ");
     return forEachColumn([&](uint32_t dx) {
@@ -61,9 +55,7 @@ CommandErrorCode LabelEditVEXA::printBarcode1D(unsigned x, unsigned y, BARCODETY
                                                unsigned hri, unsigned narrowBarWidth,
                                                unsigned wideBarWidth) {
     LPSDK_REFUSE_IF(content == nullptr, "LabelEditVEXA::printBarcode1D content is NULL ");
-    LPSDK_REFUSE_IF(contentLength == 0 || negativeLength(contentLength),
-                    "LabelEditVEXA::printBarcode1D content length invalid ",
-                    static_cast<int>(contentLength));
+    checkContentLength("LabelEditVEXA::printBarcode1D", contentLength, false);
     LPSDK_REFUSE_IF(x > kMaxField, "LabelEditVEXA::printBarcode1D x is invalid ");
     LPSDK_REFUSE_IF(y > kMaxField, "LabelEditVEXA::printBarcode1D y is invalid ");
     LPSDK_REFUSE_IF(height > 999, "LabelEditVEXA::printBarcode1D height is invalid ");
@@ -144,11 +136,9 @@ CommandErrorCode LabelEditVEXA::printBarcodePDF417(unsigned x, unsigned y, ROTAT
     LPSDK_REFUSE_IF(content == nullptr, "LabelEditVEXA::printBarcodePDF417 content is NULL ");
     LPSDK_REFUSE_IF(x > kMaxField, "LabelEditVEXA::printBarcodePDF417 x too large");
     LPSDK_REFUSE_IF(y > kMaxField, "LabelEditVEXA::printBarcodePDF417 y too large");
-    LPSDK_REFUSE_IF(negativeLength(contentLength),
-                    "LabelEditVEXA::printBarcodePDF417 content_len invalid ",
-                    static_cast<int>(contentLength));
+    checkContentLength("LabelEditVEXA::printBarcodePDF417", contentLength, true);
     contentLength = contentLengthOf("LabelEditVEXA::printBarcodePDF417", content, contentLength);
-    LPSDK_REFUSE_IF(contentLength == 0, "LabelEditVEXA::printBarcodePDF417 content is empty");
+    checkContentLength("LabelEditVEXA::printBarcodePDF417", contentLength, false);
     if (securityLevel > 8) {
         LOGW(" printBarcodePDF417 security_evel param invalid ", securityLevel,
              " set to default 0");
@@ -168,9 +158,7 @@ CommandErrorCode LabelEditVEXA::printBarcodeQR(unsigned x, unsigned y, ROTATED r
     LPSDK_REFUSE_IF(content == nullptr, "LabelEditVEXA::printBarcodeQR content is NULL ");
     LPSDK_REFUSE_IF(x > kMaxField, "LabelEditVEXA::printBarcodeQR x too large");
     LPSDK_REFUSE_IF(y > kMaxField, "LabelEditVEXA::printBarcodeQR y too large");
-    LPSDK_REFUSE_IF(negativeLength(contentLength),
-                    "LabelEditVEXA::printBarcodeQR content_len invalid ",
-                    static_cast<int>(contentLength));
+    checkContentLength("LabelEditVEXA::printBarcodeQR", contentLength, true);
     contentLength = contentLengthOf("LabelEditVEXA::printBarcodeQR", content, contentLength);
     ecc = qrEccOrDefault("LabelEditVEXA::printBarcodeQR", ecc);
     return forEachColumnRefusable("LabelEditVEXA::printBarcodeQR", [&](uint32_t dx) {
@@ -185,11 +173,9 @@ CommandErrorCode LabelEditVEXA::printBarcodeMaxiCode(unsigned x, unsigned y, uns
     LPSDK_REFUSE_IF(content == nullptr, "LabelEditVEXA::printBarcodeMaxiCode content is NULL ");
     LPSDK_REFUSE_IF(x > kMaxField, "LabelEditVEXA::printBarcodeMaxiCode x too large");
     LPSDK_REFUSE_IF(y > kMaxField, "LabelEditVEXA::printBarcodeMaxiCode y too large");
-    LPSDK_REFUSE_IF(negativeLength(contentLength),
-                    "LabelEditVEXA::printBarcodeMaxiCode content_len invalid ",
-                    static_cast<int>(contentLength));
+    checkContentLength("LabelEditVEXA::printBarcodeMaxiCode", contentLength, true);
     contentLength = contentLengthOf("LabelEditVEXA::printBarcodeMaxiCode", content, contentLength);
-    LPSDK_REFUSE_IF(contentLength == 0, "LabelEditVEXA::printBarcodeMaxiCode content is empty");
+    checkContentLength("LabelEditVEXA::printBarcodeMaxiCode", contentLength, false);
     return forEachColumnRefusable("LabelEditVEXA::printBarcodeMaxiCode", [&](uint32_t dx) {
         return getCommandMethord()->printBarcodeMAXICODE(x + dx, y, content, contentLength, mode);
     });

@@ -1,5 +1,6 @@
 #include "languages/vexz/CommandMethordVEXZ.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdint>
@@ -12,9 +13,11 @@
 #include <vector>
 
 #include "languages/CommandText.h"
+#include "languages/vexz/VexzFieldData.h"
 #include "languages/vexz/VexzReplies.h"
 #include "log/Log.h"
 #include "util/ExceptionSDK.h"
+#include "util/TextUtil.h"
 
 namespace ORLN {
 
@@ -151,7 +154,11 @@ void CommandMethordVEXZ::getPrinterStatus(PrinterStatus* status) {
         LOGE("CommandMethordVEXZ::getPrinterStatus read nothing");
         throw ExceptionSDK(COMMUNICATION_ERROR);
     }
-    vexzParseHostStatus(reply, status);
+    if (!vexzParseHostStatus(reply, status)) {
+        LOGE("CommandMethordVEXZ::getPrinterStatus reply is not a host status ",
+             byte_2_str(reply.data(), static_cast<int>(std::min<size_t>(reply.size(), 64))));
+        throw ExceptionSDK(INVALID_DATA);
+    }
 }
 
 void CommandMethordVEXZ::getPrinterStatusEX(PrinterStatus* status) {
@@ -218,6 +225,7 @@ CommandErrorCode CommandMethordVEXZ::getFontFileName(tagFileNameANSII* names, un
 
 CommandErrorCode CommandMethordVEXZ::getFormatFileContent(char* name, char* buffer,
                                                           unsigned* length, unsigned* total) {
+    vexzRefuseUnsafeName("CommandMethordVEXZ::getFormatFileContent", "name", name);
     std::string command = format("^XA^HF%s^XZ\r\n", text(name));
     char terminator[sizeof(kFormatEnd)];
     std::memcpy(terminator, kFormatEnd, sizeof(kFormatEnd));
@@ -403,6 +411,7 @@ CommandErrorCode CommandMethordVEXZ::restoreDefaults() {
 }
 
 CommandErrorCode CommandMethordVEXZ::deleteFile(char* name) {
+    vexzRefuseUnsafeName("CommandMethordVEXZ::deleteFile", "name", name);
     writeCommand(format("^XA^ID%s^XZ\r\n", text(name)));
     return COMMAND_SUCCESS;
 }
@@ -532,6 +541,10 @@ CommandErrorCode CommandMethordVEXZ::printStoredFormat(char* name, tagFormatKeyV
         LOGE("CommandMethordVEXZ::printStoredFormat fields is NULL");
         return COMMAND_INVALID_VALUE;
     }
+    vexzRefuseUnsafeName("CommandMethordVEXZ::printStoredFormat", "name", name);
+    for (unsigned i = 0; i < count; ++i)
+        vexzRefuseUnescapedData("CommandMethordVEXZ::printStoredFormat", "value", fields[i].value,
+                                strnlen(fields[i].value, kFormatValueSize));
     int written = 0;
     std::string recall = format("^XA^XF%s^FS", text(name));
     writeString(recall.data(), recall.size(), &written);
@@ -576,6 +589,7 @@ CommandErrorCode CommandMethordVEXZ::downloadBMP(unsigned char* data, unsigned l
         LOGE("CommandMethordVEXZ::downloadBMP data is NULL");
         return COMMAND_INVALID_VALUE;
     }
+    vexzRefuseUnsafeName("CommandMethordVEXZ::downloadBMP", "name", name);
     std::string command = format("~DY%s,B,B,%d,,", text(name), d(length));
     if (data) command.append(reinterpret_cast<const char*>(data), length);
     int written = writeCommand(std::move(command));
@@ -583,8 +597,9 @@ CommandErrorCode CommandMethordVEXZ::downloadBMP(unsigned char* data, unsigned l
     return COMMAND_SUCCESS;
 }
 
-std::string CommandMethordVEXZ::compressRows(const unsigned char* bits, unsigned total,
-                                             unsigned bytesPerRow) {
+CommandMethordVEXZ::CompressedRows CommandMethordVEXZ::compressRows(const unsigned char* bits,
+                                                                    unsigned total,
+                                                                    unsigned bytesPerRow) {
     if (bits == nullptr || total == 0 || bytesPerRow == 0) {
         LOGE("CommandMethordVEXZ image data invalid, total ", total, " bytes per row ",
              bytesPerRow);
@@ -597,32 +612,31 @@ std::string CommandMethordVEXZ::compressRows(const unsigned char* bits, unsigned
         LOGE("CommandMethordVEXZ image too large, total ", total);
         throw ExceptionSDK(INVALID_PARAMETER);
     }
-    std::string data;
-    try {
-        data.resize(static_cast<size_t>(worst));
-    } catch (const std::bad_alloc&) {
+    CompressedRows out;
+    out.data.reset(new (std::nothrow) char[static_cast<size_t>(worst) + 1]);
+    if (!out.data) {
         LOGE("CommandMethordVEXZ no memory for image of ", total, " bytes");
         throw ExceptionSDK(MEMORY_OPERATE_ERROR);
     }
     uint32_t length = 0;
-    if (GRFDataCompress(bits, total, bytesPerRow, data.empty() ? nullptr : &data[0], &length) !=
-        0) {
+    if (GRFDataCompress(bits, total, bytesPerRow, out.data.get(), &length) != 0) {
         LOGE("CommandMethordVEXZ image compression failed, total ", total);
         throw ExceptionSDK(INVALID_PARAMETER);
     }
-    data.resize(length);
-    return data;
+    out.length = length;
+    return out;
 }
 
 CommandErrorCode CommandMethordVEXZ::downloadGRF(const char* name, unsigned total,
                                                  unsigned bytesPerRow, unsigned char* bits) {
     LOGD("CommandMethordVEXZ::downloadGRF name_for_stored:", text(name), ", image_len:", total,
          ", width:", bytesPerRow);
-    std::string data = compressRows(bits, total, bytesPerRow);
-    LOGI("CommandMethordVEXZ::downloadGRF TotalSize:", total, ", DataSize:", data.size());
+    vexzRefuseUnsafeName("CommandMethordVEXZ::downloadGRF", "name", name);
+    CompressedRows data = compressRows(bits, total, bytesPerRow);
+    LOGI("CommandMethordVEXZ::downloadGRF TotalSize:", total, ", DataSize:", data.length);
     std::string command = format("~DG%s,%d,%d,", text(name), d(total), d(bytesPerRow));
-    command += data;
-    int written = writeCommand(std::move(command));
+    int written =
+        writeCommandPieces({{command.data(), command.size()}, {data.data.get(), data.length}});
     LOGD("CommandMethordVEXZ::downloadGRF write len ", written);
     return COMMAND_SUCCESS;
 }
@@ -637,10 +651,11 @@ CommandErrorCode CommandMethordVEXZ::setLabelSize(unsigned width, unsigned heigh
 CommandErrorCode CommandMethordVEXZ::printText(unsigned x, unsigned y, char* font, char* value,
                                                unsigned, ROTATED rotation, unsigned height,
                                                unsigned width, unsigned reverse) {
+    vexzRefuseUnsafeName("CommandMethordVEXZ::printText", "font name", font);
     writeCommand(format((reverse & 1u) ? "^A@%c,%d,%d,%s^FO%d,%d^FH_^FR^FD%s^FS"
                                        : "^A@%c,%d,%d,%s^FO%d,%d^FH_^FD%s^FS",
                         rotationLetter(rotation), d(height), d(width), text(font), d(x), d(y),
-                        text(value)));
+                        vexzEscapeFieldData(value).c_str()));
     return COMMAND_SUCCESS;
 }
 
@@ -657,13 +672,14 @@ CommandErrorCode CommandMethordVEXZ::printBarcode1D(unsigned x, unsigned y, unsi
     std::string command =
         format(kBarcodeTemplates[type - 1], d(x), d(y), d(module), ratio, rotationLetter(rotation),
                d(height), hri != 0 ? 'Y' : 'N', hri == 4 ? 'Y' : 'N');
-    command += text(content);
+    command += vexzEscapeFieldData(reinterpret_cast<const char*>(content));
     command += "^FS";
     writeCommand(std::move(command));
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXZ::printStoredImage(unsigned x, unsigned y, const char* name) {
+    vexzRefuseUnsafeName("CommandMethordVEXZ::printStoredImage", "name", name);
     const char* stored = text(name);
     writeCommand(endsWith(stored, ".GRF") ? format("^FO%d,%d^XG%s,1,1^FS", d(x), d(y), stored)
                                           : format("^FO%d,%d^IM%s^FS", d(x), d(y), stored));
@@ -678,13 +694,12 @@ CommandErrorCode CommandMethordVEXZ::PrintImage(unsigned x, unsigned y, unsigned
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     unsigned total = static_cast<unsigned>(total64);
-    std::string data = compressRows(reinterpret_cast<unsigned char*>(bits), total, bytesPerRow);
-    LOGI("CommandMethordVEXZ::PrintImage TotalSize:", total, ", DataSize:", data.size());
+    CompressedRows data = compressRows(reinterpret_cast<unsigned char*>(bits), total, bytesPerRow);
+    LOGI("CommandMethordVEXZ::PrintImage TotalSize:", total, ", DataSize:", data.length);
     std::string command =
         format("^FO%d,%d^GFA,%d,%d,%d,", d(x), d(y), d(total), d(total), d(bytesPerRow));
-    command += data;
-    command += "^FS";
-    writeCommand(std::move(command));
+    writeCommandPieces(
+        {{command.data(), command.size()}, {data.data.get(), data.length}, {"^FS", 3}});
     return COMMAND_SUCCESS;
 }
 
@@ -771,7 +786,7 @@ CommandErrorCode CommandMethordVEXZ::printBarcodeMAXICODE(unsigned x, unsigned y
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     std::string command = format("^FO%d,%d^BD%d,1,1^FH_^FD", d(x), d(y), d(mode));
-    command += text(content);
+    command += vexzEscapeFieldData(text(content));
     command += "^FS";
     writeCommand(std::move(command));
     return COMMAND_SUCCESS;

@@ -4,6 +4,8 @@
 // directory listing.
 #pragma once
 
+#include <memory>
+
 #include "languages/CommandMethord.h"
 
 namespace ORLN {
@@ -161,7 +163,13 @@ class CommandMethordVEXZ : public CommandMethord {
     // Copies the reply of an information request into `buffer` (capacity `size`).
     char* readInformation(const char* request, const char* failure, char* buffer, unsigned size);
     // Compresses packed rows into the GRF text.
-    std::string compressRows(const unsigned char* bits, unsigned total, unsigned bytesPerRow);
+    // The compressed graphic text of packed rows. The buffer is sized for the
+    // worst case but left uninitialised, so only the bytes written take memory.
+    struct CompressedRows {
+        std::unique_ptr<char[]> data;
+        size_t length = 0;
+    };
+    CompressedRows compressRows(const unsigned char* bits, unsigned total, unsigned bytesPerRow);
 };
 
 }  // namespace ORLN
