@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "languages/vexa/LabelEditVEXA.h"
 #include "printer/ImageAndFont.h"
 #include "printer/LabelEdit.h"
 #include "printer/LabelFormat.h"
@@ -178,6 +179,11 @@ TEST(VexaLabelEdit, ChecksDefaultsAndRecords) {
          11, ""},
         {"code page", [](Printer& p) { edit(p).selectPrinterCodepage(-65282); }, 11, ""},
         {"end format", [](Printer& p) { edit(p).endFormat(); }, 11, ""},
+        {"pure image",
+         [](Printer& p) {
+             static_cast<LabelEditVEXA&>(edit(p)).printImagePure(0, 0, chars("IMG"));
+         },
+         11, ""},
         {"image outside the four-digit area",
          [](Printer& p) {
              unsigned char bits[1] = {0x80};

@@ -190,8 +190,7 @@ CommandErrorCode LabelEditVEXA::selectPrinterCodepage(int) {
     notSupported();
 }
 
-CommandErrorCode LabelEditVEXA::printImagePure(unsigned, unsigned, unsigned, unsigned,
-                                               unsigned char*) {
+CommandErrorCode LabelEditVEXA::printImagePure(unsigned, unsigned, char*) {
     notSupported();
 }
 

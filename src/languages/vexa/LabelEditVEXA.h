@@ -55,9 +55,8 @@ class LabelEditVEXA : public LabelEdit {
     // fontName: one digit or three characters (code 2 otherwise);
     // verticalOffset -999..999.
     CommandErrorCode SetEnglishFontName(char* fontName, int verticalOffset) override;
-    // Code 11.
-    CommandErrorCode printImagePure(unsigned x, unsigned y, unsigned bytesPerRow, unsigned rows,
-                                    unsigned char* bits);
+    // Added after the base slots; code 11 (the language has no pure image).
+    virtual CommandErrorCode printImagePure(unsigned x, unsigned y, char* image);
 };
 
 }  // namespace ORLN
