@@ -8,6 +8,7 @@
 
 #include "LabelPrinterSDK.h"
 #include "api/EntryPoint.h"
+#include "api/Version.h"
 #include "languages/CommandMethord.h"
 #include "languages/EnumArguments.h"
 #include "printer/FactoryPrinter.h"
@@ -21,7 +22,6 @@ using namespace ORLN;
 
 namespace {
 
-constexpr const char* kSdkVersion = "2.3.2.1";
 constexpr const char* kDllVersion = "V1.0.2.1";
 constexpr int kDefaultDiscoverCapacity = 260;
 

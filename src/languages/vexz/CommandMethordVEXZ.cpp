@@ -433,7 +433,7 @@ CommandErrorCode CommandMethordVEXZ::setPrintSpeed(unsigned speed) {
 }
 
 CommandErrorCode CommandMethordVEXZ::setDensity(unsigned density) {
-    writeCommand(format("~SD%d\r\n", d(density >= 30 ? 30 : density)));
+    writeCommand(format("~SD%d\r\n", d(density > kMaxDensity ? kMaxDensity : density)));
     return COMMAND_SUCCESS;
 }
 

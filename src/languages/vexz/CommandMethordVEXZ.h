@@ -18,6 +18,8 @@ class CommandMethordVEXZ : public CommandMethord {
     // getFirmwareVersion / getSerialNumber; the generator stores at most one
     // byte less than these.
     static constexpr unsigned kPrinterNameSize = 260;
+    // setDensity sends a larger density as this one.
+    static constexpr unsigned kMaxDensity = 30;
     static constexpr unsigned kVersionTextSize = 128;
 
     // ---- Status ----
