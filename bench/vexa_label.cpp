@@ -1,7 +1,6 @@
 // A 10-element VEXA label composed and printed through the C interface into
 // the file trace, against a plain loop that formats the same commands with
-// snprintf and writes each with one fwrite (and the same loop flushing each
-// command, as the file trace does).
+// snprintf and writes each with one fwrite.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -36,16 +35,10 @@ void BM_VexaLabelThroughTheCInterface(benchmark::State& state) {
 }
 BENCHMARK(BM_VexaLabelThroughTheCInterface);
 
-// The same bytes with snprintf and one fwrite per command; with `flushEach`
-// every command is also flushed, as the file trace does so that a lost write
-// is reported by the call that lost it.
-void snprintfFwrite(benchmark::State& state, bool flushEach) {
+void BM_SnprintfFwriteBaseline(benchmark::State& state) {
     std::FILE* f = std::fopen("/dev/null", "w+b");
     char b[300];
-    auto put = [&](int n) {
-        std::fwrite(b, 1, static_cast<size_t>(n), f);
-        if (flushEach) std::fflush(f);
-    };
+    auto put = [&](int n) { std::fwrite(b, 1, static_cast<size_t>(n), f); };
     for (auto _ : state) {
         put(std::snprintf(b, sizeof b, "%s",
                           "\x01"
@@ -85,15 +78,7 @@ void snprintfFwrite(benchmark::State& state, bool flushEach) {
     std::fclose(f);
     state.SetItemsProcessed(state.iterations());
 }
-void BM_SnprintfFwriteBaseline(benchmark::State& state) {
-    snprintfFwrite(state, false);
-}
 BENCHMARK(BM_SnprintfFwriteBaseline);
-
-void BM_SnprintfFwriteFlushEachCommand(benchmark::State& state) {
-    snprintfFwrite(state, true);
-}
-BENCHMARK(BM_SnprintfFwriteFlushEachCommand);
 
 }  // namespace
 
