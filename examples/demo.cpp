@@ -12,6 +12,10 @@ static int failures = 0;
 
 /* Prints each call with its result. */
 static int report(const char* call, int rc) {
+    if (rc == LPSDK_ERR_NOT_SUPPORTED) {
+        printf("  %-58s -> %d (not supported by this language)\n", call, rc);
+        return rc;
+    }
     printf("  %-58s -> %d\n", call, rc);
     if (rc != LPSDK_OK) failures++;
     return rc;
@@ -58,6 +62,7 @@ static const Language kLanguages[] = {
      {"0", 30, 30},
      true},
     {"VEXE", LANGUAGE_VEXE, "out/sample-vexe.prn", {"4", 2, 2}, {"3", 1, 1}, {"3", 1, 1}, false},
+    {"VEXA", LANGUAGE_VEXA, "out/sample-vexa.prn", {"2", 2, 2}, {"2", 1, 1}, {"2", 1, 1}, true},
 };
 
 /* The shipping label: a 4 x 3 inch label at 203 dpi, printed once with two

@@ -137,20 +137,20 @@ CommandErrorCode CommandMethord::notInLanguage(const char* slot, CommandErrorCod
     return result;
 }
 
-CommandErrorCode CommandMethord::downloadBMP(unsigned char*, unsigned, char*) {
-    return notInLanguage("downloadBMP", COMMAND_NOT_SUPPORTED);
-}
-
-CommandErrorCode CommandMethord::downloadGRF(const char*, unsigned, unsigned, unsigned char*) {
-    return notInLanguage("downloadGRF", COMMAND_SUCCESS);
-}
-
 CommandErrorCode CommandMethord::PrintTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
                                                unsigned x3, unsigned y3, unsigned thickness) {
     PrintLine(x1, y1, x2, y2, thickness);
     PrintLine(x1, y1, x3, y3, thickness);
     PrintLine(x2, y2, x3, y3, thickness);
     return COMMAND_SUCCESS;
+}
+
+CommandErrorCode CommandMethord::downloadBMP(unsigned char*, unsigned, char*) {
+    return notInLanguage("downloadBMP", COMMAND_NOT_SUPPORTED);
+}
+
+CommandErrorCode CommandMethord::downloadGRF(const char*, unsigned, unsigned, unsigned char*) {
+    return notInLanguage("downloadGRF", COMMAND_SUCCESS);
 }
 
 std::recursive_mutex& CommandMethord::exchangeLock() {

@@ -9,6 +9,7 @@ namespace ORLN {
 #define LPSDK_FOR_EACH_LANGUAGE(ROW)       \
     ROW(LANGUAGE_VEXZ, assembleVEXZ)       \
     ROW(LANGUAGE_VEXE, assembleVEXE)       \
+    ROW(LANGUAGE_VEXA, assembleVEXA)       \
     /* end of the rows */
 // clang-format on
 

@@ -1,5 +1,6 @@
 #include "printer/LabelEdit.h"
 
+#include <string>
 #include <vector>
 
 #include "languages/CommandMethord.h"
@@ -19,10 +20,6 @@ namespace {
 
 ExceptionSDK sameCode(const ExceptionSDK& e) {
     return ExceptionSDK(static_cast<tagExceptionCommunicationValue>(e.GetErrorCode()));
-}
-
-bool isQrEccLetter(unsigned char ecc) {
-    return ecc == 'H' || ecc == 'Q' || ecc == 'M' || ecc == 'L';
 }
 
 }  // namespace
@@ -78,11 +75,22 @@ CommandErrorCode LabelEdit::setLabelSize(unsigned width, unsigned height) {
     if (width > rule.maxWidth) refuseSize(rule.widthTooLarge, rule.withValue, width);
     if (height < 1) refuseSize(rule.heightTooSmall, rule.withValue, height);
     if (height > rule.maxHeight) refuseSize(rule.heightTooLarge, rule.withValue, height);
+    return sendLabelSize(width, height);
+}
+
+CommandErrorCode LabelEdit::sendLabelSize(unsigned width, unsigned height) {
     uint32_t sent = width;
     if (columnCount_ >= 2) sent = width * columnCount_ + columnGap_ * (columnCount_ - 1);
     CommandErrorCode result = getCommandMethord()->setLabelSize(sent, height);
     columnWidth_ = width;
     return result;
+}
+
+unsigned char LabelEdit::qrEccOrDefault(const char* operation, unsigned char ecc) {
+    if (ecc == 'H' || ecc == 'Q' || ecc == 'M' || ecc == 'L') return ecc;
+    LOGW(std::string(operation) + " ECC_lever invalid ", static_cast<char>(ecc),
+         ", set to defalut 'M'.");
+    return 'M';
 }
 
 CommandErrorCode LabelEdit::printText(unsigned x, unsigned y, char* fontName, char* text,
@@ -305,10 +313,7 @@ CommandErrorCode LabelEdit::printBarcodeQR(unsigned x, unsigned y, ROTATED rotat
     checkContentLength(operation.c_str(), contentLength, false);
     LPSDK_REFUSE_IF(x > kMaxCoordinate, operation + " x too large");
     LPSDK_REFUSE_IF(y > kMaxCoordinate, operation + " y too large");
-    if (!isQrEccLetter(ecc)) {
-        LOGW(operation + " ECC_lever invalid ", static_cast<char>(ecc), ", set to defalut 'M'.");
-        ecc = 'M';
-    }
+    ecc = qrEccOrDefault(operation.c_str(), ecc);
     if (model != 1 && model != 2) {
         LOGW(operation + " model invalid ", model, ", set to defalut 2.");
         model = 2;

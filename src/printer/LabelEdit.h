@@ -172,6 +172,13 @@ class LabelEdit {
         });
     }
     [[noreturn]] static void refuseValue(const char* operation);
+    // The generator's setLabelSize with the width of all columns (width *
+    // count + gap * (count - 1) from two columns on); `width` becomes the
+    // column width.
+    CommandErrorCode sendLabelSize(unsigned width, unsigned height);
+    // `ecc` when it is one of 'H', 'Q', 'M', 'L'; otherwise 'M' with the
+    // warning "<operation> ECC_lever invalid <ecc>, set to defalut 'M'.".
+    static unsigned char qrEccOrDefault(const char* operation, unsigned char ecc);
     // Code 2 for a content length the caller gave as a negative int (it
     // arrives here as a value above INT32_MAX), or 0 when `mayBeEmpty` is false.
     static void checkContentLength(const char* operation, unsigned length, bool mayBeEmpty);

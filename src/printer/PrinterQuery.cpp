@@ -56,21 +56,29 @@ PrinterStatus PrinterQuery::getLastStatus() const {
 }
 
 void PrinterQuery::getPrinterStatus(PrinterStatus* status) {
+    queryStatus(status, "PrinterQuery::getPrinterStatus-----printer_status is NULL.",
+                "PrinterQuery::getPrinterStatus-----SDK_VERSION_NOT_MATCH self_size ");
+}
+
+void PrinterQuery::queryStatus(PrinterStatus* status, const char* nullMessage,
+                               const char* mismatchMessage) {
     LOGV("PrinterQuery::getPrinterStatus-----in.");
-    LPSDK_REFUSE_IF(status == nullptr,
-                    "PrinterQuery::getPrinterStatus-----printer_status is NULL.");
+    LPSDK_REFUSE_IF(status == nullptr, nullMessage);
     int32_t size = status->size;
     std::memset(status, 0, sizeof(*status));
     status->size = size;
     if (size != kStatusSize) {
-        LOGE("PrinterQuery::getPrinterStatus-----SDK_VERSION_NOT_MATCH self_size ", size,
-             " sizeof ", kStatusSize);
+        LOGE(mismatchMessage, size, " sizeof ", kStatusSize);
         throw ExceptionSDK(VERSION_MISMATCH);
     }
-    getCommandMethord()->getPrinterStatus(status);
+    requestStatus(status);
     checkIsReadyToPrint(status);
     setPrinterStatus(status);
     LOGV("PrinterQuery::getPrinterStatus-----out.");
+}
+
+void PrinterQuery::requestStatus(PrinterStatus* status) {
+    getCommandMethord()->getPrinterStatus(status);
 }
 
 void PrinterQuery::getPrinterStatusEX(PrinterStatus*) {

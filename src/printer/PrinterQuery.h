@@ -139,6 +139,13 @@ class PrinterQuery {
                                         unsigned* length, unsigned* total);
     // Writes a fixed version text (null buffer: `nullMessage`, code 2).
     CommandErrorCode answerSDKVersion(char* buffer, const char* version, const char* nullMessage);
+    // The status path of getPrinterStatus with a language's own messages for a
+    // null record and a wrong size: zeroes the flags, checks the size, asks
+    // requestStatus, applies the ready rule and the change log.
+    void queryStatus(PrinterStatus* status, const char* nullMessage, const char* mismatchMessage);
+    // One status request; a language replaces it to retry or to change the
+    // exchange around it. Here: the generator's getPrinterStatus.
+    virtual void requestStatus(PrinterStatus* status);
     // A zeroed record filled by the generator's getPrinterStatus; one flag of it.
     bool queryStatusFlag(int32_t PrinterStatus::*flag);
 

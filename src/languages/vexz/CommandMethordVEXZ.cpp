@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "languages/CommandText.h"
 #include "languages/vexz/VexzFieldData.h"
 #include "languages/vexz/VexzReplies.h"
 #include "log/Log.h"
@@ -22,26 +23,13 @@ namespace ORLN {
 
 namespace {
 
-// Formats one command. Templates fit the 300-byte stack buffer; a command that
-// carries a long text or name is formatted again at its full length, so
-// nothing is ever cut.
+// Formats one command with the shared formatter (nothing is ever cut).
 std::string format(const char* templ, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* templ, ...) {
-    char buffer[300];
     va_list args;
     va_start(args, templ);
-    va_list again;
-    va_copy(again, args);
-    int length = std::vsnprintf(buffer, sizeof(buffer), templ, args);
+    std::string command = command_vformat(templ, args);
     va_end(args);
-    std::string command;
-    if (length > 0 && static_cast<size_t>(length) < sizeof(buffer)) {
-        command.assign(buffer, static_cast<size_t>(length));
-    } else if (length > 0) {
-        command.resize(static_cast<size_t>(length));
-        std::vsnprintf(&command[0], command.size() + 1, templ, again);
-    }
-    va_end(again);
     return command;
 }
 
@@ -118,14 +106,9 @@ bool hasListedExtension(const char* name, const char* const* extensions) {
     return false;
 }
 
-// The number a setting argument carries. Callers of the C interface pass any
-// int, so it is read as bytes rather than as an enumerator.
 template <typename Enum>
 int rawValue(const Enum& value) {
-    static_assert(sizeof(Enum) == sizeof(int), "settings enumerations are int-sized");
-    int number;
-    std::memcpy(&number, &value, sizeof(number));
-    return number;
+    return raw_value(value);
 }
 
 // Letter of a print mode, or 0 for a value the language does not know.
@@ -274,12 +257,7 @@ char* CommandMethordVEXZ::readInformation(const char* request, const char* failu
         LOGE(failure);
         throw ExceptionSDK(COMMUNICATION_ERROR);
     }
-    if (buffer != nullptr && size > 0) {
-        size_t n = reply.size() < size - 1 ? reply.size() : size - 1;
-        std::memcpy(buffer, reply.data(), n);
-        buffer[n] = '\0';
-    }
-    return buffer;
+    return copy_reply_text(buffer, size, reply.data(), reply.size());
 }
 
 char* CommandMethordVEXZ::getPrinterName(char* buffer) {
@@ -759,15 +737,6 @@ CommandErrorCode CommandMethordVEXZ::PrintLine(unsigned x1, unsigned y1, unsigne
                          d(thickness), leftY > rightY ? 'R' : 'L');
     }
     writeCommand(std::move(command));
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::PrintTriangle(unsigned x1, unsigned y1, unsigned x2,
-                                                   unsigned y2, unsigned x3, unsigned y3,
-                                                   unsigned thickness) {
-    PrintLine(x1, y1, x2, y2, thickness);
-    PrintLine(x1, y1, x3, y3, thickness);
-    PrintLine(x2, y2, x3, y3, thickness);
     return COMMAND_SUCCESS;
 }
 

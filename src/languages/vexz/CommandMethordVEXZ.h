@@ -116,8 +116,6 @@ class CommandMethordVEXZ : public CommandMethord {
                                   unsigned thickness) override;
     CommandErrorCode PrintLine(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
                                unsigned thickness) override;
-    CommandErrorCode PrintTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2, unsigned x3,
-                                   unsigned y3, unsigned thickness) override;
     CommandErrorCode endFormat() override;
     CommandErrorCode printBarcodePDF417(unsigned x, unsigned y, unsigned rotation,
                                         unsigned char* content, unsigned length, unsigned security,

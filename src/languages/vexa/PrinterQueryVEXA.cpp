@@ -1,0 +1,142 @@
+#include "languages/vexa/PrinterQueryVEXA.h"
+
+#include <cstring>
+#include <string>
+
+#include "languages/CommandMethord.h"
+#include "languages/CommandText.h"
+#include "log/Log.h"
+#include "printer/FacadeSupport.h"
+#include "printer/Printer.h"
+#include "transport/Connection.h"
+#include "util/ExceptionSDK.h"
+#include "util/TextUtil.h"
+
+namespace ORLN {
+
+namespace {
+
+[[noreturn]] void notSupported() {
+    throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
+}
+
+}  // namespace
+
+void PrinterQueryVEXA::getPrinterStatus(PrinterStatus* status) {
+    queryStatus(status, "PrinterQueryVEXA: getPrinterStatus-----printer_status is NULL.",
+                "PrinterQueryVEXA: getPrinterStatus-----SDK_VERSION_NOT_MATCH self_size ");
+}
+
+void PrinterQueryVEXA::requestStatus(PrinterStatus* status) {
+    Connection* connection = getPrinter()->getConnection();
+    const unsigned saved = connection->getReadTimeout();
+    connection->setReadTimeout(saved / 8);
+    for (int attempt = 1;; ++attempt) {
+        try {
+            getCommandMethord()->getPrinterStatus(status);
+            break;
+        } catch (const ExceptionSDK& e) {
+            if (attempt < kStatusAttempts) continue;
+            connection->setReadTimeout(saved);
+            throw ExceptionSDK(static_cast<tagExceptionCommunicationValue>(e.GetErrorCode()));
+        } catch (...) {
+            connection->setReadTimeout(saved);
+            throw;
+        }
+    }
+    connection->setReadTimeout(saved);
+}
+
+CommandErrorCode PrinterQueryVEXA::getImageFileName(tagFileName* names, unsigned* count,
+                                                    unsigned* bytes) {
+    return queryFileNames(&CommandMethord::getImageFileName, names, count, bytes,
+                          TextCut::AtLineEnd, "PrinterQueryVEXA::getImageFileName bytes is NULL ");
+}
+
+CommandErrorCode PrinterQueryVEXA::getFontFileName(tagFileName* names, unsigned* count,
+                                                   unsigned* bytes) {
+    return queryFileNames(&CommandMethord::getFontFileName, names, count, bytes, TextCut::AtLineEnd,
+                          "PrinterQueryVEXA::getFontFileName bytes is NULL ");
+}
+
+char* PrinterQueryVEXA::getPrinterName(char* buffer) {
+    LPSDK_REFUSE_IF(buffer == nullptr, "PrinterQueryVEXA::getPrinterName printer_name is NULL ");
+    std::string reply =
+        getCommandMethord()->writeAndReadDataAfterClear("~WN00@ini,r,PrinterName\r\n", 50, 500);
+    if (reply.size() >= 3) {
+        str_rtrim(reply);
+        return copy_reply_text(buffer, kNameTextSize, reply.data(),
+                               strnlen(reply.c_str(), reply.size()));
+    }
+    int port = getCommandMethord()->getPortType();
+    if (port == LPSDK_PORT_NET || port == LPSDK_PORT_WIFI) {
+        LOGE("PrinterQueryVEXA::getPrinterName Net port not support this function");
+        notSupported();
+    }
+    return queryText(buffer, kNameTextSize, &CommandMethord::getPrinterName, TextCut::AtLineEnd,
+                     "PrinterQueryVEXA::getPrinterName printer_name is NULL ");
+}
+
+char* PrinterQueryVEXA::getFirmwareVersion(char* buffer) {
+    return queryText(buffer, kVersionTextSize, &CommandMethord::getFirmwareVersion,
+                     TextCut::AtLineEnd, "PrinterQueryVEXA: getFirmwareVersion-----buf is NULL.");
+}
+
+char* PrinterQueryVEXA::getSerialNumber(char* buffer) {
+    return queryText(buffer, kVersionTextSize, &CommandMethord::getSerialNumber, TextCut::AtLineEnd,
+                     "PrinterQueryVEXA::getSerialNumber buf is NULL ");
+}
+
+CommandErrorCode PrinterQueryVEXA::getFormatFileName(tagFileName*, unsigned*, unsigned*) {
+    notSupported();
+}
+CommandErrorCode PrinterQueryVEXA::getFormatFileContent(char*, char*, unsigned*, unsigned*) {
+    notSupported();
+}
+void PrinterQueryVEXA::getPrinterSetting(tagPrinterSetting*) {
+    notSupported();
+}
+int PrinterQueryVEXA::getPrintSpeed() {
+    notSupported();
+}
+int PrinterQueryVEXA::getPrintDensity() {
+    notSupported();
+}
+PaperMode PrinterQueryVEXA::getPaperMode() {
+    notSupported();
+}
+int PrinterQueryVEXA::getResolution() {
+    notSupported();
+}
+SensorMode PrinterQueryVEXA::getSensorMode() {
+    notSupported();
+}
+int PrinterQueryVEXA::getLabellength() {
+    notSupported();
+}
+int PrinterQueryVEXA::getTearOffset() {
+    notSupported();
+}
+PrintMode PrinterQueryVEXA::getPrintMode() {
+    notSupported();
+}
+PrintMethod PrinterQueryVEXA::getPrintMethod() {
+    notSupported();
+}
+int PrinterQueryVEXA::getPrintVerticalOffset() {
+    notSupported();
+}
+int PrinterQueryVEXA::getPrintHorizontalOffset() {
+    notSupported();
+}
+PrintDirection PrinterQueryVEXA::getPrintDirection() {
+    notSupported();
+}
+int PrinterQueryVEXA::getPrintPcsNum(bool) {
+    notSupported();
+}
+CommandErrorCode PrinterQueryVEXA::readCount(int*, int*, Data_Status*) {
+    notSupported();
+}
+
+}  // namespace ORLN

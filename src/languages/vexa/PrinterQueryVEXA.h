@@ -1,0 +1,57 @@
+// Queries of a VEXA printer: status (with retries at a shortened read
+// time-out), stored image and font names, free memory, model name, firmware
+// version, serial number and SDK version. Settings cannot be read back in
+// this language: every settings question is code 11.
+#pragma once
+
+#include "printer/PrinterQueryForwarding.h"
+
+namespace ORLN {
+
+class PrinterQueryVEXA : public PrinterQueryForwarding {
+  public:
+    using PrinterQueryForwarding::PrinterQueryForwarding;
+
+    // Calls to the generator before the status query gives up.
+    static constexpr int kStatusAttempts = 4;
+
+    // Asks up to kStatusAttempts times with the read time-out at one eighth,
+    // and puts the time-out back before returning or throwing (the last
+    // failure's code).
+    void getPrinterStatus(PrinterStatus* status) override;
+    // Names cut at their first line end.
+    CommandErrorCode getImageFileName(tagFileName* names, unsigned* count,
+                                      unsigned* bytes) override;
+    CommandErrorCode getFontFileName(tagFileName* names, unsigned* count, unsigned* bytes) override;
+    // The printer's INI entry when it answers one; otherwise the model-name
+    // request (code 11 on network ports, which have no such request).
+    char* getPrinterName(char* buffer) override;
+    char* getFirmwareVersion(char* buffer) override;
+    char* getSerialNumber(char* buffer) override;
+
+    // Code 11.
+    CommandErrorCode getFormatFileName(tagFileName* names, unsigned* count,
+                                       unsigned* bytes) override;
+    CommandErrorCode getFormatFileContent(char* name, char* buffer, unsigned* length,
+                                          unsigned* total) override;
+    void getPrinterSetting(tagPrinterSetting* setting) override;
+    int getPrintSpeed() override;
+    int getPrintDensity() override;
+    PaperMode getPaperMode() override;
+    int getResolution() override;
+    SensorMode getSensorMode() override;
+    int getLabellength() override;
+    int getTearOffset() override;
+    PrintMode getPrintMode() override;
+    PrintMethod getPrintMethod() override;
+    int getPrintVerticalOffset() override;
+    int getPrintHorizontalOffset() override;
+    PrintDirection getPrintDirection() override;
+    int getPrintPcsNum(bool noRequest) override;
+    CommandErrorCode readCount(int* first, int* second, Data_Status* status) override;
+
+  protected:
+    void requestStatus(PrinterStatus* status) override;
+};
+
+}  // namespace ORLN
