@@ -3,6 +3,13 @@
 #include <memory>
 
 #include "languages/CommandMethord.h"
+#include "languages/vext/CommandMethordVEXT.h"
+#include "languages/vext/ImageAndFontVEXT.h"
+#include "languages/vext/LabelEditVEXT.h"
+#include "languages/vext/LabelFormatVEXT.h"
+#include "languages/vext/PrinterConfigureVEXT.h"
+#include "languages/vext/PrinterControlVEXT.h"
+#include "languages/vext/PrinterQueryVEXT.h"
 #include "languages/vexz/CommandMethordVEXZ.h"
 #include "languages/vexz/ImageAndFontVEXZ.h"
 #include "languages/vexz/LabelEditVEXZ.h"
@@ -65,6 +72,10 @@ Printer* FactoryPrinter::createPrinter(Connection* connection, PrinterLanguage l
         case LANGUAGE_VEXZ:
             assemble<CommandMethordVEXZ, PrinterQueryVEXZ, LabelEditVEXZ, PrinterControlVEXZ,
                      LabelFormatVEXZ, ImageAndFontVEXZ, PrinterConfigureVEXZ>(printer_, language);
+            break;
+        case LANGUAGE_VEXT:
+            assemble<CommandMethordVEXT, PrinterQueryVEXT, LabelEditVEXT, PrinterControlVEXT,
+                     LabelFormatVEXT, ImageAndFontVEXT, PrinterConfigureVEXT>(printer_, language);
             break;
         default:
             connection->disconnect();

@@ -1,0 +1,201 @@
+// Command generator of the VEXT line language: a label is "SIZE", one keyword
+// line per element and "PRINT". Every line is formatted into a 300-byte buffer;
+// texts, barcode contents, image bits and file bytes follow as writes of their
+// own length, so they may hold any byte the field allows (NUL included). The
+// writes of one command are kept together under the printer's command lock.
+// Settings are read back from the printer registers (CommandMethordRegisters).
+#pragma once
+
+#include <cstddef>
+
+#include "languages/CommandMethordRegisters.h"
+
+namespace ORLN {
+
+class CommandMethordVEXT : public CommandMethordRegisters {
+  public:
+    explicit CommandMethordVEXT(Printer* printer) : CommandMethordRegisters(printer) {}
+
+    // Size of the buffer every command line is formatted into; a line that
+    // would not fit is refused with code 2.
+    static constexpr size_t kCommandSize = 300;
+    // Size of the buffer of a download header.
+    static constexpr size_t kHeaderSize = 100;
+
+    // ---- Status ----
+    // A reply that is not STX, four status bytes, ETX leaves the record as it
+    // was and throws code 17; an accepted one zeroes the whole record (size
+    // included) before the flags are set.
+    void getPrinterStatus(PrinterStatus* status) override;
+    // Nothing: the record is left untouched.
+    void getPrinterStatusEX(PrinterStatus* status) override;
+    PrinterLanguage getPrinterLanguage() override { return LANGUAGE_VEXT; }
+
+    // ---- Stored files and printer information ----
+    CommandErrorCode getFormatFileName(tagFileNameANSII* names, unsigned* count,
+                                       unsigned* bytes) override;
+    CommandErrorCode getFormatFileContent(char* name, char* buffer, unsigned* length,
+                                          unsigned* total) override;
+    // The name arrays must hold kFilesDataMaxNames (100) records: a list never
+    // yields more.
+    CommandErrorCode getImageFileName(tagFileNameANSII* names, unsigned* count,
+                                      unsigned* bytes) override;
+    CommandErrorCode getFontFileName(tagFileNameANSII* names, unsigned* count,
+                                     unsigned* bytes) override;
+    // first: free flash bytes; second: free DRAM bytes.
+    CommandErrorCode getRemainingMemory(unsigned* first, unsigned* second) override;
+    // The reply copied unchanged, cut to kPrinterNameSize - 1 characters.
+    char* getPrinterName(char* buffer) override;
+    // The reply copied unchanged, cut to kVersionTextSize - 1 characters.
+    char* getFirmwareVersion(char* buffer) override;
+    char* getSerialNumber(char* buffer) override;
+    // Writes the generator's own version text.
+    CommandErrorCode getSDKVersion(char* buffer) override;
+    int getPrintPcsNum(bool noRequest) override;
+    CommandErrorCode readCount(int* first, int* second, Data_Status* status) override;
+
+    // ---- Control ----
+    // A label count of 0 (or one above the signed range) writes nothing and
+    // returns COMMAND_INVALID_VALUE; copies 0 leaves the copies out.
+    CommandErrorCode print(unsigned count, unsigned copies) override;
+    CommandErrorCode feedLabel() override;
+    CommandErrorCode cut() override;
+    CommandErrorCode calibrate() override;
+    CommandErrorCode reboot() override;
+    CommandErrorCode printSelfCheckingPage() override;
+    CommandErrorCode printConfiguration() override;
+    CommandErrorCode SelfCheck() override;
+    CommandErrorCode ContinuePrint() override;
+    CommandErrorCode StopPrint() override;
+    CommandErrorCode CancelAll() override;
+
+    // ---- Settings and storage ----
+    // Settings whose value has no command in the language are refused with
+    // code 2 and an error line before anything is written.
+    CommandErrorCode restoreDefaults() override;
+    // A name holding "F," is written bare (the caller supplies its quotes),
+    // any other in quotes.
+    CommandErrorCode deleteFile(char* name) override;
+    CommandErrorCode formatFlash() override;
+    CommandErrorCode setClock(CLOCK clock) override;
+    CommandErrorCode setPrintSpeed(unsigned speed) override;
+    CommandErrorCode setDensity(unsigned density) override;
+    CommandErrorCode setPaperMode(PaperMode mode) override;
+    CommandErrorCode setSensorMode(SensorMode mode) override;
+    CommandErrorCode setTearOffset(int offset) override;
+    // The mode line, then the method line; a 0 half is left unchanged (the
+    // settings record uses 0 for "not given"). Both halves are checked before
+    // either is written.
+    CommandErrorCode setPrintPara(PrintMode mode, PrintMethod method) override;
+    CommandErrorCode setPrintMode(PrintMode mode) override;
+    CommandErrorCode setPrintMethod(PrintMethod method) override;
+    CommandErrorCode setLabelOffset(int horizontal, int vertical) override;
+    CommandErrorCode setPrintDirection(PrintDirection direction) override;
+    CommandErrorCode bindPrinter(char* text) override;
+    CommandErrorCode setReference(unsigned x, unsigned y) override;
+    CommandErrorCode StartingCounter(bool start) override;
+    CommandErrorCode StopCounting() override;
+
+    // ---- Downloads and stored formats ----
+    CommandErrorCode downloadFormat(unsigned char* data, unsigned length, char* name) override;
+    CommandErrorCode printStoredFormat(char* name, tagFormatKeyValueANSII* fields,
+                                       unsigned count) override;
+    // path "R:/NAME" or "E:/NAME" (1..8 characters, no byte that ends the
+    // header field); the file bytes follow the header as one write. Refusals
+    // return COMMAND_INVALID_VALUE (or SplitPath's result) with nothing written.
+    CommandErrorCode downloadTTF(unsigned char* data, unsigned length, char* path) override;
+    // As downloadTTF, for a 1-bit, one-plane PCX file.
+    CommandErrorCode downloadPCX(unsigned char* data, unsigned length, char* path) override;
+
+    // ---- Label composition ----
+    CommandErrorCode setLabelSize(unsigned width, unsigned height) override;
+    CommandErrorCode printText(unsigned x, unsigned y, char* font, char* text, unsigned length,
+                               ROTATED rotation, unsigned height, unsigned width,
+                               unsigned reverse) override;
+    CommandErrorCode printTextUseTTF(unsigned x, unsigned y, char* font, float size, char* text,
+                                     ROTATED rotation, unsigned a, unsigned b, unsigned c,
+                                     unsigned d) override;
+    CommandErrorCode printBarcode(unsigned a, unsigned b, unsigned c, unsigned d,
+                                  unsigned char* content, unsigned length) override;
+    // A type outside 1..9 leaves the symbology name empty.
+    CommandErrorCode printBarcode1D(unsigned x, unsigned y, unsigned type, unsigned rotation,
+                                    unsigned char* content, unsigned length, unsigned height,
+                                    unsigned hri, unsigned narrow, unsigned wide) override;
+    // ".PCX" or ".BMP" in the name picks the command; neither: COMMAND_NOT_SUPPORTED.
+    CommandErrorCode printStoredImage(unsigned x, unsigned y, const char* name) override;
+    CommandErrorCode PrintImage(unsigned x, unsigned y, unsigned bytesPerRow, unsigned rows,
+                                char* bits) override;
+    CommandErrorCode PrintImagePure(unsigned x, unsigned y, unsigned bytesPerRow, unsigned rows,
+                                    char* bits) override;
+    CommandErrorCode PrintRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
+                                    unsigned thickness) override;
+    CommandErrorCode PrintEllipse(unsigned x, unsigned y, unsigned width, unsigned height,
+                                  unsigned thickness) override;
+    CommandErrorCode PrintLine(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
+                               unsigned thickness) override;
+    CommandErrorCode PrintTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2, unsigned x3,
+                                   unsigned y3, unsigned thickness) override;
+    CommandErrorCode endFormat() override;
+    CommandErrorCode setColumn(unsigned columns) override;
+    CommandErrorCode setMeasuringUnit(MeasuringUnit unit) override;
+    CommandErrorCode clearPrintBuffer() override;
+    CommandErrorCode vexclabelstart(unsigned a, unsigned b, unsigned c, unsigned d,
+                                    unsigned e) override;
+    CommandErrorCode printBarcodePDF417(unsigned x, unsigned y, unsigned rotation,
+                                        unsigned char* content, unsigned length, unsigned security,
+                                        unsigned moduleHeight, unsigned moduleWidth, unsigned rows,
+                                        unsigned columns) override;
+    CommandErrorCode printBarcodeQRCODE(unsigned x, unsigned y, unsigned rotation,
+                                        unsigned char* content, unsigned length, unsigned char ecc,
+                                        unsigned moduleSize, unsigned model) override;
+    CommandErrorCode printBarcodeMAXICODE(unsigned x, unsigned y, unsigned char* content,
+                                          unsigned length, unsigned mode) override;
+    // Module size outside 1..40 or an unlisted rows x columns pair: code 2.
+    CommandErrorCode printBarcodeDMATRIX(unsigned x, unsigned y, unsigned rotation,
+                                         unsigned char* content, unsigned length, unsigned rows,
+                                         unsigned columns, unsigned moduleSize) override;
+    CommandErrorCode selectPrinterCodepage(int codepage) override;
+    CommandErrorCode TearModePostionSet(int position) override;
+    CommandErrorCode SetEnglishFont(char* font, int size) override;
+
+    // ---- RFID encoding: none in this language ----
+    CommandErrorCode rfidLogData() override;
+    CommandErrorCode rfidCalibrateTransponderPosition(unsigned char* a, unsigned char* b,
+                                                      unsigned char* c, unsigned char* d,
+                                                      unsigned char e) override;
+    CommandErrorCode rfidWriteFormat(unsigned char format, unsigned start, unsigned count,
+                                     unsigned char bank, char* data, unsigned length) override;
+    CommandErrorCode rfidReadFormat(unsigned char format, unsigned start, unsigned count,
+                                    unsigned char bank) override;
+    CommandErrorCode rfidRetriesNum(unsigned retries) override;
+    CommandErrorCode rfidReadAndWritePowerLevel(unsigned read, unsigned write) override;
+    CommandErrorCode rfidVerifyEncoding(unsigned char verify) override;
+    CommandErrorCode rfidLockOrUnlockTagMemory(unsigned char a, unsigned char b, unsigned char c,
+                                               unsigned char d) override;
+    CommandErrorCode rfidLockMemorySectionPermanently(unsigned a, unsigned b) override;
+    CommandErrorCode rfidSetUpParameters(unsigned a, unsigned char* b, unsigned c, unsigned d,
+                                         unsigned char e, unsigned char f, unsigned g) override;
+
+  private:
+    // One piece of a command: bytes and their count.
+    struct Piece {
+        const char* data;
+        size_t length;
+    };
+    // Writes the pieces in order, each as a write of its own (empty pieces are
+    // skipped), under the command lock, so no other exchange on this printer
+    // comes between them.
+    void send(std::initializer_list<Piece> pieces);
+    // A formatted line followed by the quoted content: the quote byte, the
+    // content, the quote byte, CR LF.
+    void sendQuoted(const char* operation, const char* line, size_t lineLength,
+                    const unsigned char* content, unsigned length, bool mayBeEmpty);
+    CommandErrorCode storeFile(const char* operation, const char* headerTemplate,
+                               unsigned char* data, unsigned length, char* path);
+    // The file list, keeping the names `keep` accepts.
+    CommandErrorCode listFiles(bool (*keep)(const char*), tagFileNameANSII* names, unsigned* count,
+                               unsigned* bytes);
+    char* readText(const char* request, char* buffer, unsigned size);
+};
+
+}  // namespace ORLN
