@@ -38,7 +38,7 @@ Formatted<N> formatLine(const char* operation, const char* templ, ...) {
     int length = std::vsnprintf(line.text, N, templ, args);
     va_end(args);
     if (length < 0 || static_cast<size_t>(length) >= N) {
-        LOGE(operation, " command does not fit its ", N, "-byte buffer");
+        LOGE(operation, "command does not fit its", N, "byte buffer");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     line.length = static_cast<size_t>(length);
@@ -82,8 +82,8 @@ void refuseFieldEnd(const char* operation, const char* field, const char* data, 
                     Field kind) {
     const char* bad = data ? fieldEnd(data, length, kind) : nullptr;
     if (bad == nullptr) return;
-    LOGE(operation, " ", field, " holds byte ", byte_2_str(bad, 1), " at ", bad - data,
-         ", which would end its field");
+    LOGE(operation, field, "holds byte", byte_2_str(bad, 1), "at", bad - data,
+         "which would end its field");
     throw ExceptionSDK(INVALID_PARAMETER);
 }
 
@@ -92,7 +92,7 @@ void refuseName(const char* operation, const char* field, const char* name, Fiel
 }
 
 [[noreturn]] void refuseSetting(const char* operation, int value) {
-    LOGE(operation, " value ", value, " has no command in this language");
+    LOGE(operation, "value", value, "has no command in this language");
     throw ExceptionSDK(INVALID_PARAMETER);
 }
 
@@ -170,7 +170,7 @@ void CommandMethordVEXT::sendQuoted(const char* operation, const char* line, siz
                                     const unsigned char* content, unsigned length,
                                     bool mayBeEmpty) {
     if (length > kMaxLength || (length == 0 && !mayBeEmpty) || (content == nullptr && length)) {
-        LOGE(operation, " content length invalid ", static_cast<int>(length));
+        LOGE(operation, "content length invalid", static_cast<int>(length));
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     const char* data = reinterpret_cast<const char*>(content);
@@ -188,7 +188,7 @@ void CommandMethordVEXT::getPrinterStatus(PrinterStatus* status) {
     int received = 0;
     Reply reply(ReadStringData(kStatusRequest, &received));
     if (!vextParseStatus(reply.get(), static_cast<size_t>(received), status)) {
-        LOGE("CommandMethordVEXT::getPrinterStatus reply is not a status reply: ",
+        LOGE("CommandMethordVEXT::getPrinterStatus reply is not a status reply",
              byte_2_str_space(reply.get(), received));
         throw ExceptionSDK(INVALID_DATA);
     }
@@ -219,9 +219,8 @@ CommandErrorCode CommandMethordVEXT::listFiles(bool (*keep)(const char*), tagFil
     Reply reply(ReadStringToString(request, &received, end));
     FileListReport report = vextParseFileList(reply.get(), reply ? received : 0, files.get());
     if (report.droppedEntries || report.droppedLongNames || report.droppedNulNames)
-        LOGW("CommandMethordVEXT file list: names beyond 100 ", report.droppedEntries,
-             ", too long ", report.droppedLongNames, ", holding NUL ", report.droppedNulNames,
-             " left out");
+        LOGW("CommandMethordVEXT file list left out names beyond 100:", report.droppedEntries,
+             "too long:", report.droppedLongNames, "holding NUL:", report.droppedNulNames);
     if (report.unterminated) LOGW("CommandMethordVEXT file list ended without its end mark");
     unsigned kept = 0;
     for (uint32_t i = 0; i < files->count; ++i) {
@@ -292,7 +291,7 @@ CommandErrorCode CommandMethordVEXT::readCount(int*, int*, Data_Status*) {
 
 CommandErrorCode CommandMethordVEXT::print(unsigned count, unsigned copies) {
     if (count == 0 || count > kMaxLength || copies > kMaxLength) {
-        LOGE("CommandMethordVEXT::print label count ", d(count), " copies ", d(copies), " invalid");
+        LOGE("CommandMethordVEXT::print label count", d(count), "copies", d(copies), "invalid");
         return COMMAND_INVALID_VALUE;
     }
     Line line = copies == 0 ? VEXT_LINE("CommandMethordVEXT::print", "PRINT %d\r\n", d(count))
@@ -504,23 +503,23 @@ CommandErrorCode CommandMethordVEXT::printStoredFormat(char*, tagFormatKeyValueA
 CommandErrorCode CommandMethordVEXT::storeFile(const char* operation, const char* headerTemplate,
                                                unsigned char* data, unsigned length, char* path) {
     if (data == nullptr || length == 0 || length > kMaxLength) {
-        LOGE(operation, " file data invalid, length ", d(length));
+        LOGE(operation, "file data invalid, length", d(length));
         return COMMAND_INVALID_VALUE;
     }
     char drive[2] = {0};
     std::vector<char> name(path ? std::strlen(path) + 1 : 1, '\0');
     int split = SplitPath(path, drive, name.data());
     if (split != 0) {
-        LOGE(operation, " path invalid ", text(path));
+        LOGE(operation, "path invalid", text(path));
         return static_cast<CommandErrorCode>(split);
     }
     if (drive[0] != 'R' && drive[0] != 'E') {
-        LOGE(operation, " drive should be R or E ", text(path));
+        LOGE(operation, "drive should be R or E", text(path));
         return COMMAND_INVALID_VALUE;
     }
     if (!CheckStoredName(name.data()) ||
         fieldEnd(name.data(), std::strlen(name.data()), Field::Header) != nullptr) {
-        LOGE(operation, " stored name invalid ", name.data());
+        LOGE(operation, "stored name invalid", name.data());
         return COMMAND_INVALID_VALUE;
     }
     Formatted<kHeaderSize> header;
@@ -538,7 +537,7 @@ CommandErrorCode CommandMethordVEXT::downloadTTF(unsigned char* data, unsigned l
 
 CommandErrorCode CommandMethordVEXT::downloadPCX(unsigned char* data, unsigned length, char* path) {
     if (data == nullptr || length < kPcxHeaderSize || !IsBlackWhitePCX(data)) {
-        LOGE("CommandMethordVEXT::downloadPCX not a 1-bit PCX file, length ", d(length));
+        LOGE("CommandMethordVEXT::downloadPCX not a 1-bit PCX file, length", d(length));
         return COMMAND_INVALID_VALUE;
     }
     return storeFile("CommandMethordVEXT::downloadPCX", "~DY%s:%s,B,X,%d,,", data, length, path);
@@ -597,7 +596,7 @@ CommandErrorCode CommandMethordVEXT::printStoredImage(unsigned x, unsigned y, co
                         : std::strstr(stored, ".BMP") ? "PUTBMP %d,%d,\"%s\"\r\n"
                                                       : nullptr;
     if (templ == nullptr) {
-        LOGE(operation, " name holds neither .PCX nor .BMP ", stored);
+        LOGE(operation, "name holds neither .PCX nor .BMP", stored);
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     refuseName(operation, "name", stored, Field::Quoted);
@@ -611,7 +610,7 @@ CommandErrorCode CommandMethordVEXT::PrintImage(unsigned x, unsigned y, unsigned
     const char* operation = "CommandMethordVEXT::PrintImage";
     uint64_t total = static_cast<uint64_t>(bytesPerRow) * rows;
     if (bits == nullptr || total == 0 || total > kMaxLength) {
-        LOGE(operation, " image invalid, bytes per row ", bytesPerRow, " rows ", rows);
+        LOGE(operation, "image invalid, bytes per row", bytesPerRow, "rows", rows);
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     Line line =
@@ -719,11 +718,11 @@ CommandErrorCode CommandMethordVEXT::printBarcodeDMATRIX(unsigned x, unsigned y,
                                                          unsigned moduleSize) {
     const char* operation = "CommandMethordVEXT::printBarcodeDMATRIX";
     if (moduleSize < 1 || moduleSize > 40) {
-        LOGE(operation, " module size invalid ", moduleSize);
+        LOGE(operation, "module size invalid", moduleSize);
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     if (!ValidRowsColumnsDM(d(rows), d(columns))) {
-        LOGE(operation, " rows ", d(rows), " columns ", d(columns), " not a symbol size");
+        LOGE(operation, "rows", d(rows), "columns", d(columns), "not a symbol size");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     // No comma between the last number and the opening quote.
@@ -762,8 +761,7 @@ CommandErrorCode CommandMethordVEXT::selectPrinterCodepage(int codepage) {
             command = "CODEPAGE UTF-8\r\n";
             break;
         default:
-            LOGE("CommandMethordVEXT::selectPrinterCodepage code page ", codepage,
-                 " not supported");
+            LOGE("CommandMethordVEXT::selectPrinterCodepage code page", codepage, "not supported");
             return COMMAND_NOT_SUPPORTED;
     }
     send({{command, std::strlen(command)}});
