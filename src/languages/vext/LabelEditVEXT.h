@@ -9,6 +9,10 @@ namespace ORLN {
 class LabelEditVEXT : public LabelEdit {
   public:
     using LabelEdit::LabelEdit;
+
+    // A code page the language has no command for is code 2 (nothing is
+    // written), so a caller never takes it for a selected code page.
+    CommandErrorCode selectPrinterCodepage(int codepage) override;
 };
 
 }  // namespace ORLN
