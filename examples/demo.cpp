@@ -1,6 +1,7 @@
-/* Example: composes a shipping label in the VEXZ language through the public C
- * interface, prints it once with two copies, and writes the command stream to
- * out/sample-vexz.prn through the file trace (port type 8). Run it with
+/* Example: composes a shipping label through the public C interface, prints it
+ * once with two copies, and writes the command stream through the file trace
+ * (port type 8): in the VEXZ language to out/sample-vexz.prn and in the VEXT
+ * language to out/sample-vext.prn. Run it with
  * scripts/demo. The program is C++ only because PrintEllipse is one of the
  * functions exported under a name that carries its parameter types. */
 #include <cstdio>
@@ -16,19 +17,19 @@ static int report(const char* call, int rc) {
     return rc;
 }
 
-int main(void) {
-    const char* output = "out/sample-vexz.prn";
+/* Composes the label in `language` into `output`; returns the bytes written. */
+static long shippingLabel(int language, const char* languageName, const char* output) {
     char version[16];
     void* printer = NULL;
     long bytes = 0;
     std::FILE* f;
 
     GetSDKVersion(version);
-    printf("LabelPrinterSDK %s: VEXZ shipping label into %s\n", version, output);
+    printf("LabelPrinterSDK %s: %s shipping label into %s\n", version, languageName, output);
 
-    if (report("ConnectPrinter(file trace, VEXZ)",
-               ConnectPrinter(LPSDK_PORT_FILE, output, LANGUAGE_VEXZ, &printer)) != LPSDK_OK)
-        return 1;
+    if (report("ConnectPrinter(file trace)",
+               ConnectPrinter(LPSDK_PORT_FILE, output, language, &printer)) != LPSDK_OK)
+        return 0;
 
     /* A 4 x 3 inch label at 203 dpi. */
     report("SetLabelSize(812, 609)", SetLabelSize(printer, 812, 609));
@@ -46,8 +47,8 @@ int main(void) {
            PrintBarcode1D(printer, 40, 170, BARCODE_CODE128, ROTATED_0, "1Z999AA10123456784", 100,
                           1, 2, 5));
     report("PrintBarcodeQR(40, 330, 0, url, 'M', 5, 2)",
-           PrintBarcodeQR(printer, 40, 330, ROTATED_0, "https://track.example/1Z999AA1", 30, 'M',
-                          5, 2));
+           PrintBarcodeQR(printer, 40, 330, ROTATED_0, "https://track.example/1Z999AA1", 30, 'M', 5,
+                          2));
     report("PrintBarcodeDatamatrix(300, 340, 0, ..., 0, 0, 6)",
            PrintBarcodeDatamatrix(printer, 300, 340, ROTATED_0, "PKG-0001^A", 10, 0, 0, 6));
     report("PrintEllipse(520, 360, 200, 120, 4)", PrintEllipse(printer, 520, 360, 200, 120, 4));
@@ -56,19 +57,33 @@ int main(void) {
     report("PrintLabel(1, 2)", PrintLabel(printer, 1, 2));
     report("DisconnectPrinter", DisconnectPrinter(printer));
 
-    /* The command stream is plain text (the picture is hexadecimal): show it. */
+    /* Show the command stream; bytes that are not printable text (a picture's
+     * bits, control bytes) appear as \xNN. */
     f = std::fopen(output, "rb");
     if (f) {
         char chunk[512];
         size_t n;
         printf("--- %s ---\n", output);
         while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-            std::fwrite(chunk, 1, n, stdout);
+            for (size_t i = 0; i < n; ++i) {
+                unsigned char c = static_cast<unsigned char>(chunk[i]);
+                if (c == '\n' || (c >= 0x20 && c < 0x7F))
+                    std::putchar(c);
+                else if (c != '\r')
+                    printf("\\x%02x", c);
+            }
             bytes += static_cast<long>(n);
         }
         printf("\n--- end ---\n");
         std::fclose(f);
     }
-    printf("wrote %ld bytes to %s; %d call(s) failed\n", bytes, output, failures);
-    return failures == 0 && bytes > 0 ? 0 : 1;
+    printf("wrote %ld bytes to %s\n", bytes, output);
+    return bytes;
+}
+
+int main(void) {
+    long vexz = shippingLabel(LANGUAGE_VEXZ, "VEXZ", "out/sample-vexz.prn");
+    long vext = shippingLabel(LANGUAGE_VEXT, "VEXT", "out/sample-vext.prn");
+    printf("%d call(s) failed\n", failures);
+    return failures == 0 && vexz > 0 && vext > 0 ? 0 : 1;
 }
