@@ -21,20 +21,12 @@ using lpsdk_test::FakeConnection;
 using lpsdk_test::LogCapture;
 using vext_test::bytes;
 using vext_test::chars;
+using vext_test::codeOf;
 using vext_test::fileList;
 using vext_test::statusReply;
 using vext_test::Writes;
 
 namespace {
-
-int codeOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const ExceptionSDK& e) {
-        return e.GetErrorCode();
-    }
-    return 0;
-}
 
 class VextGenerator : public ::testing::Test {
   protected:

@@ -1,14 +1,26 @@
 // Helpers shared by the VEXT tests.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "languages/vext/CommandMethordVEXT.h"
+#include "util/ExceptionSDK.h"
 
 namespace vext_test {
 
 using Writes = std::vector<std::string>;
+
+// The code an operation throws, or 0.
+inline int codeOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const ORLN::ExceptionSDK& e) {
+        return e.GetErrorCode();
+    }
+    return 0;
+}
 
 inline unsigned char* bytes(const char* s) {
     return reinterpret_cast<unsigned char*>(const_cast<char*>(s));
