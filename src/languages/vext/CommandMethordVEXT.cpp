@@ -158,7 +158,7 @@ constexpr unsigned kPcxHeaderSize = 128;
 // ---- Writing ---------------------------------------------------------------------------
 
 void CommandMethordVEXT::send(std::initializer_list<Piece> pieces) {
-    std::lock_guard<std::mutex> lock(getPrinter()->commandLock());
+    std::lock_guard lock(getPrinter()->commandLock());
     for (const Piece& piece : pieces) {
         if (piece.length == 0) continue;
         int written = 0;
