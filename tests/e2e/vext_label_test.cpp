@@ -159,6 +159,42 @@ TEST_F(VextOverTcp, AnswersStatusInformationAndLists) {
     EXPECT_EQ(second, 256 * 1024);
 }
 
+TEST_F(VextOverTcp, ReadsTheSettingsFromTheSharedRegisters) {
+    const struct {
+        const char* request;
+        const char* value;
+    } registers[] = {
+        {"~WN00@eep,r,0x0f,0,15~\r\n", "00007F"},  // 127 mm/s: 5 inches per second
+        {"~WN00@eep,r,12,0,7~\r\n", "00000F"},     // density 15
+        {"~WN00@eep,r,1C,0,2~\r\n", "000002"},     // gap
+        {"~WN00@eep,r,0x0D,0,1~\r\n", "000001"},   // thermal transfer
+        {"~WN00@eep,r,0x1C,4,7~\r\n", "000001"},   // tear off
+        {"~WN00@eep,r,0x18,0,7~\r\n", "000008"},   // 203 dpi
+        {"~WN00@eep,r,0x2B,0,2~\r\n", "000001"},   // gap sensor
+        {"~WN00@eep,r,0x48,0,1~\r\n", "000001"},   // inverted
+        {"~WN00@eep,r,0x1C,0,2~\r\n", "000001"},   // then the length of register 0x1B
+        {"~WN00@eep,r,0x1B,0,15~\r\n", "000258"},  // 600 dots
+        {"~WN00@eep,r,0x0C,0,15~\r\n", "000010"},  // horizontal offset -16
+        {"~WN00@eep,r,0x01,8,15~\r\n", "000083"},  // vertical offset -3
+        {"~WN00@eep,r,0x01,0,7~\r\n", "000085"},   // tear offset -5
+    };
+    for (const auto& r : registers) printer.answer(r.request, Reply().send(r.value));
+    PrintParams params{};
+    ASSERT_EQ(GetPrintParams(h, &params), 0);
+    EXPECT_EQ(params.printSpeed, 5);
+    EXPECT_EQ(params.printDensity, 15);
+    EXPECT_EQ(params.paperMode, PAPER_MODE_GAP);
+    EXPECT_EQ(params.printMethod, PRINT_METHOD_THERMAL_TRANSFER);
+    EXPECT_EQ(params.printMode, PRINT_MODE_TEAR_OFF);
+    EXPECT_EQ(params.resolution, 203);
+    EXPECT_EQ(params.sensorMode, SENSOR_MODE_GAP);
+    EXPECT_EQ(params.printDirection, PRINT_DIRECTION_INVERTED);
+    EXPECT_EQ(params.labelLength, 600);
+    EXPECT_EQ(params.horizontalOffset, -16);
+    EXPECT_EQ(params.verticalOffset, -3);
+    EXPECT_EQ(params.tearOffset, -5);
+}
+
 TEST_F(VextOverTcp, RefusesASettingWithoutCommandBeforeSending) {
     EXPECT_EQ(SetPaperMode(h, 4), 2);
     EXPECT_EQ(SetPrintSpeed(h, 3), 0);
