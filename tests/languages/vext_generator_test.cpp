@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -761,17 +762,32 @@ TEST_F(VextGenerator, KeepsTheWritesOfOneElementTogether) {
     });
     std::atomic<bool> done{false};
     std::atomic<int> polls{0};
+    std::atomic<int> composed{0};
+    auto waitForChange = [&done](const std::atomic<int>& counter, int seen) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done && counter == seen && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return counter != seen;
+    };
+    // The two threads take turns: a poll starts as soon as an element has
+    // been written, while the next one is being written, so that without the
+    // lock its request lands inside an element.
     std::thread poller([&] {
         while (!done) {
             PrinterStatus status{};
             gen.getPrinterStatus(&status);
             ++polls;
+            waitForChange(composed, composed.load());
         }
     });
-    int composed = 0;
-    while (composed < 300 || polls < 300) {
-        gen.printText(1, 2, chars("3"), chars("ABC"), 3, ROTATED_0, 1, 1, 0);
-        ++composed;
+    for (int burst = 0; burst < 20; ++burst) {
+        int seen = polls;
+        for (int i = 0; i < 5; ++i, ++composed)
+            gen.printText(1, 2, chars("3"), chars("ABC"), 3, ROTATED_0, 1, 1, 0);
+        if (!waitForChange(polls, seen)) {
+            ADD_FAILURE() << "the status poll made no progress";
+            break;
+        }
     }
     done = true;
     poller.join();
@@ -791,7 +807,7 @@ TEST_F(VextGenerator, KeepsTheWritesOfOneElementTogether) {
         i += element.size();
         ++elements;
     }
-    EXPECT_EQ(elements, static_cast<size_t>(composed));
+    EXPECT_EQ(elements, static_cast<size_t>(composed.load()));
 }
 
 }  // namespace
