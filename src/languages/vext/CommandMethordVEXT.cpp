@@ -522,11 +522,8 @@ CommandErrorCode CommandMethordVEXT::storeFile(const char* operation, const char
         LOGE(operation, "stored name invalid", name.data());
         return COMMAND_INVALID_VALUE;
     }
-    Formatted<kHeaderSize> header;
-    // The drive is one letter, the name at most 8 and the length 10 digits:
-    // the header always fits.
-    int n = std::snprintf(header.text, kHeaderSize, headerTemplate, drive, name.data(), d(length));
-    header.length = static_cast<size_t>(n);
+    Formatted<kHeaderSize> header =
+        formatLine<kHeaderSize>(operation, headerTemplate, drive, name.data(), d(length));
     send({{header.text, header.length}, {reinterpret_cast<const char*>(data), length}});
     return COMMAND_SUCCESS;
 }
