@@ -158,7 +158,7 @@ constexpr unsigned kPcxHeaderSize = 128;
 // ---- Writing ---------------------------------------------------------------------------
 
 void CommandMethordVEXT::send(std::initializer_list<Piece> pieces) {
-    std::lock_guard lock(getPrinter()->commandLock());
+    std::lock_guard<std::recursive_mutex> lock(exchangeLock());
     for (const Piece& piece : pieces) {
         if (piece.length == 0) continue;
         int written = 0;
@@ -185,6 +185,8 @@ void CommandMethordVEXT::getPrinterStatus(PrinterStatus* status) {
         LOGE("CommandMethordVEXT::getPrinterStatus status is NULL");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
+    // Read until the line goes quiet, so that a longer reply is seen whole
+    // and refused rather than taken for a status.
     int received = 0;
     Reply reply(ReadStringData(kStatusRequest, &received));
     if (!vextParseStatus(reply.get(), static_cast<size_t>(received), status)) {
@@ -194,17 +196,7 @@ void CommandMethordVEXT::getPrinterStatus(PrinterStatus* status) {
     }
 }
 
-void CommandMethordVEXT::getPrinterStatusEX(PrinterStatus*) {}
-
 // ---- Stored files and printer information ---------------------------------------------
-
-CommandErrorCode CommandMethordVEXT::getFormatFileName(tagFileNameANSII*, unsigned*, unsigned*) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXT::getFormatFileContent(char*, char*, unsigned*, unsigned*) {
-    return COMMAND_NOT_SUPPORTED;
-}
 
 CommandErrorCode CommandMethordVEXT::listFiles(bool (*keep)(const char*), tagFileNameANSII* names,
                                                unsigned* count, unsigned* bytes) {
@@ -279,14 +271,6 @@ CommandErrorCode CommandMethordVEXT::getSDKVersion(char* buffer) {
     return COMMAND_SUCCESS;
 }
 
-int CommandMethordVEXT::getPrintPcsNum(bool) {
-    return 0;
-}
-
-CommandErrorCode CommandMethordVEXT::readCount(int*, int*, Data_Status*) {
-    return COMMAND_SUCCESS;
-}
-
 // ---- Control ---------------------------------------------------------------------------
 
 CommandErrorCode CommandMethordVEXT::print(unsigned count, unsigned copies) {
@@ -328,22 +312,6 @@ CommandErrorCode CommandMethordVEXT::printSelfCheckingPage() {
 
 CommandErrorCode CommandMethordVEXT::printConfiguration() {
     return printSelfCheckingPage();
-}
-
-CommandErrorCode CommandMethordVEXT::SelfCheck() {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXT::ContinuePrint() {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXT::StopPrint() {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXT::CancelAll() {
-    return COMMAND_SUCCESS;
 }
 
 // ---- Settings and storage ----------------------------------------------------------
@@ -472,33 +440,13 @@ CommandErrorCode CommandMethordVEXT::setPrintDirection(PrintDirection direction)
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXT::bindPrinter(char*) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXT::setReference(unsigned x, unsigned y) {
     Line line = VEXT_LINE("CommandMethordVEXT::setReference", "REFERENCE %d,%d\r\n", d(x), d(y));
     send({{line.text, line.length}});
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXT::StartingCounter(bool) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXT::StopCounting() {
-    return COMMAND_NOT_SUPPORTED;
-}
-
 // ---- Downloads and stored formats --------------------------------------------------
-
-CommandErrorCode CommandMethordVEXT::downloadFormat(unsigned char*, unsigned, char*) {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXT::printStoredFormat(char*, tagFormatKeyValueANSII*, unsigned) {
-    return COMMAND_SUCCESS;
-}
 
 CommandErrorCode CommandMethordVEXT::storeFile(const char* operation, const char* headerTemplate,
                                                unsigned char* data, unsigned length, char* path) {
@@ -562,17 +510,6 @@ CommandErrorCode CommandMethordVEXT::printText(unsigned x, unsigned y, char* fon
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXT::printTextUseTTF(unsigned, unsigned, char*, float, char*,
-                                                     ROTATED, unsigned, unsigned, unsigned,
-                                                     unsigned) {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXT::printBarcode(unsigned, unsigned, unsigned, unsigned,
-                                                  unsigned char*, unsigned) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXT::printBarcode1D(unsigned x, unsigned y, unsigned type,
                                                     unsigned rotation, unsigned char* content,
                                                     unsigned length, unsigned height, unsigned hri,
@@ -616,10 +553,6 @@ CommandErrorCode CommandMethordVEXT::PrintImage(unsigned x, unsigned y, unsigned
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXT::PrintImagePure(unsigned, unsigned, unsigned, unsigned, char*) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXT::PrintRectangle(unsigned x, unsigned y, unsigned width,
                                                     unsigned height, unsigned thickness) {
     Line line = VEXT_LINE("CommandMethordVEXT::PrintRectangle", "BOX %d,%d,%d,%d,%d\r\n", d(x),
@@ -656,25 +589,8 @@ CommandErrorCode CommandMethordVEXT::PrintTriangle(unsigned x1, unsigned y1, uns
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXT::endFormat() {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXT::setColumn(unsigned) {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXT::setMeasuringUnit(MeasuringUnit) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXT::clearPrintBuffer() {
     send({{"CLS\r\n", 5}});
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXT::vexclabelstart(unsigned, unsigned, unsigned, unsigned,
-                                                    unsigned) {
     return COMMAND_SUCCESS;
 }
 
@@ -763,62 +679,6 @@ CommandErrorCode CommandMethordVEXT::selectPrinterCodepage(int codepage) {
     }
     send({{command, std::strlen(command)}});
     return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXT::TearModePostionSet(int) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXT::SetEnglishFont(char*, int) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-// ---- RFID encoding: none in this language ---------------------------------------------
-
-CommandErrorCode CommandMethordVEXT::rfidLogData() {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXT::rfidCalibrateTransponderPosition(
-    unsigned char*, unsigned char*, unsigned char*, unsigned char*, unsigned char) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXT::rfidWriteFormat(unsigned char, unsigned, unsigned,
-                                                     unsigned char, char*, unsigned) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXT::rfidReadFormat(unsigned char, unsigned, unsigned,
-                                                    unsigned char) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXT::rfidRetriesNum(unsigned) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXT::rfidReadAndWritePowerLevel(unsigned, unsigned) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXT::rfidVerifyEncoding(unsigned char) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXT::rfidLockOrUnlockTagMemory(unsigned char, unsigned char,
-                                                               unsigned char, unsigned char) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXT::rfidLockMemorySectionPermanently(unsigned, unsigned) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXT::rfidSetUpParameters(unsigned, unsigned char*, unsigned,
-                                                         unsigned, unsigned char, unsigned char,
-                                                         unsigned) {
-    return COMMAND_NOT_SUPPORTED;
 }
 
 }  // namespace ORLN

@@ -3,7 +3,8 @@
 // texts, barcode contents, image bits and file bytes follow as writes of their
 // own length, so they may hold any byte the field allows (NUL included). The
 // writes of one command are kept together under the printer's command lock.
-// Settings are read back from the printer registers (CommandMethordRegisters).
+// Settings are read back from the printer registers (CommandMethordRegisters);
+// the slots the language lacks keep the base's defaults.
 #pragma once
 
 #include <cstddef>
@@ -27,15 +28,9 @@ class CommandMethordVEXT : public CommandMethordRegisters {
     // was and throws code 17; an accepted one zeroes the whole record (size
     // included) before the flags are set.
     void getPrinterStatus(PrinterStatus* status) override;
-    // Nothing: the record is left untouched.
-    void getPrinterStatusEX(PrinterStatus* status) override;
     PrinterLanguage getPrinterLanguage() override { return LANGUAGE_VEXT; }
 
     // ---- Stored files and printer information ----
-    CommandErrorCode getFormatFileName(tagFileNameANSII* names, unsigned* count,
-                                       unsigned* bytes) override;
-    CommandErrorCode getFormatFileContent(char* name, char* buffer, unsigned* length,
-                                          unsigned* total) override;
     // The name arrays must hold kFilesDataMaxNames (100) records: a list never
     // yields more.
     CommandErrorCode getImageFileName(tagFileNameANSII* names, unsigned* count,
@@ -51,8 +46,6 @@ class CommandMethordVEXT : public CommandMethordRegisters {
     char* getSerialNumber(char* buffer) override;
     // Writes the generator's own version text.
     CommandErrorCode getSDKVersion(char* buffer) override;
-    int getPrintPcsNum(bool noRequest) override;
-    CommandErrorCode readCount(int* first, int* second, Data_Status* status) override;
 
     // ---- Control ----
     // A label count of 0 (or one above the signed range) writes nothing and
@@ -64,10 +57,6 @@ class CommandMethordVEXT : public CommandMethordRegisters {
     CommandErrorCode reboot() override;
     CommandErrorCode printSelfCheckingPage() override;
     CommandErrorCode printConfiguration() override;
-    CommandErrorCode SelfCheck() override;
-    CommandErrorCode ContinuePrint() override;
-    CommandErrorCode StopPrint() override;
-    CommandErrorCode CancelAll() override;
 
     // ---- Settings and storage ----
     // Settings whose value has no command in the language are refused with
@@ -91,15 +80,9 @@ class CommandMethordVEXT : public CommandMethordRegisters {
     CommandErrorCode setPrintMethod(PrintMethod method) override;
     CommandErrorCode setLabelOffset(int horizontal, int vertical) override;
     CommandErrorCode setPrintDirection(PrintDirection direction) override;
-    CommandErrorCode bindPrinter(char* text) override;
     CommandErrorCode setReference(unsigned x, unsigned y) override;
-    CommandErrorCode StartingCounter(bool start) override;
-    CommandErrorCode StopCounting() override;
 
     // ---- Downloads and stored formats ----
-    CommandErrorCode downloadFormat(unsigned char* data, unsigned length, char* name) override;
-    CommandErrorCode printStoredFormat(char* name, tagFormatKeyValueANSII* fields,
-                                       unsigned count) override;
     // path "R:/NAME" or "E:/NAME" (1..8 characters, no byte that ends the
     // header field); the file bytes follow the header as one write. Refusals
     // return COMMAND_INVALID_VALUE (or SplitPath's result) with nothing written.
@@ -112,21 +95,14 @@ class CommandMethordVEXT : public CommandMethordRegisters {
     CommandErrorCode printText(unsigned x, unsigned y, char* font, char* text, unsigned length,
                                ROTATED rotation, unsigned height, unsigned width,
                                unsigned reverse) override;
-    CommandErrorCode printTextUseTTF(unsigned x, unsigned y, char* font, float size, char* text,
-                                     ROTATED rotation, unsigned a, unsigned b, unsigned c,
-                                     unsigned d) override;
-    CommandErrorCode printBarcode(unsigned a, unsigned b, unsigned c, unsigned d,
-                                  unsigned char* content, unsigned length) override;
     // A type outside 1..9 leaves the symbology name empty.
     CommandErrorCode printBarcode1D(unsigned x, unsigned y, unsigned type, unsigned rotation,
                                     unsigned char* content, unsigned length, unsigned height,
                                     unsigned hri, unsigned narrow, unsigned wide) override;
-    // ".PCX" or ".BMP" in the name picks the command; neither: COMMAND_NOT_SUPPORTED.
+    // ".PCX" or ".BMP" in the name picks the command; neither: code 2.
     CommandErrorCode printStoredImage(unsigned x, unsigned y, const char* name) override;
     CommandErrorCode PrintImage(unsigned x, unsigned y, unsigned bytesPerRow, unsigned rows,
                                 char* bits) override;
-    CommandErrorCode PrintImagePure(unsigned x, unsigned y, unsigned bytesPerRow, unsigned rows,
-                                    char* bits) override;
     CommandErrorCode PrintRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
                                     unsigned thickness) override;
     CommandErrorCode PrintEllipse(unsigned x, unsigned y, unsigned width, unsigned height,
@@ -135,12 +111,7 @@ class CommandMethordVEXT : public CommandMethordRegisters {
                                unsigned thickness) override;
     CommandErrorCode PrintTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2, unsigned x3,
                                    unsigned y3, unsigned thickness) override;
-    CommandErrorCode endFormat() override;
-    CommandErrorCode setColumn(unsigned columns) override;
-    CommandErrorCode setMeasuringUnit(MeasuringUnit unit) override;
     CommandErrorCode clearPrintBuffer() override;
-    CommandErrorCode vexclabelstart(unsigned a, unsigned b, unsigned c, unsigned d,
-                                    unsigned e) override;
     CommandErrorCode printBarcodePDF417(unsigned x, unsigned y, unsigned rotation,
                                         unsigned char* content, unsigned length, unsigned security,
                                         unsigned moduleHeight, unsigned moduleWidth, unsigned rows,
@@ -148,6 +119,8 @@ class CommandMethordVEXT : public CommandMethordRegisters {
     CommandErrorCode printBarcodeQRCODE(unsigned x, unsigned y, unsigned rotation,
                                         unsigned char* content, unsigned length, unsigned char ecc,
                                         unsigned moduleSize, unsigned model) override;
+    // Code 11: the language has no MaxiCode, and a label must not lose an
+    // element silently.
     CommandErrorCode printBarcodeMAXICODE(unsigned x, unsigned y, unsigned char* content,
                                           unsigned length, unsigned mode) override;
     // Module size outside 1..40 or an unlisted rows x columns pair: code 2.
@@ -155,26 +128,6 @@ class CommandMethordVEXT : public CommandMethordRegisters {
                                          unsigned char* content, unsigned length, unsigned rows,
                                          unsigned columns, unsigned moduleSize) override;
     CommandErrorCode selectPrinterCodepage(int codepage) override;
-    CommandErrorCode TearModePostionSet(int position) override;
-    CommandErrorCode SetEnglishFont(char* font, int size) override;
-
-    // ---- RFID encoding: none in this language ----
-    CommandErrorCode rfidLogData() override;
-    CommandErrorCode rfidCalibrateTransponderPosition(unsigned char* a, unsigned char* b,
-                                                      unsigned char* c, unsigned char* d,
-                                                      unsigned char e) override;
-    CommandErrorCode rfidWriteFormat(unsigned char format, unsigned start, unsigned count,
-                                     unsigned char bank, char* data, unsigned length) override;
-    CommandErrorCode rfidReadFormat(unsigned char format, unsigned start, unsigned count,
-                                    unsigned char bank) override;
-    CommandErrorCode rfidRetriesNum(unsigned retries) override;
-    CommandErrorCode rfidReadAndWritePowerLevel(unsigned read, unsigned write) override;
-    CommandErrorCode rfidVerifyEncoding(unsigned char verify) override;
-    CommandErrorCode rfidLockOrUnlockTagMemory(unsigned char a, unsigned char b, unsigned char c,
-                                               unsigned char d) override;
-    CommandErrorCode rfidLockMemorySectionPermanently(unsigned a, unsigned b) override;
-    CommandErrorCode rfidSetUpParameters(unsigned a, unsigned char* b, unsigned c, unsigned d,
-                                         unsigned char e, unsigned char f, unsigned g) override;
 
   private:
     // One piece of a command: bytes and their count.
