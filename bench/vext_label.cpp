@@ -1,6 +1,7 @@
 // A 10-element VEXT label composed and printed through the C interface into
 // the file trace, against a plain loop that formats the same commands with
-// snprintf and writes the same bytes in the same number of fwrite calls.
+// snprintf and writes the same bytes in the same number of fwrite calls, on a
+// buffered and on an unbuffered stream.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -25,8 +26,11 @@ void BM_VextLabelThroughTheCInterface(benchmark::State& state) {
 }
 BENCHMARK(BM_VextLabelThroughTheCInterface);
 
+// Argument 1: the stream unbuffered, as the file trace writes (one system call
+// per write); 0: buffered by the C library.
 void BM_VextSnprintfFwriteBaseline(benchmark::State& state) {
     std::FILE* f = std::fopen("/dev/null", "w+b");
+    if (state.range(0) == 1) std::setvbuf(f, nullptr, _IONBF, 0);
     char b[300];
     auto put = [&](int n) { std::fwrite(b, 1, static_cast<size_t>(n), f); };
     auto raw = [&](const char* s) { std::fwrite(s, 1, std::strlen(s), f); };
@@ -58,7 +62,7 @@ void BM_VextSnprintfFwriteBaseline(benchmark::State& state) {
     std::fclose(f);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_VextSnprintfFwriteBaseline);
+BENCHMARK(BM_VextSnprintfFwriteBaseline)->Arg(0)->Arg(1);
 
 }  // namespace
 
