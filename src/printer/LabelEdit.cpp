@@ -45,11 +45,39 @@ void LabelEdit::checkContentLength(const char* operation, unsigned length, bool 
                     operation, "content_len param invalid ", static_cast<int>(length));
 }
 
+const LabelEdit::LabelSizeRule& LabelEdit::labelSizeRule() const {
+    static const LabelSizeRule rule{kMaxLabelSize,
+                                    kMaxLabelSize,
+                                    "LabelEdit::setLabelSize width param invalid ",
+                                    "LabelEdit::setLabelSize width param invalid ",
+                                    "LabelEdit::setLabelSize height param invalid ",
+                                    "LabelEdit::setLabelSize height param invalid ",
+                                    true};
+    return rule;
+}
+
+std::string LabelEdit::symbolContent(const unsigned char* content, unsigned length) const {
+    return std::string(reinterpret_cast<const char*>(content), length);
+}
+
+namespace {
+
+[[noreturn]] void refuseSize(const char* text, bool withValue, unsigned value) {
+    if (withValue)
+        LOGE(text, value);
+    else
+        LOGE(text);
+    throw ExceptionSDK(INVALID_PARAMETER);
+}
+
+}  // namespace
+
 CommandErrorCode LabelEdit::setLabelSize(unsigned width, unsigned height) {
-    LPSDK_REFUSE_IF(width < 2 || width > kMaxLabelSize,
-                    "LabelEdit::setLabelSize width param invalid ", width);
-    LPSDK_REFUSE_IF(height < 1 || height > kMaxLabelSize,
-                    "LabelEdit::setLabelSize height param invalid ", height);
+    const LabelSizeRule& rule = labelSizeRule();
+    if (width < 2) refuseSize(rule.widthTooSmall, rule.withValue, width);
+    if (width > rule.maxWidth) refuseSize(rule.widthTooLarge, rule.withValue, width);
+    if (height < 1) refuseSize(rule.heightTooSmall, rule.withValue, height);
+    if (height > rule.maxHeight) refuseSize(rule.heightTooLarge, rule.withValue, height);
     uint32_t sent = width;
     if (columnCount_ >= 2) sent = width * columnCount_ + columnGap_ * (columnCount_ - 1);
     CommandErrorCode result = getCommandMethord()->setLabelSize(sent, height);
@@ -267,23 +295,24 @@ CommandErrorCode LabelEdit::printBarcodePDF417(unsigned x, unsigned y, ROTATED r
 CommandErrorCode LabelEdit::printBarcodeQR(unsigned x, unsigned y, ROTATED rotation,
                                            unsigned char* content, unsigned contentLength,
                                            unsigned char ecc, unsigned moduleSize, unsigned model) {
-    LPSDK_REFUSE_IF(content == nullptr, "LabelEdit::printBarcodeQR content is NULL ");
-    checkContentLength("LabelEdit::printBarcodeQR", contentLength, false);
-    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printBarcodeQR x too large");
-    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printBarcodeQR y too large");
+    const std::string operation = std::string(ruleOwner()) + "::printBarcodeQR";
+    LPSDK_REFUSE_IF(content == nullptr, operation + " content is NULL ");
+    checkContentLength(operation.c_str(), contentLength, false);
+    LPSDK_REFUSE_IF(x > kMaxCoordinate, operation + " x too large");
+    LPSDK_REFUSE_IF(y > kMaxCoordinate, operation + " y too large");
     if (!isQrEccLetter(ecc)) {
-        LOGW("LabelEdit::printBarcodeQR ECC_lever invalid ", static_cast<char>(ecc),
-             ", set to defalut 'M'.");
+        LOGW(operation + " ECC_lever invalid ", static_cast<char>(ecc), ", set to defalut 'M'.");
         ecc = 'M';
     }
     if (model != 1 && model != 2) {
-        LOGW("LabelEdit::printBarcodeQR model invalid ", model, ", set to defalut 2.");
+        LOGW(operation + " model invalid ", model, ", set to defalut 2.");
         model = 2;
     }
-    return forEachColumnRefusable("LabelEdit::printBarcodeQR", [&](uint32_t dx) {
-        return getCommandMethord()->printBarcodeQRCODE(x + dx, y, static_cast<unsigned>(rotation),
-                                                       content, contentLength, ecc, moduleSize,
-                                                       model);
+    std::string data = symbolContent(content, contentLength);
+    return forEachColumnRefusable(operation.c_str(), [&](uint32_t dx) {
+        return getCommandMethord()->printBarcodeQRCODE(
+            x + dx, y, static_cast<unsigned>(rotation), reinterpret_cast<unsigned char*>(&data[0]),
+            static_cast<unsigned>(data.size()), ecc, moduleSize, model);
     });
 }
 

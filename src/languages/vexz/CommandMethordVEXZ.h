@@ -4,6 +4,8 @@
 // directory listing.
 #pragma once
 
+#include <memory>
+
 #include "languages/CommandMethordRegisters.h"
 
 namespace ORLN {
@@ -11,6 +13,9 @@ namespace ORLN {
 class CommandMethordVEXZ : public CommandMethordRegisters {
   public:
     explicit CommandMethordVEXZ(Printer* printer) : CommandMethordRegisters(printer) {}
+
+    // setDensity sends a larger density as this one.
+    static constexpr unsigned kMaxDensity = 30;
 
     // ---- Status ----
     void getPrinterStatus(PrinterStatus* status) override;
@@ -145,7 +150,13 @@ class CommandMethordVEXZ : public CommandMethordRegisters {
     // Copies the reply of an information request into `buffer` (capacity `size`).
     char* readInformation(const char* request, const char* failure, char* buffer, unsigned size);
     // Compresses packed rows into the GRF text.
-    std::string compressRows(const unsigned char* bits, unsigned total, unsigned bytesPerRow);
+    // The compressed graphic text of packed rows. The buffer is sized for the
+    // worst case but left uninitialised, so only the bytes written take memory.
+    struct CompressedRows {
+        std::unique_ptr<char[]> data;
+        size_t length = 0;
+    };
+    CompressedRows compressRows(const unsigned char* bits, unsigned total, unsigned bytesPerRow);
 };
 
 }  // namespace ORLN
