@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <vector>
 
@@ -157,15 +156,6 @@ constexpr unsigned kPcxHeaderSize = 128;
 
 // ---- Writing ---------------------------------------------------------------------------
 
-void CommandMethordVEXT::send(std::initializer_list<Piece> pieces) {
-    std::lock_guard<std::recursive_mutex> lock(exchangeLock());
-    for (const Piece& piece : pieces) {
-        if (piece.length == 0) continue;
-        int written = 0;
-        writeString(piece.data, piece.length, &written);
-    }
-}
-
 void CommandMethordVEXT::sendQuoted(const char* operation, const char* line, size_t lineLength,
                                     const unsigned char* content, unsigned length,
                                     bool mayBeEmpty) {
@@ -175,7 +165,8 @@ void CommandMethordVEXT::sendQuoted(const char* operation, const char* line, siz
     }
     const char* data = reinterpret_cast<const char*>(content);
     refuseFieldEnd(operation, "content", data, length, Field::Quoted);
-    send({{line, lineLength}, {kQuote, 1}, {data, length}, {kQuote, 1}, {kLineEnd, 2}});
+    writeCommandPieces(
+        {{line, lineLength}, {kQuote, 1}, {data, length}, {kQuote, 1}, {kLineEnd, 2}});
 }
 
 // ---- Status ---------------------------------------------------------------------------
@@ -281,32 +272,32 @@ CommandErrorCode CommandMethordVEXT::print(unsigned count, unsigned copies) {
     Line line = copies == 0 ? VEXT_LINE("CommandMethordVEXT::print", "PRINT %d\r\n", d(count))
                             : VEXT_LINE("CommandMethordVEXT::print", "PRINT %d,%d\r\n", d(count),
                                         d(copies));
-    send({{line.text, line.length}});
+    writeCommandPieces({{line.text, line.length}});
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXT::feedLabel() {
-    send({{"\x1b!F\r\n", 5}});
+    writeCommandPieces({{"\x1b!F\r\n", 5}});
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXT::cut() {
-    send({{"CUT\r\n", 5}});
+    writeCommandPieces({{"CUT\r\n", 5}});
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXT::calibrate() {
-    send({{"AUTODETECT\r\n", 12}});
+    writeCommandPieces({{"AUTODETECT\r\n", 12}});
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXT::reboot() {
-    send({{"\x1b!C\r\n", 5}});
+    writeCommandPieces({{"\x1b!C\r\n", 5}});
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXT::printSelfCheckingPage() {
-    send({{kSelfTest, sizeof(kSelfTest) - 1}});
+    writeCommandPieces({{kSelfTest, sizeof(kSelfTest) - 1}});
     return COMMAND_SUCCESS;
 }
 
@@ -317,7 +308,7 @@ CommandErrorCode CommandMethordVEXT::printConfiguration() {
 // ---- Settings and storage ----------------------------------------------------------
 
 CommandErrorCode CommandMethordVEXT::restoreDefaults() {
-    send({{"INITIALPRINTER\r\n", 16}});
+    writeCommandPieces({{"INITIALPRINTER\r\n", 16}});
     return COMMAND_SUCCESS;
 }
 
@@ -329,13 +320,13 @@ CommandErrorCode CommandMethordVEXT::deleteFile(char* name) {
                bare ? Field::Line : Field::Quoted);
     Line line = bare ? VEXT_LINE("CommandMethordVEXT::deleteFile", "KILL %s\r\n", stored)
                      : VEXT_LINE("CommandMethordVEXT::deleteFile", "KILL \"%s\"\r\n", stored);
-    send({{line.text, line.length}});
+    writeCommandPieces({{line.text, line.length}});
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXT::formatFlash() {
     static const char kKillAll[] = "KILL \"*\"\r\nKILL F,\"*\"\r\n";
-    send({{kKillAll, sizeof(kKillAll) - 1}});
+    writeCommandPieces({{kKillAll, sizeof(kKillAll) - 1}});
     return COMMAND_SUCCESS;
 }
 
@@ -345,19 +336,19 @@ CommandErrorCode CommandMethordVEXT::setClock(CLOCK clock) {
                   "@YEAR = \"%d\"\r\n@MONTH = \"%d\"\r\n@DATE = \"%d\"\r\n@HOUR = "
                   "\"%d\"\r\n@MINUTE = \"%d\"\r\n@SECOND = \"%d\"\r\n",
                   clock.year, clock.month, clock.day, clock.hour, clock.minute, clock.second);
-    send({{line.text, line.length}});
+    writeCommandPieces({{line.text, line.length}});
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXT::setPrintSpeed(unsigned speed) {
     Line line = VEXT_LINE("CommandMethordVEXT::setPrintSpeed", "SPEED %d\r\n", d(speed));
-    send({{line.text, line.length}});
+    writeCommandPieces({{line.text, line.length}});
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXT::setDensity(unsigned density) {
     Line line = VEXT_LINE("CommandMethordVEXT::setDensity", "DENSITY %d\r\n", d(density));
-    send({{line.text, line.length}});
+    writeCommandPieces({{line.text, line.length}});
     return COMMAND_SUCCESS;
 }
 
@@ -376,7 +367,7 @@ CommandErrorCode CommandMethordVEXT::setPaperMode(PaperMode paperMode) {
         default:
             refuseSetting("CommandMethordVEXT::setPaperMode", rawValue(paperMode));
     }
-    send({{command, std::strlen(command)}});
+    writeCommandPieces({{command, std::strlen(command)}});
     return COMMAND_SUCCESS;
 }
 
@@ -386,7 +377,7 @@ CommandErrorCode CommandMethordVEXT::setSensorMode(SensorMode) {
 
 CommandErrorCode CommandMethordVEXT::setTearOffset(int offset) {
     Line line = VEXT_LINE("CommandMethordVEXT::setTearOffset", "OFFSET %d dot\r\n", offset);
-    send({{line.text, line.length}});
+    writeCommandPieces({{line.text, line.length}});
     return COMMAND_SUCCESS;
 }
 
@@ -399,16 +390,16 @@ CommandErrorCode CommandMethordVEXT::setPrintPara(PrintMode printMode, PrintMeth
         refuseSetting("CommandMethordVEXT::setPrintPara print mode", mode);
     if (method != 0 && methodCommand == nullptr)
         refuseSetting("CommandMethordVEXT::setPrintPara print method", method);
-    // A half left out is an empty piece, which send skips.
-    send({{text(modeCommand), std::strlen(text(modeCommand))},
-          {text(methodCommand), std::strlen(text(methodCommand))}});
+    // A half left out is an empty piece, which is not written.
+    writeCommandPieces({{text(modeCommand), std::strlen(text(modeCommand))},
+                        {text(methodCommand), std::strlen(text(methodCommand))}});
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXT::setPrintMode(PrintMode printMode) {
     const char* command = modeLine(rawValue(printMode));
     if (command == nullptr) refuseSetting("CommandMethordVEXT::setPrintMode", rawValue(printMode));
-    send({{command, std::strlen(command)}});
+    writeCommandPieces({{command, std::strlen(command)}});
     return COMMAND_SUCCESS;
 }
 
@@ -416,7 +407,7 @@ CommandErrorCode CommandMethordVEXT::setPrintMethod(PrintMethod printMethod) {
     const char* command = methodLine(rawValue(printMethod));
     if (command == nullptr)
         refuseSetting("CommandMethordVEXT::setPrintMethod", rawValue(printMethod));
-    send({{command, std::strlen(command)}});
+    writeCommandPieces({{command, std::strlen(command)}});
     return COMMAND_SUCCESS;
 }
 
@@ -436,13 +427,13 @@ CommandErrorCode CommandMethordVEXT::setPrintDirection(PrintDirection direction)
         default:
             refuseSetting("CommandMethordVEXT::setPrintDirection", rawValue(direction));
     }
-    send({{command, std::strlen(command)}});
+    writeCommandPieces({{command, std::strlen(command)}});
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXT::setReference(unsigned x, unsigned y) {
     Line line = VEXT_LINE("CommandMethordVEXT::setReference", "REFERENCE %d,%d\r\n", d(x), d(y));
-    send({{line.text, line.length}});
+    writeCommandPieces({{line.text, line.length}});
     return COMMAND_SUCCESS;
 }
 
@@ -472,7 +463,8 @@ CommandErrorCode CommandMethordVEXT::storeFile(const char* operation, const char
     }
     Formatted<kHeaderSize> header =
         formatLine<kHeaderSize>(operation, headerTemplate, drive, name.data(), d(length));
-    send({{header.text, header.length}, {reinterpret_cast<const char*>(data), length}});
+    writeCommandPieces(
+        {{header.text, header.length}, {reinterpret_cast<const char*>(data), length}});
     return COMMAND_SUCCESS;
 }
 
@@ -493,7 +485,7 @@ CommandErrorCode CommandMethordVEXT::downloadPCX(unsigned char* data, unsigned l
 CommandErrorCode CommandMethordVEXT::setLabelSize(unsigned width, unsigned height) {
     Line line = VEXT_LINE("CommandMethordVEXT::setLabelSize", "SIZE %d dot,%d dot\r\n", d(width),
                           d(height));
-    send({{line.text, line.length}});
+    writeCommandPieces({{line.text, line.length}});
     return COMMAND_SUCCESS;
 }
 
@@ -535,7 +527,7 @@ CommandErrorCode CommandMethordVEXT::printStoredImage(unsigned x, unsigned y, co
     }
     refuseName(operation, "name", stored, Field::Quoted);
     Line line = VEXT_LINE(operation, templ, d(x), d(y), stored);
-    send({{line.text, line.length}});
+    writeCommandPieces({{line.text, line.length}});
     return COMMAND_SUCCESS;
 }
 
@@ -549,7 +541,7 @@ CommandErrorCode CommandMethordVEXT::PrintImage(unsigned x, unsigned y, unsigned
     }
     Line line =
         VEXT_LINE(operation, "BITMAP %d,%d,%d,%d,%d,", d(x), d(y), d(bytesPerRow), d(rows), 1);
-    send({{line.text, line.length}, {bits, static_cast<size_t>(total)}});
+    writeCommandPieces({{line.text, line.length}, {bits, static_cast<size_t>(total)}});
     return COMMAND_SUCCESS;
 }
 
@@ -557,7 +549,7 @@ CommandErrorCode CommandMethordVEXT::PrintRectangle(unsigned x, unsigned y, unsi
                                                     unsigned height, unsigned thickness) {
     Line line = VEXT_LINE("CommandMethordVEXT::PrintRectangle", "BOX %d,%d,%d,%d,%d\r\n", d(x),
                           d(y), d(x + width), d(y + height), d(thickness));
-    send({{line.text, line.length}});
+    writeCommandPieces({{line.text, line.length}});
     return COMMAND_SUCCESS;
 }
 
@@ -565,7 +557,7 @@ CommandErrorCode CommandMethordVEXT::PrintEllipse(unsigned x, unsigned y, unsign
                                                   unsigned height, unsigned thickness) {
     Line line = VEXT_LINE("CommandMethordVEXT::PrintEllipse", "ELLIPSE %d,%d,%d,%d,%d\r\n", d(x),
                           d(y), d(width), d(height), d(thickness));
-    send({{line.text, line.length}});
+    writeCommandPieces({{line.text, line.length}});
     return COMMAND_SUCCESS;
 }
 
@@ -573,7 +565,7 @@ CommandErrorCode CommandMethordVEXT::PrintLine(unsigned x1, unsigned y1, unsigne
                                                unsigned thickness) {
     Line line = VEXT_LINE("CommandMethordVEXT::PrintLine", "DIAGONAL %d,%d,%d,%d,%d\r\n", d(x1),
                           d(y1), d(x2), d(y2), d(thickness));
-    send({{line.text, line.length}});
+    writeCommandPieces({{line.text, line.length}});
     return COMMAND_SUCCESS;
 }
 
@@ -585,12 +577,12 @@ CommandErrorCode CommandMethordVEXT::PrintTriangle(unsigned x1, unsigned y1, uns
         "DIAGONAL %d,%d,%d,%d,%d\r\nDIAGONAL %d,%d,%d,%d,%d\r\nDIAGONAL %d,%d,%d,%d,%d\r\n", d(x1),
         d(y1), d(x2), d(y2), d(thickness), d(x1), d(y1), d(x3), d(y3), d(thickness), d(x2), d(y2),
         d(x3), d(y3), d(thickness));
-    send({{line.text, line.length}});
+    writeCommandPieces({{line.text, line.length}});
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXT::clearPrintBuffer() {
-    send({{"CLS\r\n", 5}});
+    writeCommandPieces({{"CLS\r\n", 5}});
     return COMMAND_SUCCESS;
 }
 
@@ -677,7 +669,7 @@ CommandErrorCode CommandMethordVEXT::selectPrinterCodepage(int codepage) {
             LOGE("CommandMethordVEXT::selectPrinterCodepage code page", codepage, "not supported");
             return COMMAND_NOT_SUPPORTED;
     }
-    send({{command, std::strlen(command)}});
+    writeCommandPieces({{command, std::strlen(command)}});
     return COMMAND_SUCCESS;
 }
 

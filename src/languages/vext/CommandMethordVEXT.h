@@ -2,7 +2,8 @@
 // line per element and "PRINT". Every line is formatted into a 300-byte buffer;
 // texts, barcode contents, image bits and file bytes follow as writes of their
 // own length, so they may hold any byte the field allows (NUL included). The
-// writes of one command are kept together under the printer's command lock.
+// writes of one command are kept together under the printer's command lock
+// (writeCommandPieces).
 // Settings are read back from the printer registers (CommandMethordRegisters);
 // the slots the language lacks keep the base's defaults.
 #pragma once
@@ -130,17 +131,9 @@ class CommandMethordVEXT : public CommandMethordRegisters {
     CommandErrorCode selectPrinterCodepage(int codepage) override;
 
   private:
-    // One piece of a command: bytes and their count.
-    struct Piece {
-        const char* data;
-        size_t length;
-    };
-    // Writes the pieces in order, each as a write of its own (empty pieces are
-    // skipped), under the command lock, so no other exchange on this printer
-    // comes between them.
-    void send(std::initializer_list<Piece> pieces);
     // A formatted line followed by the quoted content: the quote byte, the
-    // content, the quote byte, CR LF.
+    // content, the quote byte, CR LF; all five writes under one hold of the
+    // command lock (writeCommandPieces), so no other exchange comes between.
     void sendQuoted(const char* operation, const char* line, size_t lineLength,
                     const unsigned char* content, unsigned length, bool mayBeEmpty);
     CommandErrorCode storeFile(const char* operation, const char* headerTemplate,
