@@ -94,11 +94,10 @@ Figures measure(const std::string& image, int method) {
             SetImageBinaryMethod(h, method, 128) == 0) {
             std::ofstream("/proc/self/clear_refs") << "5";  // reset the peak
             long before = statusKiB("VmRSS:");
-            if (PrintImageFile(h, 0, 0, image.c_str()) == 0) {
+            if (PrintImageFile(h, 0, 0, image.c_str()) == 0)
                 f.peakGrowthKiB = statusKiB("VmHWM:") - before;
-                f.fieldBytes = fileBytes(trace);
-            }
             DisconnectPrinter(h);
+            f.fieldBytes = fileBytes(trace);  // the trace is complete once closed
         }
         std::remove(trace.c_str());
         ssize_t written = write(fds[1], &f, sizeof f);

@@ -153,10 +153,12 @@ CommandErrorCode LabelEdit::printStoredImage(unsigned x, unsigned y, char* image
 
 CommandErrorCode LabelEdit::printImage(unsigned x, unsigned y, const char* imagePath) {
     LPSDK_REFUSE_IF(imagePath == nullptr, "LabelEdit::printImage image_name param invalid ");
-    std::string file = printer_->getImageFont()->readImageFile(
-        imagePath, "LabelEdit: printImage-----open BMP failed. ");
-    return printImage(x, y, reinterpret_cast<const unsigned char*>(file.data()),
-                      static_cast<int>(file.size()));
+    std::vector<unsigned char> bits;
+    int width = 0;
+    int height = 0;
+    printer_->getImageFont()->decodeImageFile(
+        imagePath, "LabelEdit: printImage-----open BMP failed. ", bits, width, height);
+    return printImageData(x, y, (width + 7) / 8, height, bits.data());
 }
 
 CommandErrorCode LabelEdit::printImage(unsigned x, unsigned y, const unsigned char* imageData,
@@ -281,14 +283,17 @@ CommandErrorCode LabelEdit::printBarcodePDF417(unsigned x, unsigned y, ROTATED r
                                                unsigned securityLevel, unsigned moduleWidth,
                                                unsigned moduleHeight, unsigned rows,
                                                unsigned columns) {
-    LPSDK_REFUSE_IF(content == nullptr, "LabelEdit::printBarcodePDF417 content is NULL ");
-    checkContentLength("LabelEdit::printBarcodePDF417", contentLength, false);
-    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printBarcodePDF417 x too large");
-    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printBarcodePDF417 y too large");
-    return forEachColumnRefusable("LabelEdit::printBarcodePDF417", [&](uint32_t dx) {
-        return getCommandMethord()->printBarcodePDF417(x + dx, y, static_cast<unsigned>(rotation),
-                                                       content, contentLength, securityLevel,
-                                                       moduleHeight, moduleWidth, rows, columns);
+    const std::string operation = std::string(ruleOwner()) + "::printBarcodePDF417";
+    LPSDK_REFUSE_IF(content == nullptr, operation + " content is NULL ");
+    checkContentLength(operation.c_str(), contentLength, false);
+    LPSDK_REFUSE_IF(x > kMaxCoordinate, operation + " x too large");
+    LPSDK_REFUSE_IF(y > kMaxCoordinate, operation + " y too large");
+    std::string data = symbolContent(content, contentLength);
+    return forEachColumnRefusable(operation.c_str(), [&](uint32_t dx) {
+        return getCommandMethord()->printBarcodePDF417(
+            x + dx, y, static_cast<unsigned>(rotation), reinterpret_cast<unsigned char*>(&data[0]),
+            static_cast<unsigned>(data.size()), securityLevel, moduleHeight, moduleWidth, rows,
+            columns);
     });
 }
 

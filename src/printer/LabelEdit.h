@@ -61,8 +61,9 @@ class LabelEdit {
                                             unsigned contentLength, unsigned height, unsigned hri,
                                             unsigned narrowBarWidth, unsigned wideBarWidth);
     virtual CommandErrorCode printStoredImage(unsigned x, unsigned y, char* imageName);
-    // Reads the image file whole (code 5 when it cannot be opened) and goes on
-    // with the memory form.
+    // Decodes the image file (code 5 when it cannot be opened; PNG and JPEG
+    // are read in pieces, other formats whole) and places the packed rows as
+    // the memory form does.
     virtual CommandErrorCode printImage(unsigned x, unsigned y, const char* imagePath);
     // Decodes and binarises a whole image file held in memory with the
     // method and threshold of the Printer's ImageAndFont facade.

@@ -44,7 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case LPSDK_PORT_USB:
             if (record.usb.size != sizeof(PortInfoUSBClass)) std::abort();
             mustBeTerminated(record.usb.printerName);
-            ORLN::completeUsbInfo(text.c_str(), &record);
+            // The same text as the transport's list of attached printers.
+            try {
+                ORLN::completeUsbInfo(text.c_str(), &record);
+            } catch (const ORLN::ExceptionSDK&) {
+                return 0;  // a first name too long for its field is refused
+            }
             mustBeTerminated(record.usb.printerName);
             break;
         case LPSDK_PORT_NET:

@@ -63,24 +63,6 @@ CommandErrorCode LabelEditVEXZ::clearPrintBuffer() {
     throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
 }
 
-CommandErrorCode LabelEditVEXZ::printBarcodePDF417(unsigned x, unsigned y, ROTATED rotation,
-                                                   unsigned char* content, unsigned contentLength,
-                                                   unsigned securityLevel, unsigned moduleWidth,
-                                                   unsigned moduleHeight, unsigned rows,
-                                                   unsigned columns) {
-    LPSDK_REFUSE_IF(content == nullptr, "LabelEditVEXZ::printBarcodePDF417 content is NULL ");
-    checkContentLength("LabelEditVEXZ::printBarcodePDF417", contentLength, false);
-    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEditVEXZ::printBarcodePDF417 x too large");
-    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEditVEXZ::printBarcodePDF417 y too large");
-    std::string data = vexzEscapeFieldData(content, contentLength);
-    return forEachColumnRefusable("LabelEditVEXZ::printBarcodePDF417", [&](uint32_t dx) {
-        return getCommandMethord()->printBarcodePDF417(
-            x + dx, y, static_cast<unsigned>(rotation), bytesOf(data),
-            static_cast<unsigned>(data.size()), securityLevel, moduleHeight, moduleWidth, rows,
-            columns);
-    });
-}
-
 CommandErrorCode LabelEditVEXZ::printBarcodeDataMatrix(unsigned x, unsigned y, ROTATED rotation,
                                                        unsigned char* content,
                                                        unsigned contentLength, unsigned rows,

@@ -14,12 +14,6 @@ class LabelEditVEXZ : public LabelEdit {
     CommandErrorCode endFormat() override;
     // Code 11: the printer keeps no print buffer the host could clear.
     CommandErrorCode clearPrintBuffer() override;
-    // Exactly contentLength bytes of content, with '_', '^' and '~' escaped.
-    CommandErrorCode printBarcodePDF417(unsigned x, unsigned y, ROTATED rotation,
-                                        unsigned char* content, unsigned contentLength,
-                                        unsigned securityLevel, unsigned moduleWidth,
-                                        unsigned moduleHeight, unsigned rows,
-                                        unsigned columns) override;
     // content is a NUL-terminated text; only '^' is escaped.
     CommandErrorCode printBarcodeDataMatrix(unsigned x, unsigned y, ROTATED rotation,
                                             unsigned char* content, unsigned contentLength,
