@@ -63,6 +63,13 @@ static const Language kLanguages[] = {
      true},
     {"VEXE", LANGUAGE_VEXE, "out/sample-vexe.prn", {"4", 2, 2}, {"3", 1, 1}, {"3", 1, 1}, false},
     {"VEXA", LANGUAGE_VEXA, "out/sample-vexa.prn", {"2", 2, 2}, {"2", 1, 1}, {"2", 1, 1}, true},
+    {"VEXT",
+     LANGUAGE_VEXT,
+     "out/sample-vext.prn",
+     {"0", 40, 50},
+     {"0", 20, 25},
+     {"0", 30, 30},
+     true},
 };
 
 /* The shipping label: a 4 x 3 inch label at 203 dpi, printed once with two

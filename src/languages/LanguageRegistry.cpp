@@ -10,6 +10,7 @@ namespace ORLN {
     ROW(LANGUAGE_VEXZ, assembleVEXZ)       \
     ROW(LANGUAGE_VEXE, assembleVEXE)       \
     ROW(LANGUAGE_VEXA, assembleVEXA)       \
+    ROW(LANGUAGE_VEXT, assembleVEXT)       \
     /* end of the rows */
 // clang-format on
 

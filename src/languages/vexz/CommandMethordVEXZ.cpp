@@ -261,73 +261,19 @@ char* CommandMethordVEXZ::readInformation(const char* request, const char* failu
 }
 
 char* CommandMethordVEXZ::getPrinterName(char* buffer) {
-    return readInformation("~WN00@ini,r,PrinterName~\r\n",
-                           "CommandMethordVEXZ::getPrinterName read nothing", buffer,
-                           kPrinterNameSize);
+    return readInformation(kPrinterNameRequest, "CommandMethordVEXZ::getPrinterName read nothing",
+                           buffer, kPrinterNameSize);
 }
 
 char* CommandMethordVEXZ::getFirmwareVersion(char* buffer) {
-    return readInformation("~WN01@version~\r\n",
+    return readInformation(kFirmwareVersionRequest,
                            "CommandMethordVEXZ::getFirmwareVersion read nothing", buffer,
                            kVersionTextSize);
 }
 
 char* CommandMethordVEXZ::getSerialNumber(char* buffer) {
-    return readInformation("~WN00@ini,r,Serial0~\r\n",
-                           "CommandMethordVEXZ::getSerialNumber read nothing", buffer,
-                           kVersionTextSize);
-}
-
-int CommandMethordVEXZ::getPrintSpeed() {
-    return vexzSpeedFromRegister(static_cast<unsigned>(ReadFromEEP("~WN00@eep,r,0x0f,0,15~\r\n")));
-}
-
-int CommandMethordVEXZ::getPrintDensity() {
-    return ReadFromEEP("~WN00@eep,r,12,0,7~\r\n");
-}
-
-PaperMode CommandMethordVEXZ::getPaperMode() {
-    return vexzPaperMode(static_cast<unsigned>(ReadFromEEP("~WN00@eep,r,1C,0,2~\r\n")));
-}
-
-int CommandMethordVEXZ::getResolution() {
-    return vexzResolution(static_cast<unsigned>(ReadFromEEP("~WN00@eep,r,0x18,0,7~\r\n")));
-}
-
-SensorMode CommandMethordVEXZ::getSensorMode() {
-    return ReadFromEEP("~WN00@eep,r,0x2B,0,2~\r\n") != 0 ? SENSOR_MODE_GAP : SENSOR_MODE_BLACK_MARK;
-}
-
-int CommandMethordVEXZ::getLabellength() {
-    if (ReadFromEEP("~WN00@eep,r,0x1C,0,2~\r\n") != 0)
-        return ReadFromEEP("~WN00@eep,r,0x1B,0,15~\r\n");
-    return ReadFromEEP("~WN00@eep,r,0x1E,0,15~\r\n");
-}
-
-int CommandMethordVEXZ::getTearOffset() {
-    return vexzSignMagnitude(static_cast<unsigned>(ReadFromEEP("~WN00@eep,r,0x01,0,7~\r\n")));
-}
-
-PrintMode CommandMethordVEXZ::getPrintMode() {
-    return vexzPrintMode(static_cast<unsigned>(ReadFromEEP("~WN00@eep,r,0x1C,4,7~\r\n")));
-}
-
-PrintMethod CommandMethordVEXZ::getPrintMethod() {
-    return ReadFromEEP("~WN00@eep,r,0x0D,0,1~\r\n") != 0 ? PRINT_METHOD_THERMAL_TRANSFER
-                                                         : PRINT_METHOD_DIRECT_THERMAL;
-}
-
-int CommandMethordVEXZ::getPrintVerticalOffset() {
-    return vexzSignMagnitude(static_cast<unsigned>(ReadFromEEP("~WN00@eep,r,0x01,8,15~\r\n")));
-}
-
-int CommandMethordVEXZ::getprintHorizontalOffset() {
-    return vexzHorizontalOffset(static_cast<unsigned>(ReadFromEEP("~WN00@eep,r,0x0C,0,15~\r\n")));
-}
-
-PrintDirection CommandMethordVEXZ::getPrintDirection() {
-    return ReadFromEEP("~WN00@eep,r,0x48,0,1~\r\n") != 0 ? PRINT_DIRECTION_INVERTED
-                                                         : PRINT_DIRECTION_NORMAL;
+    return readInformation(kSerialNumberRequest, "CommandMethordVEXZ::getSerialNumber read nothing",
+                           buffer, kVersionTextSize);
 }
 
 int CommandMethordVEXZ::getPrintPcsNum(bool noRequest) {
@@ -578,7 +524,7 @@ CommandErrorCode CommandMethordVEXZ::downloadTTF(unsigned char* data, unsigned l
         LOGE("CommandMethordVEXZ::downloadTTF stored name invalid ", base.data());
         return COMMAND_INVALID_VALUE;
     }
-    std::string command = format("~DY%s:%s,b,T,%d,,", drive, base.data(), d(length));
+    std::string command = format(kStoreFontHeader, drive, base.data(), d(length));
     command.append(reinterpret_cast<const char*>(data), length);
     writeCommand(std::move(command));
     return COMMAND_SUCCESS;

@@ -6,21 +6,16 @@
 
 #include <memory>
 
-#include "languages/CommandMethord.h"
+#include "languages/CommandMethordRegisters.h"
 
 namespace ORLN {
 
-class CommandMethordVEXZ : public CommandMethord {
+class CommandMethordVEXZ : public CommandMethordRegisters {
   public:
-    explicit CommandMethordVEXZ(Printer* printer) : CommandMethord(printer) {}
+    explicit CommandMethordVEXZ(Printer* printer) : CommandMethordRegisters(printer) {}
 
-    // Capacities of the buffers the query facade hands to getPrinterName and to
-    // getFirmwareVersion / getSerialNumber; the generator stores at most one
-    // byte less than these.
-    static constexpr unsigned kPrinterNameSize = 260;
     // setDensity sends a larger density as this one.
     static constexpr unsigned kMaxDensity = 30;
-    static constexpr unsigned kVersionTextSize = 128;
 
     // ---- Status ----
     void getPrinterStatus(PrinterStatus* status) override;
@@ -42,21 +37,9 @@ class CommandMethordVEXZ : public CommandMethord {
     CommandErrorCode getRemainingMemory(unsigned* first, unsigned* second) override;
     // buffer holds kPrinterNameSize bytes.
     char* getPrinterName(char* buffer) override;
-    int getPrintSpeed() override;
-    int getPrintDensity() override;
-    PaperMode getPaperMode() override;
-    int getResolution() override;
-    SensorMode getSensorMode() override;
-    int getLabellength() override;
     // buffer holds kVersionTextSize bytes.
     char* getFirmwareVersion(char* buffer) override;
     char* getSerialNumber(char* buffer) override;
-    int getTearOffset() override;
-    PrintMode getPrintMode() override;
-    PrintMethod getPrintMethod() override;
-    int getPrintVerticalOffset() override;
-    int getprintHorizontalOffset() override;
-    PrintDirection getPrintDirection() override;
     // With noRequest true only a reply already on its way is read.
     int getPrintPcsNum(bool noRequest) override;
 

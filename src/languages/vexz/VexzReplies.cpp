@@ -12,58 +12,6 @@
 
 namespace ORLN {
 
-int vexzSpeedFromRegister(unsigned value) {
-    unsigned t = value * 100u;
-    unsigned firstFraction = (t / 2u / 127u) % 10u;  // first fraction digit of value / 25.4
-    unsigned base = (t / 2540u) * 10u;
-    if (firstFraction >= 6u) return static_cast<int>(base + 10u);
-    if (firstFraction >= 4u) return static_cast<int>(base + 5u);
-    return static_cast<int>(base);
-}
-
-int vexzSignMagnitude(unsigned value) {
-    int magnitude = static_cast<int>(value & 0x7Fu);
-    return (value & 0x80u) ? -magnitude : magnitude;
-}
-
-int vexzHorizontalOffset(unsigned value) {
-    return static_cast<int16_t>(static_cast<uint16_t>(0u - value));
-}
-
-int vexzResolution(unsigned value) {
-    return static_cast<int>(static_cast<double>(value) * 25.4);
-}
-
-PaperMode vexzPaperMode(unsigned value) {
-    switch (value) {
-        case 0:
-            return PAPER_MODE_CONTINUOUS;
-        case 1:
-            return PAPER_MODE_BLACK_MARK;
-        case 2:
-            return PAPER_MODE_GAP;
-        default:
-            LOGE("CommandMethordVEXZ::getPaperMode register value invalid ", value);
-            throw ExceptionSDK(INVALID_DATA);
-    }
-}
-
-PrintMode vexzPrintMode(unsigned value) {
-    switch (value) {
-        case 0:
-            return PRINT_MODE_REWIND;
-        case 1:
-            return PRINT_MODE_TEAR_OFF;
-        case 2:
-            return PRINT_MODE_PEEL_OFF;
-        case 3:
-            return PRINT_MODE_CUTTER;
-        default:
-            LOGE("CommandMethordVEXZ::getPrintMode register value invalid ", value);
-            throw ExceptionSDK(INVALID_DATA);
-    }
-}
-
 namespace {
 
 // The values of the three host status lines, numbered as the printer numbers them.

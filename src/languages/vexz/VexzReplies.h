@@ -1,6 +1,6 @@
-// Decoders for what a VEXZ printer sends back: register values, the host
-// status reply and the directory listing. Plain functions over buffers, so
-// they can be fed any bytes without a connection.
+// Decoders for what a VEXZ printer sends back: the host status reply and the
+// directory listing. Plain functions over buffers, so they can be fed any
+// bytes without a connection.
 #pragma once
 
 #include <cstddef>
@@ -9,19 +9,6 @@
 #include "languages/CommandTypes.h"
 
 namespace ORLN {
-
-// Speed register (millimetres per second) to inches per second x 10, rounded
-// to half inches.
-int vexzSpeedFromRegister(unsigned value);
-// 8-bit sign and magnitude: bit 7 is the sign, bits 0..6 the magnitude.
-int vexzSignMagnitude(unsigned value);
-// The horizontal offset register holds the negated offset as a 16-bit number.
-int vexzHorizontalOffset(unsigned value);
-// Dots per millimetre to dots per inch, truncated.
-int vexzResolution(unsigned value);
-// Paper and print mode registers; a value outside the table throws code 17.
-PaperMode vexzPaperMode(unsigned value);
-PrintMode vexzPrintMode(unsigned value);
 
 // Sets the flags of `status` from a host status reply (three STX..ETX framed
 // lines of comma-separated numbers) and returns true. A reply whose first two

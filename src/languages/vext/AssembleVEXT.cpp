@@ -1,0 +1,17 @@
+#include "languages/Assemble.h"
+#include "languages/vext/CommandMethordVEXT.h"
+#include "languages/vext/ImageAndFontVEXT.h"
+#include "languages/vext/LabelEditVEXT.h"
+#include "languages/vext/LabelFormatVEXT.h"
+#include "languages/vext/PrinterConfigureVEXT.h"
+#include "languages/vext/PrinterControlVEXT.h"
+#include "languages/vext/PrinterQueryVEXT.h"
+
+namespace ORLN {
+
+void assembleVEXT(Printer* printer, PrinterLanguage language) {
+    assemble<CommandMethordVEXT, PrinterQueryVEXT, LabelEditVEXT, PrinterControlVEXT,
+             LabelFormatVEXT, ImageAndFontVEXT, PrinterConfigureVEXT>(printer, language);
+}
+
+}  // namespace ORLN
