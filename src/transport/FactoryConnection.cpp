@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "log/Log.h"
+#include "transport/ConnectionBluetooth.h"
 #include "transport/ConnectionFile.h"
 #include "transport/ConnectionNet.h"
 #include "transport/ConnectionPlaceholders.h"
+#include "transport/ConnectionUSB.h"
 #include "util/ExceptionSDK.h"
 
 namespace ORLN {
@@ -36,7 +38,8 @@ Connection* FactoryConnection::createConnection(PortInfo* portInfo) {
     switch (portInfo->type) {
         case LPSDK_PORT_USB:
             checkSize(portInfo->usb.size, sizeof(PortInfoUSBClass));
-            throw ExceptionSDK(REQUEST_NOT_SUPPORTED);  // USB transport not built yet
+            created.reset(new ConnectionUSB(&portInfo->usb));
+            break;
         case LPSDK_PORT_NET:
             checkSize(portInfo->net.size, sizeof(PortInfoNet));
             created.reset(new ConnectionNet(&portInfo->net));
@@ -51,7 +54,8 @@ Connection* FactoryConnection::createConnection(PortInfo* portInfo) {
             break;
         case LPSDK_PORT_BLUETOOTH:
             checkSize(portInfo->blue.size, sizeof(PortInfoBlue));
-            throw ExceptionSDK(REQUEST_NOT_SUPPORTED);  // Bluetooth transport not built yet
+            created.reset(new ConnectionBluetooth(&portInfo->blue));
+            break;
         case LPSDK_PORT_FILE:
             created.reset(new ConnectionFile());
             break;
