@@ -23,7 +23,9 @@ public class LoopbackPort {
         Script.record(kind + ".openPort " + what);
         if (Script.openResult != 0) return Script.openResult;
         try {
-            socket = new Socket(InetAddress.getLoopbackAddress(), Script.printerPort);
+            String host = Script.printerHost;
+            InetAddress address = host == null ? InetAddress.getLoopbackAddress() : InetAddress.getByName(host);
+            socket = new Socket(address, Script.printerPort);
             socket.setTcpNoDelay(true);
             return 0;
         } catch (IOException e) {

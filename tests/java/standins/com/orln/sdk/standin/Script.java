@@ -9,6 +9,8 @@ public final class Script {
 
     /** Loopback port of the fake printer the stand-in ports connect to. */
     public static volatile int printerPort;
+    /** Loopback address of the fake printer (null: the default loopback address). */
+    public static volatile String printerHost = null;
     public static volatile int openResult = 0;
     public static volatile int closeResult = 0;
     /** When set, readData returns this count without touching the array. */
