@@ -83,13 +83,17 @@ final class LoggingTest {
         });
     }
 
-    /** The SDK alone in a directory: the trace module cannot be found beside it. */
+    /**
+     * The SDK alone in a directory, so that neither the trace module nor the
+     * INI library is found beside it, in an application without the SDK's
+     * Java port classes.
+     */
     static void missingModule() throws Exception {
         File lonely = Files.createTempDirectory("lpsdk-alone").toFile();
         File sdk = new File(System.getProperty("lpsdk.libDir"), "libLabelPrinterSDK.so");
         Files.copy(sdk.toPath(), new File(lonely, sdk.getName()).toPath());
         String java = System.getProperty("java.home") + "/bin/java";
-        Process p = new ProcessBuilder(java, "-cp", System.getProperty("java.class.path"),
+        Process p = new ProcessBuilder(java, "-cp", System.getProperty("lpsdk.bareClassPath"),
                                        "-Djava.library.path=" + lonely.getPath(),
                                        "-Dlpsdk.filesDir=" + filesDir().getPath(),
                                        "com.orln.sdk.test.TestMain", "logging-missing-child")
@@ -106,6 +110,8 @@ final class LoggingTest {
             isTrue(output.contains("ORLN_LOG_MODULE_INIT NULL \n"), "module init line");
             isTrue(output.contains("JNI_OnLoad success"), "the Android appender still writes");
             isTrue(output.contains("child calls done"), "calls went on");
+            isTrue(output.contains("ConnectionUSB : class not found  com/orln/sdk/UsbInterfaceImpl"), "USB class line");
+            isTrue(output.contains("ConnectionBluetooth : class not found  com/orln/sdk/BluetoothInterfaceImpl"), "Bluetooth class line");
             isTrue(!configFile().exists(), "no configuration written");
         });
     }
@@ -113,6 +119,11 @@ final class LoggingTest {
     static void missingModuleChild() {
         System.loadLibrary("LabelPrinterSDK");
         someCalls();
-        System.out.println("child calls done");
+        String[] info = {"x"};
+        equal(14, LabelPrinter.DiscoverPrinter(3, info, 100), "USB discovery without USBEnum");
+        equal(14, LabelPrinter.DiscoverPrinter(7, info, 100), "Bluetooth discovery without BluetoothEnum");
+        equal(14, LabelPrinter.ConnectPrinter(3, "1@LP", 2, new long[1]), "USB without UsbInterfaceImpl");
+        equal(14, LabelPrinter.ConnectPrinter(7, "00:11", 2, new long[1]), "Bluetooth without its class");
+        if (Check.finish() == 0) System.out.println("child calls done");
     }
 }
