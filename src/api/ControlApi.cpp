@@ -5,6 +5,7 @@
 #include "LabelPrinterSDK.h"
 #include "api/BoundedText.h"
 #include "api/EntryPoint.h"
+#include "api/Version.h"
 #include "languages/EnumArguments.h"
 #include "printer/PrinterConfigure.h"
 #include "printer/PrinterControl.h"
@@ -135,7 +136,7 @@ LPSDK_API int GetPrinterInfo(void* hDev, int infoID, char* buffer) {
         char text[ORLN::kFileNameSize] = {0};
         switch (infoID) {
             case 0:
-                std::sprintf(text, "V%s", "2.3.2.1");
+                std::snprintf(text, sizeof text, "V%s", kSdkVersion);
                 break;
             case 1:
                 p.getPrinterQuery()->getPrinterName(text);

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
+#include "api/Version.h"
 #include "jni/JvmAccess.h"
 #include "log/Appenders.h"
 #include "log/Log.h"
@@ -53,29 +55,31 @@ void* LabelPrinterSDKInitialize::removeDeviceHandle(void* handle) {
 }
 
 void LabelPrinterSDKInitialize::initLogger() {
-    static bool initialised = false;
-    if (initialised) return;
-    initialised = true;
-    log::configureFromEnvironment();
-    std::string moduleDir = GetModuleDir();
-    std::string filesDir = applicationFilesDir(GetEnv());
-    // Without an application files directory there is nowhere to put the
-    // configuration: the trace module then gets an empty path.
-    std::string configPath;
-    if (filesDir.empty()) {
-        std::fprintf(stderr, "LabelPrinterSDKInitialize no external files directory\n");
-    } else {
-        configPath = log::createLogINI(filesDir);
-    }
-    static std::shared_ptr<plog::AndroidAppender> androidAppender =
-        std::make_shared<plog::AndroidAppender>("LabelPrinterSDK");
-    static std::shared_ptr<plog::ORLNTraceModuleAppender<plog::NoNewLineFormatter>>
-        traceModuleAppender =
-            std::make_shared<plog::ORLNTraceModuleAppender<plog::NoNewLineFormatter>>(configPath);
-    log::installPlatformSinks({androidAppender, traceModuleAppender});
-    LOGI("LabelPrinterSDKInitialize::loggerInitalize end, Module Dir:", moduleDir,
-         ", log config path:", configPath);
-    LOGI("LabelPrinterSDK VERSION:", "2.3.2.1");
+    // Once per process, whichever thread comes first; the others wait for it.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        log::configureFromEnvironment();
+        std::string moduleDir = GetModuleDir();
+        std::string filesDir = applicationFilesDir(GetEnv());
+        // Without an application files directory there is nowhere to put the
+        // configuration: the trace module then gets an empty path.
+        std::string configPath;
+        if (filesDir.empty()) {
+            std::fprintf(stderr, "LabelPrinterSDKInitialize no external files directory\n");
+        } else {
+            configPath = log::createLogINI(filesDir);
+        }
+        static std::shared_ptr<plog::AndroidAppender> androidAppender =
+            std::make_shared<plog::AndroidAppender>("LabelPrinterSDK");
+        static std::shared_ptr<plog::ORLNTraceModuleAppender<plog::NoNewLineFormatter>>
+            traceModuleAppender =
+                std::make_shared<plog::ORLNTraceModuleAppender<plog::NoNewLineFormatter>>(
+                    configPath);
+        log::installPlatformSinks({androidAppender, traceModuleAppender});
+        LOGI("LabelPrinterSDKInitialize::loggerInitalize end, Module Dir:", moduleDir,
+             ", log config path:", configPath);
+        LOGI("LabelPrinterSDK VERSION:", kSdkVersion);
+    });
 }
 
 }  // namespace ORLN

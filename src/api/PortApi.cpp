@@ -8,6 +8,8 @@
 
 #include "LabelPrinterSDK.h"
 #include "api/EntryPoint.h"
+#include "api/Version.h"
+#include "languages/CommandMethord.h"
 #include "languages/EnumArguments.h"
 #include "printer/FactoryPrinter.h"
 #include "printer/Printer.h"
@@ -20,48 +22,8 @@ using namespace ORLN;
 
 namespace {
 
-constexpr const char* kSdkVersion = "2.3.2.1";
 constexpr const char* kDllVersion = "V1.0.2.1";
 constexpr int kDefaultDiscoverCapacity = 260;
-
-// Fills the member record and builds the transport for `portType`.
-void parsePortInfo(int portType, const char* portInfo, PortInfo* record, ORLNLabelPrinter* handle) {
-    switch (portType) {
-        case LPSDK_PORT_COM:
-            connectComPrinter(portInfo, record, handle);
-            break;
-        case LPSDK_PORT_USB:
-            connectUsbPrinter(portInfo, record, handle);
-            break;
-        case LPSDK_PORT_NET:
-        case LPSDK_PORT_WIFI:
-            connectNetPrinter(portInfo, record, handle);
-            break;
-        case LPSDK_PORT_BLE:
-        case LPSDK_PORT_BLUETOOTH:
-            connectBthPrinter(portInfo, record, handle);
-            break;
-        case LPSDK_PORT_FILE:
-            connectFileTrace(portInfo, record, handle);
-            break;
-        default:
-            LOGE("ConnectPrinter REQUEST_NOT_SUPPORTED");
-            throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-    }
-}
-
-// Per-type size of the port record DiscoverPrinter hands to the transport.
-uint32_t discoverRecordSize(int portType) {
-    switch (portType) {
-        case LPSDK_PORT_USB:
-            return sizeof(PortInfoUSBClass);
-        case LPSDK_PORT_NET:
-        case LPSDK_PORT_WIFI:
-            return sizeof(PortInfoNet);
-        default:
-            return sizeof(PortInfoBlue);
-    }
-}
 
 }  // namespace
 
@@ -83,17 +45,17 @@ LPSDK_API int ConnectPrinter(int portType, const char* portInfo, int language, v
             PortInfo record;
             std::memset(&record, 0, sizeof record);
             record.type = static_cast<uint32_t>(portType);
-            parsePortInfo(portType, portInfo, &record, handle.get());
-            Connection* connection = handle->getConnection();
+            parsePortInfo(portInfo, &record);
+            Connection* connection = handle->getFactoryConnection()->createConnection(&record);
+            handle->setConnection(connection);
+            const TransportRow* transport = findTransport(record.type);
+            if (transport->prepare) transport->prepare(*connection, &record);
             connection->connect(&record);
-            handle->setPrinter(handle->getFactoryPrinter()->createPrinter(
-                connection, languageArgument(language, "ConnectPrinter")));
+            Printer* printer = handle->getFactoryPrinter()->createPrinter(
+                connection, languageArgument(language, "ConnectPrinter"));
+            handle->setPrinter(printer);
             connection->setReadTimeout(2000);
-            if (portType == LPSDK_PORT_USB && language == LANGUAGE_VEXC && record.usb.usbNo == 0) {
-                unsigned char reset[3] = {0x1D, 0x61, 0x00};  // GS a 0
-                int written = 0;
-                connection->write(reset, 3, &written);
-            }
+            printer->getCommandMethord()->afterConnect(record);
             *hDev = gSDK.addDeviceHandle(address);
             ORLNLabelPrinter* registered = handle.release();
             LOGI(registered->getPrinter(), " ConnectPrinter success. portType=", portType,
@@ -142,7 +104,8 @@ LPSDK_API int DiscoverPrinter(int portType, char* deviceInfo, int* deviceInfoLen
             PortInfo record;
             std::memset(&record, 0, sizeof record);
             record.type = static_cast<uint32_t>(portType);
-            record.net.size = discoverRecordSize(portType);  // every member starts with size
+            record.net.size =
+                findTransport(record.type)->recordSize;  // every member starts with size
             // One spare zero byte keeps the text terminated whatever the transport writes.
             std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(capacity) + 1]());
             FactoryConnection factory;
