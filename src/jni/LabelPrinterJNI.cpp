@@ -12,6 +12,7 @@
 #include "api/LabelPrinterSDKInitialize.h"
 #include "jni/JvmAccess.h"
 #include "log/Log.h"
+#include "platform/android/DeviceBitmapFunctions.h"
 
 using namespace ORLN;
 
@@ -381,6 +382,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     }
     g_env = env;
     gSDK.initLogger();
+    installDeviceBitmapDecoder();
     if (vm->AttachCurrentThread(reinterpret_cast<void**>(&g_env), nullptr) < 0) {
         LOGE("JNI_OnLoad AttachCurrentThread failed");
         return -1;
