@@ -5,6 +5,10 @@
 #include <mutex>
 #include <stdexcept>
 
+#ifndef LPSDK_JVM_CHECKS
+#define LPSDK_JVM_CHECKS 1
+#endif
+
 extern "C" jint JNI_OnLoad(JavaVM* vm, void*);
 
 namespace lpsdk_test {
@@ -29,7 +33,8 @@ JavaVM* testJvm(jint* onLoad) {
             std::string("-Djava.class.path=") + LPSDK_STANDIN_JAR + ":" + LPSDK_PRODUCT_JAR;
         JavaVMOption options[2];
         options[0].optionString = const_cast<char*>(classPath.c_str());
-        options[1].optionString = const_cast<char*>("-Xcheck:jni");
+        // The tests check every JNI call; a benchmark measures them unchecked.
+        options[1].optionString = const_cast<char*>(LPSDK_JVM_CHECKS ? "-Xcheck:jni" : "-Xss1m");
         JavaVMInitArgs args{};
         args.version = JNI_VERSION_1_6;
         args.nOptions = 2;
