@@ -93,12 +93,13 @@ final class LoggingTest {
         File sdk = new File(System.getProperty("lpsdk.libDir"), "libLabelPrinterSDK.so");
         Files.copy(sdk.toPath(), new File(lonely, sdk.getName()).toPath());
         String java = System.getProperty("java.home") + "/bin/java";
-        Process p = new ProcessBuilder(java, "-cp", System.getProperty("lpsdk.bareClassPath"),
+        ProcessBuilder child = new ProcessBuilder(java, "-cp", System.getProperty("lpsdk.bareClassPath"),
                                        "-Djava.library.path=" + lonely.getPath(),
                                        "-Dlpsdk.filesDir=" + filesDir().getPath(),
                                        "com.orln.sdk.test.TestMain", "logging-missing-child")
-                        .redirectErrorStream(true)
-                        .start();
+                        .redirectErrorStream(true);
+        child.environment().remove("LD_LIBRARY_PATH");  // nothing beside the lonely SDK
+        Process p = child.start();
         String output = new String(p.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
         int code = p.waitFor();
         test("without the trace module and the INI library the load still succeeds", () -> {
