@@ -5,9 +5,14 @@
 #include <string>
 #include <thread>
 
+#include "api/LabelPrinterSDKInitialize.h"
 #include "jni/JvmAccess.h"
 #include "jni/JvmFixture.h"
+#include "log/Logger.h"
 #include "support/LogCapture.h"
+
+extern "C" jint JNI_OnLoad(JavaVM* vm, void*);
+extern "C" void JNI_OnUnload(JavaVM* vm, void*);
 
 using lpsdk_test::LogCapture;
 using lpsdk_test::testEnv;
@@ -89,6 +94,33 @@ TEST(GlobalContext, IsTheApplicationObject) {
     EXPECT_FALSE(env->ExceptionCheck());
     env->DeleteLocalRef(application);
     env->DeleteLocalRef(context);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JniOnUnload, UnregistersTheNativesAndASecondLoggerSetUpChangesNothing) {
+    JavaVM* vm = testJvm();
+    auto logger = ORLN::log::current();
+    ASSERT_NE(logger, nullptr);
+    ORLN::gSDK.initLogger();
+    EXPECT_EQ(ORLN::log::current(), logger);
+    {
+        LogCapture log;
+        JNI_OnUnload(vm, nullptr);
+        EXPECT_TRUE(log.contains(ORLN::log::SEV_INFO, "LabelPrinterSDK JNI_OnUnload 0 "))
+            << log.dump();
+    }
+    JNIEnv* env = testEnv();
+    jclass type = env->FindClass("com/orln/sdk/LabelPrinter");
+    jmethodID feed = env->GetStaticMethodID(type, "FeedLabel", "(J)I");
+    env->CallStaticIntMethod(type, feed, static_cast<jlong>(0x1234));
+    EXPECT_TRUE(env->ExceptionCheck()) << "an unregistered native is not bound by registration";
+    env->ExceptionClear();
+    EXPECT_EQ(JNI_OnLoad(vm, nullptr), JNI_VERSION_1_6);  // registered again for later cases
+    EXPECT_EQ(env->CallStaticIntMethod(type, feed, static_cast<jlong>(0x1234)), 13);
+    env->DeleteLocalRef(type);
 }
 
 }  // namespace
