@@ -9,7 +9,8 @@
 namespace {
 
 TEST(WithoutJavaVm, JavaPortsFailWithCodesAndNeverCallJava) {
-    ASSERT_EQ(ORLN::g_jvm, nullptr) << "run this case in a process of its own";
+    if (ORLN::g_jvm != nullptr)
+        GTEST_SKIP() << "another case of this process created a Java VM; ctest runs this one alone";
     EXPECT_EQ(ORLN::GetEnv(), nullptr);
     struct Case {
         int portType;
