@@ -5,6 +5,7 @@
 #include <jni.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,21 @@ jsize lengthOf(JNIEnv* env, jarray array) {
     return array == nullptr ? 0 : env->GetArrayLength(array);
 }
 
+// Runs a native's body; an allocation failure of a conversion is code 8 and
+// never leaves the library.
+template <typename Body>
+jint guarded(const char* name, Body body) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        LOGE(name, " out of memory");
+        return LPSDK_ERR_MEMORY_OPERATION;
+    } catch (...) {
+        LOGE(name, " unexpected exception");
+        return LPSDK_ERR_UNEXPECTED;
+    }
+}
+
 // The four int fields of LabelPrinter$TimeoutParams, in record order.
 const char* const kTimeoutFields[] = {"read_timeout", "write_timeout", "wait_time_after_read",
                                       "wait_time_after_write"};
@@ -49,33 +65,39 @@ const char* const kTimeoutFields[] = {"read_timeout", "write_timeout", "wait_tim
 
 JNI_NATIVE(DiscoverPrinter)
 (JNIEnv* env, jclass, jint portType, jobjectArray deviceInfo, jint timeout) {
-    LOGI("Java_com_orln_sdk_LabelPrinter_DiscoverPrinter ", portType);
-    if (lengthOf(env, deviceInfo) <= 0) return LPSDK_ERR_INVALID_PARAMETER;
-    std::vector<char> buffer(kDiscoverBufferSize + 1, '\0');
-    int length = kDiscoverBufferSize;
-    int count = 0;
-    int code = DiscoverPrinter(portType, buffer.data(), &length, &count, timeout);
-    jstring text = charToJstring(env, buffer.data());
-    env->SetObjectArrayElement(deviceInfo, 0, text);
-    env->DeleteLocalRef(text);
-    LOGI("Java_com_orln_sdk_LabelPrinter_DiscoverPrinter end");
-    return code;
+    LPSDK_ENTRY_POINT();
+    return guarded("Java_com_orln_sdk_LabelPrinter_DiscoverPrinter", [&]() -> jint {
+        LOGI("Java_com_orln_sdk_LabelPrinter_DiscoverPrinter ", portType);
+        if (lengthOf(env, deviceInfo) <= 0) return LPSDK_ERR_INVALID_PARAMETER;
+        std::vector<char> buffer(kDiscoverBufferSize + 1, '\0');
+        int length = kDiscoverBufferSize;
+        int count = 0;
+        int code = DiscoverPrinter(portType, buffer.data(), &length, &count, timeout);
+        jstring text = charToJstring(env, buffer.data());
+        env->SetObjectArrayElement(deviceInfo, 0, text);
+        env->DeleteLocalRef(text);
+        LOGI("Java_com_orln_sdk_LabelPrinter_DiscoverPrinter end");
+        return code;
+    });
 }
 
 JNI_NATIVE(ConnectPrinter)
 (JNIEnv* env, jclass, jint portType, jstring portInfo, jint language, jlongArray hDev) {
-    if (lengthOf(env, hDev) <= 0) return LPSDK_ERR_INVALID_PARAMETER;
-    std::string info = jstring2string(env, portInfo);
-    jlong* elements = env->GetLongArrayElements(hDev, nullptr);
-    if (elements == nullptr) return LPSDK_ERR_MEMORY_OPERATION;
-    void* handle = nullptr;
-    int code = ConnectPrinter(portType, info.c_str(), language, &handle);
-    if (code == LPSDK_OK) {
-        LOGI("ConnectPrinter success ", handle);
-        elements[0] = static_cast<jlong>(reinterpret_cast<intptr_t>(handle));
-    }
-    env->ReleaseLongArrayElements(hDev, elements, 0);
-    return code;
+    LPSDK_ENTRY_POINT();
+    return guarded("Java_com_orln_sdk_LabelPrinter_ConnectPrinter", [&]() -> jint {
+        if (lengthOf(env, hDev) <= 0) return LPSDK_ERR_INVALID_PARAMETER;
+        std::string info = jstring2string(env, portInfo);
+        jlong* elements = env->GetLongArrayElements(hDev, nullptr);
+        if (elements == nullptr) return LPSDK_ERR_MEMORY_OPERATION;
+        void* handle = nullptr;
+        int code = ConnectPrinter(portType, info.c_str(), language, &handle);
+        if (code == LPSDK_OK) {
+            LOGI("ConnectPrinter success ", handle);
+            elements[0] = static_cast<jlong>(reinterpret_cast<intptr_t>(handle));
+        }
+        env->ReleaseLongArrayElements(hDev, elements, 0);
+        return code;
+    });
 }
 
 JNI_NATIVE(DisconnectPrinter)(JNIEnv*, jclass, jlong hDev) {
@@ -99,20 +121,23 @@ JNI_NATIVE(WritePort)(JNIEnv* env, jclass, jlong hDev, jbyteArray data, jint len
 }
 
 JNI_NATIVE(ReadPort)(JNIEnv* env, jclass, jlong hDev, jbyteArray buffer, jintArray readLen) {
-    jsize arrayLength = lengthOf(env, buffer);
-    LOGD("Java_com_orln_sdk_LabelPrinter_ReadPort array Len ", arrayLength);
-    std::vector<char> temporary(static_cast<size_t>(arrayLength) + 1, '\0');
-    int length = arrayLength;
-    int code = ReadPort(handleOf(hDev), temporary.data(), &length);
-    if (code == LPSDK_OK) {
-        env->SetByteArrayRegion(buffer, 0, length,
-                                reinterpret_cast<const jbyte*>(temporary.data()));
-        if (lengthOf(env, readLen) >= 1) {
-            jint count = length;
-            env->SetIntArrayRegion(readLen, 0, 1, &count);
+    LPSDK_ENTRY_POINT();
+    return guarded("Java_com_orln_sdk_LabelPrinter_ReadPort", [&]() -> jint {
+        jsize arrayLength = lengthOf(env, buffer);
+        LOGD("Java_com_orln_sdk_LabelPrinter_ReadPort array Len ", arrayLength);
+        std::vector<char> temporary(static_cast<size_t>(arrayLength) + 1, '\0');
+        int length = arrayLength;
+        int code = ReadPort(handleOf(hDev), temporary.data(), &length);
+        if (code == LPSDK_OK) {
+            env->SetByteArrayRegion(buffer, 0, length,
+                                    reinterpret_cast<const jbyte*>(temporary.data()));
+            if (lengthOf(env, readLen) >= 1) {
+                jint count = length;
+                env->SetIntArrayRegion(readLen, 0, 1, &count);
+            }
         }
-    }
-    return code;
+        return code;
+    });
 }
 
 JNI_NATIVE(SetPortTimeout)(JNIEnv* env, jclass, jlong hDev, jobject params) {
@@ -217,32 +242,44 @@ JNI_NATIVE(SetLabelSize)(JNIEnv*, jclass, jlong hDev, jint width, jint height) {
 JNI_NATIVE(PrintText)
 (JNIEnv* env, jclass, jlong hDev, jint x, jint y, jbyteArray fontName, jbyteArray text, jint angle,
  jint fontSizeH, jint fontSizeV, jint style) {
-    std::string font = bytesText(env, fontName);
-    std::string content = bytesText(env, text);
-    return PrintText(handleOf(hDev), x, y, font.c_str(), content.c_str(), angle, fontSizeH,
-                     fontSizeV, style);
+    LPSDK_ENTRY_POINT();
+    return guarded("Java_com_orln_sdk_LabelPrinter_PrintText", [&]() -> jint {
+        std::string font = bytesText(env, fontName);
+        std::string content = bytesText(env, text);
+        return PrintText(handleOf(hDev), x, y, font.c_str(), content.c_str(), angle, fontSizeH,
+                         fontSizeV, style);
+    });
 }
 
 JNI_NATIVE(PrintTrueTypeText)
 (JNIEnv* env, jclass, jlong hDev, jint x, jint y, jstring fontName, jint fontWidth, jint fontHeight,
  jstring text, jint angle, jint style) {
-    std::string font = jstring2string(env, fontName);
-    std::string content = jstring2string(env, text);
-    return PrintTrueTypeText(handleOf(hDev), x, y, font.c_str(), fontWidth, fontHeight,
-                             content.c_str(), angle, style);
+    LPSDK_ENTRY_POINT();
+    return guarded("Java_com_orln_sdk_LabelPrinter_PrintTrueTypeText", [&]() -> jint {
+        std::string font = jstring2string(env, fontName);
+        std::string content = jstring2string(env, text);
+        return PrintTrueTypeText(handleOf(hDev), x, y, font.c_str(), fontWidth, fontHeight,
+                                 content.c_str(), angle, style);
+    });
 }
 
 JNI_NATIVE(PrintBarcode1D)
 (JNIEnv* env, jclass, jlong hDev, jint x, jint y, jint barcodeType, jint rotate, jbyteArray content,
  jint height, jint HRI, jint narrowBarWidth, jint wideBarWidth) {
-    std::string text = bytesText(env, content);
-    return PrintBarcode1D(handleOf(hDev), x, y, barcodeType, rotate, text.c_str(), height, HRI,
-                          narrowBarWidth, wideBarWidth);
+    LPSDK_ENTRY_POINT();
+    return guarded("Java_com_orln_sdk_LabelPrinter_PrintBarcode1D", [&]() -> jint {
+        std::string text = bytesText(env, content);
+        return PrintBarcode1D(handleOf(hDev), x, y, barcodeType, rotate, text.c_str(), height, HRI,
+                              narrowBarWidth, wideBarWidth);
+    });
 }
 
 JNI_NATIVE(PrintImageFile)(JNIEnv* env, jclass, jlong hDev, jint x, jint y, jstring imagePath) {
-    std::string path = jstring2string(env, imagePath);
-    return PrintImageFile(handleOf(hDev), x, y, path.c_str());
+    LPSDK_ENTRY_POINT();
+    return guarded("Java_com_orln_sdk_LabelPrinter_PrintImageFile", [&]() -> jint {
+        std::string path = jstring2string(env, imagePath);
+        return PrintImageFile(handleOf(hDev), x, y, path.c_str());
+    });
 }
 
 JNI_NATIVE(PrintImageData)(JNIEnv* env, jclass, jlong hDev, jint x, jint y, jbyteArray data) {
@@ -272,52 +309,74 @@ JNI_NATIVE(PrintLine)
 JNI_NATIVE(PrintBarcodePDF417)
 (JNIEnv* env, jclass, jlong hDev, jint x, jint y, jint rotate, jbyteArray content,
  jint securityLevel, jint moduleWidth, jint moduleHeight, jint row, jint col) {
-    std::string text = bytesText(env, content);
-    return PrintBarcodePDF417(handleOf(hDev), x, y, rotate, text.c_str(),
-                              static_cast<int>(text.size()), securityLevel, moduleWidth,
-                              moduleHeight, row, col);
+    LPSDK_ENTRY_POINT();
+    return guarded("Java_com_orln_sdk_LabelPrinter_PrintBarcodePDF417", [&]() -> jint {
+        std::string text = bytesText(env, content);
+        return PrintBarcodePDF417(handleOf(hDev), x, y, rotate, text.c_str(),
+                                  static_cast<int>(text.size()), securityLevel, moduleWidth,
+                                  moduleHeight, row, col);
+    });
 }
 
 JNI_NATIVE(PrintBarcodeQR)
 (JNIEnv* env, jclass, jlong hDev, jint x, jint y, jint rotate, jbyteArray content, jchar ECCLever,
  jint cellWidth, jint model) {
-    std::string text = bytesText(env, content);
-    return PrintBarcodeQR(handleOf(hDev), x, y, rotate, text.c_str(), static_cast<int>(text.size()),
-                          static_cast<char>(ECCLever & 0xFF), cellWidth, model);
+    LPSDK_ENTRY_POINT();
+    return guarded("Java_com_orln_sdk_LabelPrinter_PrintBarcodeQR", [&]() -> jint {
+        std::string text = bytesText(env, content);
+        return PrintBarcodeQR(handleOf(hDev), x, y, rotate, text.c_str(),
+                              static_cast<int>(text.size()), static_cast<char>(ECCLever & 0xFF),
+                              cellWidth, model);
+    });
 }
 
 JNI_NATIVE(PrintBarcodeDatamatrix)
 (JNIEnv* env, jclass, jlong hDev, jint x, jint y, jint rotate, jbyteArray content, jint row,
  jint col, jint moduleSize) {
-    std::string text = bytesText(env, content);
-    return PrintBarcodeDatamatrix(handleOf(hDev), x, y, rotate, text.c_str(),
-                                  static_cast<int>(text.size()), row, col, moduleSize);
+    LPSDK_ENTRY_POINT();
+    return guarded("Java_com_orln_sdk_LabelPrinter_PrintBarcodeDatamatrix", [&]() -> jint {
+        std::string text = bytesText(env, content);
+        return PrintBarcodeDatamatrix(handleOf(hDev), x, y, rotate, text.c_str(),
+                                      static_cast<int>(text.size()), row, col, moduleSize);
+    });
 }
 
 JNI_NATIVE(PrintStoredImage)(JNIEnv* env, jclass, jlong hDev, jint x, jint y, jstring imageName) {
-    std::string name = jstring2string(env, imageName);
-    return PrintStoredImage(handleOf(hDev), x, y, name.c_str());
+    LPSDK_ENTRY_POINT();
+    return guarded("Java_com_orln_sdk_LabelPrinter_PrintStoredImage", [&]() -> jint {
+        std::string name = jstring2string(env, imageName);
+        return PrintStoredImage(handleOf(hDev), x, y, name.c_str());
+    });
 }
 
 JNI_NATIVE(SetEnglishFontName)
 (JNIEnv* env, jclass, jlong hDev, jstring fontName, jint verticalOffset) {
-    std::string name = jstring2string(env, fontName);
-    return SetEnglishFontName(handleOf(hDev), name.c_str(), verticalOffset);
+    LPSDK_ENTRY_POINT();
+    return guarded("Java_com_orln_sdk_LabelPrinter_SetEnglishFontName", [&]() -> jint {
+        std::string name = jstring2string(env, fontName);
+        return SetEnglishFontName(handleOf(hDev), name.c_str(), verticalOffset);
+    });
 }
 
 JNI_NATIVE(DownloadImage)
 (JNIEnv* env, jclass, jlong hDev, jstring imagePath, jstring nameForStored, jint method,
  jint customThreshold) {
-    std::string path = jstring2string(env, imagePath);
-    std::string name = jstring2string(env, nameForStored);
-    return DownloadImage(handleOf(hDev), path.c_str(), name.c_str(), method, customThreshold);
+    LPSDK_ENTRY_POINT();
+    return guarded("Java_com_orln_sdk_LabelPrinter_DownloadImage", [&]() -> jint {
+        std::string path = jstring2string(env, imagePath);
+        std::string name = jstring2string(env, nameForStored);
+        return DownloadImage(handleOf(hDev), path.c_str(), name.c_str(), method, customThreshold);
+    });
 }
 
 JNI_NATIVE(DownloadImageFile)
 (JNIEnv* env, jclass, jlong hDev, jstring imagePath, jstring nameForStored) {
-    std::string path = jstring2string(env, imagePath);
-    std::string name = jstring2string(env, nameForStored);
-    return DownloadImageFile(handleOf(hDev), path.c_str(), name.c_str());
+    LPSDK_ENTRY_POINT();
+    return guarded("Java_com_orln_sdk_LabelPrinter_DownloadImageFile", [&]() -> jint {
+        std::string path = jstring2string(env, imagePath);
+        std::string name = jstring2string(env, nameForStored);
+        return DownloadImageFile(handleOf(hDev), path.c_str(), name.c_str());
+    });
 }
 
 namespace {
