@@ -44,7 +44,7 @@ jmethodID methodOf(JNIEnv* env, jobject object, const char* name, const char* si
 JNIEnv* ConnectionJava::env() const {
     JNIEnv* env = GetEnv();
     if (env == nullptr) {
-        LOGE(texts_.name, ": no Java VM");
+        LOGE(std::string(texts_.name) + ": no Java VM");
         throw ExceptionSDK(SDK_NOT_INITIALIZED);
     }
     return env;
@@ -55,7 +55,7 @@ ConnectionJava::ConnectionJava(const Texts& texts, bool withContext) : texts_(te
     LocalRef type(e, e->FindClass(texts_.portClass));
     if (type.get() == nullptr) {
         e->ExceptionClear();
-        LOGE(texts_.name, ": class not found ", texts_.portClass);
+        LOGE(std::string(texts_.name) + ": class not found", texts_.portClass);
         throw ExceptionSDK(SDK_NOT_INITIALIZED);
     }
     auto portClass = static_cast<jclass>(type.get());
@@ -73,7 +73,7 @@ ConnectionJava::ConnectionJava(const Texts& texts, bool withContext) : texts_(te
         object = nullptr;
     }
     if (object == nullptr) {
-        LOGE(texts_.name, ": cannot create ", texts_.portClass);
+        LOGE(std::string(texts_.name) + ": cannot create", texts_.portClass);
         throw ExceptionSDK(SDK_NOT_INITIALIZED);
     }
     port_ = e->NewGlobalRef(object);
@@ -88,16 +88,16 @@ ConnectionJava::~ConnectionJava() {
 void ConnectionJava::connect(PortInfo* portInfo) {
     if (connectedFlag == 1) disconnect();
     if (portInfo == nullptr || !takeRecord(portInfo)) {
-        LOGE(texts_.name, ": connect-----INVALID_PARAMETER.");
+        LOGE(std::string(texts_.name) + ": connect-----INVALID_PARAMETER.");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     int result = openPort(env());
     if (result != 0) {
-        LOGE(texts_.name, ": connect-----openPort failed  ", result);
+        LOGE(std::string(texts_.name) + ": connect-----openPort failed  ", result);
         throw ExceptionSDK(INVALID_HANDLE);
     }
     connectedFlag = 1;
-    LOGD(texts_.name, ": connect-----out success.");
+    LOGD(std::string(texts_.name) + ": connect-----out success.");
 }
 
 void ConnectionJava::read(unsigned char* receive_buf, int need_read_len, int* real_read_len) {
@@ -106,11 +106,11 @@ void ConnectionJava::read(unsigned char* receive_buf, int need_read_len, int* re
         throw ExceptionSDK(INVALID_HANDLE);
     }
     if (receive_buf == nullptr) {
-        LOGE(texts_.name, ": read-----receive_buf is NULL.");
+        LOGE(std::string(texts_.name) + ": read-----receive_buf is NULL.");
         throw ExceptionSDK(INVALID_BUFFER);
     }
     if (real_read_len == nullptr || need_read_len < 0) {
-        LOGE(texts_.name, ": read-----real_read_len is invalid.");
+        LOGE(std::string(texts_.name) + ": read-----real_read_len is invalid.");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     JNIEnv* e = env();
@@ -141,7 +141,7 @@ void ConnectionJava::read(unsigned char* receive_buf, int need_read_len, int* re
         LOGD("ConnectionUSB: read-----out. real_read_len ", result, "readdata ",
              byte_2_str(reinterpret_cast<const char*>(receive_buf), result));
     } else {
-        LOGD(texts_.name, ": read-----out. real_read_len ", result);
+        LOGD(std::string(texts_.name) + ": read-----out. real_read_len ", result);
     }
 }
 
@@ -151,7 +151,7 @@ void ConnectionJava::write(unsigned char* data, int data_len, int* real_write_le
         throw ExceptionSDK(INVALID_HANDLE);
     }
     if (data == nullptr || data_len < 1 || real_write_len == nullptr) {
-        LOGE(texts_.name, ": write-----INVALID_PARAMETER.");
+        LOGE(std::string(texts_.name) + ": write-----INVALID_PARAMETER.");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     JNIEnv* e = env();
@@ -166,7 +166,7 @@ void ConnectionJava::write(unsigned char* data, int data_len, int* real_write_le
     int result = sendData ? e->CallIntMethod(port_, sendData, array.get(), data_len) : -1;
     if (clearJavaException(e)) result = -1;
     if (result < 0) {
-        LOGE(texts_.name, ": write-----send failed ", result, strerror(errno));
+        LOGE(std::string(texts_.name) + ": write-----send failed ", result, strerror(errno));
         throw ExceptionSDK(COMMUNICATION_ERROR);
     }
     *real_write_len = result;
@@ -187,7 +187,7 @@ void ConnectionJava::setReadTimeout(unsigned int ms) {
         throw ExceptionSDK(INVALID_HANDLE);
     }
     if (ms == 0) {
-        LOGE(texts_.name, ": setReadTimeout-----timeout is invalid.");
+        LOGE(std::string(texts_.name) + ": setReadTimeout-----timeout is invalid.");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     setTimeouts(writeTimeout, ms);
@@ -200,7 +200,7 @@ void ConnectionJava::setWriteTimeout(unsigned int ms) {
         throw ExceptionSDK(INVALID_HANDLE);
     }
     if (ms == 0) {
-        LOGE(texts_.name, ": setWriteTimeout-----timeout is invalid.");
+        LOGE(std::string(texts_.name) + ": setWriteTimeout-----timeout is invalid.");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     setTimeouts(ms, readTimeout);
@@ -214,7 +214,7 @@ void ConnectionJava::disconnect() {
     int result = closePort ? e->CallIntMethod(port_, closePort) : -1;
     if (clearJavaException(e)) result = -1;
     if (result < 0) {
-        LOGE(texts_.name, ": closePort-----failed ", result, strerror(errno));
+        LOGE(std::string(texts_.name) + ": closePort-----failed ", result, strerror(errno));
         throw ExceptionSDK(CLOSE_PORT_ERROR);
     }
     connectedFlag = 0;
@@ -222,7 +222,7 @@ void ConnectionJava::disconnect() {
 
 void ConnectionJava::getConnectionInfo(char* buffer, unsigned int size, unsigned int* need_bytes) {
     if (buffer == nullptr || size == 0 || need_bytes == nullptr) {
-        LOGE(texts_.name, ": getConnectionInfo-----INVALID_PARAMETER.");
+        LOGE(std::string(texts_.name) + ": getConnectionInfo-----INVALID_PARAMETER.");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     char text[256];
@@ -231,7 +231,7 @@ void ConnectionJava::getConnectionInfo(char* buffer, unsigned int size, unsigned
     if (static_cast<size_t>(length) >= sizeof text) length = sizeof text - 1;
     *need_bytes = static_cast<unsigned>(length) + 1;
     if (size < *need_bytes) {
-        LOGE(texts_.name, ": getConnectionInfo-----INSUFFICIENT_BUFFER.");
+        LOGE(std::string(texts_.name) + ": getConnectionInfo-----INSUFFICIENT_BUFFER.");
         throw ExceptionSDK(INSUFFICIENT_BUFFER);
     }
     std::memcpy(buffer, text, *need_bytes);

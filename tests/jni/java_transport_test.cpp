@@ -155,7 +155,16 @@ TEST_P(JavaTransport, AFailedCloseIsCode18AndStaysConnected) {
 TEST_P(JavaTransport, ArgumentsAndRecordsOfAnotherTypeAreRefused) {
     PortInfo other{};
     other.type = LPSDK_PORT_NET;
-    EXPECT_EQ(codeOf([&] { port->connect(&other); }), LPSDK_ERR_INVALID_PARAMETER);
+    {
+        LogCapture log;
+        EXPECT_EQ(codeOf([&] { port->connect(&other); }), LPSDK_ERR_INVALID_PARAMETER);
+        auto records = log.records();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].message,
+                  std::string(GetParam().portType == LPSDK_PORT_USB ? "ConnectionUSB"
+                                                                    : "ConnectionBluetooth") +
+                      ": connect-----INVALID_PARAMETER. ");
+    }
     EXPECT_EQ(codeOf([&] { port->connect(nullptr); }), LPSDK_ERR_INVALID_PARAMETER);
     port->connect(&record);
     int n = 0;

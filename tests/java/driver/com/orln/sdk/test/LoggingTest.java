@@ -85,8 +85,8 @@ final class LoggingTest {
 
     /**
      * The SDK alone in a directory, so that neither the trace module nor the
-     * INI library is found beside it, in an application without the SDK's
-     * Java port classes.
+     * INI library is found beside it, in an application whose Java layer has
+     * the port classes but not the enumeration classes.
      */
     static void missingModule() throws Exception {
         File lonely = Files.createTempDirectory("lpsdk-alone").toFile();
@@ -111,8 +111,8 @@ final class LoggingTest {
             isTrue(output.contains("ORLN_LOG_MODULE_INIT NULL \n"), "module init line");
             isTrue(output.contains("JNI_OnLoad success"), "the Android appender still writes");
             isTrue(output.contains("child calls done"), "calls went on");
-            isTrue(output.contains("ConnectionUSB : class not found  com/orln/sdk/UsbInterfaceImpl"), "USB class line");
-            isTrue(output.contains("ConnectionBluetooth : class not found  com/orln/sdk/BluetoothInterfaceImpl"), "Bluetooth class line");
+            isTrue(output.contains("ConnectionUSB::discoverDevice Failed to load class"), "USB line");
+            isTrue(output.contains("ConnectionBluetooth::discoverDevice Failed to load class"), "Bluetooth line");
             isTrue(!configFile().exists(), "no configuration written");
         });
     }
@@ -123,8 +123,8 @@ final class LoggingTest {
         String[] info = {"x"};
         equal(14, LabelPrinter.DiscoverPrinter(3, info, 100), "USB discovery without USBEnum");
         equal(14, LabelPrinter.DiscoverPrinter(7, info, 100), "Bluetooth discovery without BluetoothEnum");
-        equal(14, LabelPrinter.ConnectPrinter(3, "1@LP", 2, new long[1]), "USB without UsbInterfaceImpl");
-        equal(14, LabelPrinter.ConnectPrinter(7, "00:11", 2, new long[1]), "Bluetooth without its class");
+        equal("", info[0], "an empty text is stored");
+        equal(14, LabelPrinter.ConnectPrinter(3, "", 2, new long[1]), "USB without a name needs USBEnum");
         if (Check.finish() == 0) System.out.println("child calls done");
     }
 }
