@@ -1,9 +1,15 @@
 #include "api/LabelPrinterSDKInitialize.h"
 
+#include <cstdio>
+#include <memory>
 #include <mutex>
 
+#include "api/Version.h"
+#include "jni/JvmAccess.h"
+#include "log/Appenders.h"
 #include "log/Log.h"
 #include "log/Logger.h"
+#include "util/TextUtil.h"
 
 namespace ORLN {
 
@@ -52,9 +58,27 @@ void LabelPrinterSDKInitialize::initLogger() {
     // Once per process, whichever thread comes first; the others wait for it.
     static std::once_flag once;
     std::call_once(once, [] {
-        // The host logger comes from the environment; the Android system-log and
-        // trace-module sinks are added here by the platform layer (log::addSink).
         log::configureFromEnvironment();
+        std::string moduleDir = GetModuleDir();
+        std::string filesDir = applicationFilesDir(GetEnv());
+        // Without an application files directory there is nowhere to put the
+        // configuration: the trace module then gets an empty path.
+        std::string configPath;
+        if (filesDir.empty()) {
+            std::fprintf(stderr, "LabelPrinterSDKInitialize no external files directory\n");
+        } else {
+            configPath = log::createLogINI(filesDir);
+        }
+        static std::shared_ptr<plog::AndroidAppender> androidAppender =
+            std::make_shared<plog::AndroidAppender>("LabelPrinterSDK");
+        static std::shared_ptr<plog::ORLNTraceModuleAppender<plog::NoNewLineFormatter>>
+            traceModuleAppender =
+                std::make_shared<plog::ORLNTraceModuleAppender<plog::NoNewLineFormatter>>(
+                    configPath);
+        log::installPlatformSinks({androidAppender, traceModuleAppender});
+        LOGI("LabelPrinterSDKInitialize::loggerInitalize end, Module Dir:", moduleDir,
+             ", log config path:", configPath);
+        LOGI("LabelPrinterSDK VERSION:", kSdkVersion);
     });
 }
 

@@ -101,6 +101,21 @@ void addSink(spdlog::sink_ptr sink) {
     logger->sinks().push_back(std::move(sink));
 }
 
+void installPlatformSinks(const std::vector<spdlog::sink_ptr>& sinks) {
+    std::shared_ptr<spdlog::logger> existing = current();
+    std::vector<spdlog::sink_ptr> all;
+    if (existing) {
+        spdlog::level::level_enum level = toSpdlog(g_maxSeverity.load());
+        for (const spdlog::sink_ptr& sink : existing->sinks()) {
+            sink->set_level(level);
+            all.push_back(sink);
+        }
+    }
+    all.insert(all.end(), sinks.begin(), sinks.end());
+    auto logger = std::make_shared<spdlog::logger>("LabelPrinterSDK", all.begin(), all.end());
+    install(std::move(logger), SEV_VERBOSE);
+}
+
 int severityFromName(const std::string& name) {
     std::string lower;
     for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

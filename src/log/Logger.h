@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ORLN {
 namespace log {
@@ -21,6 +22,10 @@ void uninstall();
 std::shared_ptr<spdlog::logger> current();
 // Adds a sink to the installed logger; creates a logger at verbose when none exists.
 void addSink(spdlog::sink_ptr sink);
+
+// Adds the platform sinks and lets every severity through: sinks already
+// installed (the environment's) keep the maximum they had as their own level.
+void installPlatformSinks(const std::vector<spdlog::sink_ptr>& sinks);
 
 // Parses a severity word of LABELPRINTER_LOG_LEVEL; returns 0 for an unknown word.
 int severityFromName(const std::string& name);

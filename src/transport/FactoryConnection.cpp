@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "log/Log.h"
+#include "transport/ConnectionBluetooth.h"
 #include "transport/ConnectionCOM.h"
 #include "transport/ConnectionFile.h"
 #include "transport/ConnectionNet.h"
 #include "transport/ConnectionPlaceholders.h"
+#include "transport/ConnectionUSB.h"
 #include "transport/PortInfoParsers.h"
 #include "util/ExceptionSDK.h"
 
@@ -27,6 +29,14 @@ Connection* makeBle(PortInfo* portInfo) {
     return new ConnectionBlueBLE(&portInfo->blue);
 }
 
+Connection* makeUsb(PortInfo* portInfo) {
+    return new ConnectionUSB(&portInfo->usb);
+}
+
+Connection* makeBluetooth(PortInfo* portInfo) {
+    return new ConnectionBluetooth(&portInfo->blue);
+}
+
 Connection* makeFile(PortInfo*) {
     return new ConnectionFile();
 }
@@ -40,14 +50,15 @@ void firstUsbPrinter(Connection& connection, PortInfo* portInfo) {
     completeUsbInfo(found, portInfo);
 }
 
-// USB (3) and classic Bluetooth (7) get their transports later.
+// USB (3) and classic Bluetooth (7) go through Java port objects and need the
+// Java VM that loaded the library.
 const TransportRow kTransports[] = {
     {LPSDK_PORT_COM, sizeof(PortInfoCOM), makeCom, nullptr},
-    {LPSDK_PORT_USB, sizeof(PortInfoUSBClass), nullptr, firstUsbPrinter},
+    {LPSDK_PORT_USB, sizeof(PortInfoUSBClass), makeUsb, firstUsbPrinter},
     {LPSDK_PORT_NET, sizeof(PortInfoNet), makeNet<ConnectionNet>, nullptr},
     {LPSDK_PORT_WIFI, sizeof(PortInfoNet), makeNet<ConnectionWIFI>, nullptr},
     {LPSDK_PORT_BLE, sizeof(PortInfoBlue), makeBle, nullptr},
-    {LPSDK_PORT_BLUETOOTH, sizeof(PortInfoBlue), nullptr, nullptr},
+    {LPSDK_PORT_BLUETOOTH, sizeof(PortInfoBlue), makeBluetooth, nullptr},
     {LPSDK_PORT_FILE, sizeof(PortInfoFile), makeFile, nullptr},
 };
 
@@ -75,10 +86,9 @@ Connection* FactoryConnection::createConnection(PortInfo* portInfo) {
     if (portInfo == nullptr) throw ExceptionSDK(INVALID_PARAMETER);
     const TransportRow* row = findTransport(portInfo->type);
     if (row == nullptr) throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-    // Every member record starts with its size (the serial and file trace
-    // records are not checked).
-    const bool sizeChecked = row->type != LPSDK_PORT_FILE && row->type != LPSDK_PORT_COM;
-    if (sizeChecked && portInfo->net.size != row->recordSize) throw ExceptionSDK(VERSION_MISMATCH);
+    // Every member record starts with its size (the file trace's is not checked).
+    if (row->type != LPSDK_PORT_FILE && portInfo->net.size != row->recordSize)
+        throw ExceptionSDK(VERSION_MISMATCH);
     if (row->make == nullptr) throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
     std::unique_ptr<Connection> created(row->make(portInfo));
     created->setPortType(portInfo->type);

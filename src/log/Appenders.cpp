@@ -1,0 +1,171 @@
+#include "log/Appenders.h"
+
+#include <android/log.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+namespace plog {
+
+std::string NoNewLineFormatter::format(const spdlog::details::log_msg& record) {
+    std::string text = "[" + std::to_string(record.thread_id) + "] ";
+    text.append(record.payload.data(), record.payload.size());
+    return text;
+}
+
+AndroidAppender::AndroidAppender(const char* tag) : tag_(tag) {}
+
+void AndroidAppender::sink_it_(const spdlog::details::log_msg& record) {
+    int priority = ANDROID_LOG_VERBOSE;
+    switch (record.level) {
+        case spdlog::level::critical:
+            priority = ANDROID_LOG_FATAL;
+            break;
+        case spdlog::level::err:
+            priority = ANDROID_LOG_ERROR;
+            break;
+        case spdlog::level::warn:
+            priority = ANDROID_LOG_WARN;
+            break;
+        case spdlog::level::info:
+            priority = ANDROID_LOG_INFO;
+            break;
+        case spdlog::level::debug:
+            priority = ANDROID_LOG_DEBUG;
+            break;
+        default:
+            break;
+    }
+    std::string text = "[" + std::to_string(record.thread_id) + "] [";
+    if (record.source.funcname) text += record.source.funcname;
+    text += "@" + std::to_string(record.source.line) + "] ";
+    text.append(record.payload.data(), record.payload.size());
+    __android_log_write(priority, tag_.c_str(), text.c_str());
+}
+
+template <class Formatter>
+ORLNTraceModuleAppender<Formatter>::ORLNTraceModuleAppender(const std::string& configPath,
+                                                            const char* library) {
+    libraryHandle_ = dlopen(library, RTLD_LAZY);
+    if (libraryHandle_ == nullptr)
+        std::fprintf(stderr, "ORLNTraceModuleAppender load dll failed %s\n", library);
+    auto find = [this](const char* name) {
+        return libraryHandle_ ? dlsym(libraryHandle_, name) : nullptr;
+    };
+    LOG_MODULE_INIT_ =
+        reinterpret_cast<int (*)(const char*, const char*, void**)>(find("LOG_MODULE_INIT"));
+    LOG_MODULE_DESTORY_ = find("LOG_MODULE_DESTORY");
+    LOG_LEVEL_ = find("LOG_LEVEL");
+    LOG_TRACE_ = reinterpret_cast<LogFunction>(find("LOG_TRACE"));
+    LOG_DEBUG_ = reinterpret_cast<LogFunction>(find("LOG_DEBUG"));
+    LOG_INFO_ = reinterpret_cast<LogFunction>(find("LOG_INFO"));
+    LOG_NOTICE_ = reinterpret_cast<LogFunction>(find("LOG_NOTICE"));
+    LOG_WARN_ = reinterpret_cast<LogFunction>(find("LOG_WARN"));
+    LOG_ERROR_ = reinterpret_cast<LogFunction>(find("LOG_ERROR"));
+    LOG_CRIT_ = reinterpret_cast<LogFunction>(find("LOG_CRIT"));
+    LOG_FATAL_ = reinterpret_cast<LogFunction>(find("LOG_FATAL"));
+    LOG_MSG_FLUSH_ = find("LOG_MSG_FLUSH");
+    SourceInfo_ = find("SourceInfo");
+    GetVersionInfo_ = find("GetVersionInfo");
+    if (LOG_MODULE_INIT_ == nullptr) {
+        std::fprintf(stderr, "ORLN_LOG_MODULE_INIT NULL \n");
+        return;
+    }
+    void* module = nullptr;
+    int result = LOG_MODULE_INIT_(configPath.c_str(), ORLN::log::kTraceSection, &module);
+    if (result != 0) {
+        std::fprintf(stderr, "ORLN_LOG_MODULE_INIT call failed: %d\n", result);
+        return;
+    }
+    moduleHandle_ = module;
+    if (LOG_DEBUG_) LOG_DEBUG_(moduleHandle_, "LOG_MODULE_INIT SUCCESS");
+}
+
+template <class Formatter>
+void ORLNTraceModuleAppender<Formatter>::write(const spdlog::details::log_msg& record) {
+    std::string text = Formatter::format(record);
+    if (moduleHandle_ == nullptr) return;
+    LogFunction function = nullptr;
+    switch (record.level) {
+        case spdlog::level::critical:
+            function = LOG_FATAL_;
+            break;
+        case spdlog::level::err:
+            function = LOG_ERROR_;
+            break;
+        case spdlog::level::warn:
+            function = LOG_WARN_;
+            break;
+        case spdlog::level::info:
+            function = LOG_INFO_;
+            break;
+        case spdlog::level::debug:
+            function = LOG_DEBUG_;
+            break;
+        case spdlog::level::trace:
+            function = LOG_TRACE_;
+            break;
+        default:
+            break;
+    }
+    if (function) function(moduleHandle_, "%s", text.c_str());
+}
+
+template class ORLNTraceModuleAppender<NoNewLineFormatter>;
+
+}  // namespace plog
+
+namespace ORLN {
+namespace log {
+
+namespace {
+
+// Key and value pairs in the order they are written.
+const char* const kTraceKeys[][2] = {
+    {"encrypt", "0"},
+    {"PidAndTid", "%N%P"},
+    {"module_name", "[LabelPrinterSDK]"},
+    {"SysConfFormat", "%N%O"},
+    {"format", "%D%T%E%F%L%N"},
+    {"flush_size", "0"},
+    {"max_file_size", "20971520"},
+    {"mode", "Log_Mode_Date"},
+    {"level", "Log_Level_Info"},
+    {"max_backup_index", "1"},
+    {"time_span", "5"},
+};
+
+}  // namespace
+
+std::string createLogINI(std::string dir, const char* library) {
+    const std::string folder = dir + "/logs/labelprintersdk";
+    const std::string configPath = folder + "/LogConfigLabelPrinter.ini";
+    const std::string logPath = folder + "/LabelPrinterSDK.log";
+    struct stat st {};
+    if (stat(configPath.c_str(), &st) == 0) return configPath;
+    void* ini = dlopen(library, RTLD_LAZY);
+    if (ini == nullptr) {
+        std::fprintf(stderr, "LabelPrinterSDKInitialize createLogINI load dll failed %s\n",
+                     library);
+        return std::string();
+    }
+    using WriteFunction = int (*)(const char*, const char*, const char*, const char*);
+    auto writeKey = reinterpret_cast<WriteFunction>(dlsym(ini, "WriteConfigFileString"));
+    if (writeKey == nullptr) {
+        std::fprintf(stderr,
+                     "LabelPrinterSDKInitialize createLogINI load dll failed "
+                     "WriteConfigFileString == NULL\n");
+        dlclose(ini);
+        return std::string();
+    }
+    for (const auto& pair : kTraceKeys)
+        writeKey(kTraceSection, pair[0], pair[1], configPath.c_str());
+    writeKey(kTraceSection, "file_name", logPath.c_str(), configPath.c_str());
+    dlclose(ini);
+    return configPath;
+}
+
+}  // namespace log
+}  // namespace ORLN

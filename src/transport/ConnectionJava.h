@@ -1,0 +1,68 @@
+// The transports that drive a Java port object through JNI (USB and
+// Bluetooth). The base holds the global reference to the object and every
+// operation; the two subclasses supply the Java classes, the open call and
+// their log texts. Each JNI call uses the calling thread's environment.
+#pragma once
+
+#include <jni.h>
+
+#include "transport/Connection.h"
+
+namespace ORLN {
+
+class ConnectionJava : public Connection {
+  public:
+    // Log texts and sizes that differ between the two transports.
+    struct Texts {
+        const char* portClass;        // "com/orln/sdk/UsbInterfaceImpl"
+        const char* enumClass;        // "com/orln/sdk/USBEnum"
+        const char* enumMethod;       // "USBClassDevice"
+        int defaultReadSize;          // array size of a read of size 0
+        bool checkReadOverrun;        // a reply beyond the request is code 10
+        const char* name;             // "ConnectionUSB"
+        const char* setReadNotOpen;   // not connected, setReadTimeout
+        const char* setWriteNotOpen;  // not connected, setWriteTimeout
+        const char* writeNotOpen;     // not connected, write
+        const char* discoverShort;    // short discovery buffer
+    };
+
+    ~ConnectionJava() override;
+
+    int discoverDevice(char* port_info, unsigned int port_info_bytes,
+                       unsigned int* need_bytes) override;
+    void connect(PortInfo* portInfo) override;
+    void read(unsigned char* receive_buf, int need_read_len, int* real_read_len) override;
+    void write(unsigned char* data, int data_len, int* real_write_len) override;
+    using Connection::write;
+    void getConnectionInfo(char* buffer, unsigned int size, unsigned int* need_bytes) override;
+    void setReadTimeout(unsigned int ms) override;
+    void setWriteTimeout(unsigned int ms) override;
+    void setWaitTimeAfterRead(unsigned int ms) override { waitTimeAfterRead = ms; }
+    void setWaitTimeAfterWrite(unsigned int ms) override { waitTimeAfterWrite = ms; }
+    void setDiscoverDeviceTimeout(unsigned int ms) override { discoverDeviceTimeout = ms; }
+    void disconnect() override;
+
+  protected:
+    // Creates the Java port object: the context-taking constructor when
+    // `withContext`. No VM (a native caller) or no such class: code 14.
+    ConnectionJava(const Texts& texts, bool withContext);
+
+    // The member record of a port record of this transport's type (false: other type).
+    virtual bool takeRecord(PortInfo* portInfo) = 0;
+    // Logs the record and calls openPort; returns its result.
+    virtual int openPort(JNIEnv* env) = 0;
+    // The description text of the open port.
+    virtual int describe(char* text, size_t size) const = 0;
+
+    jobject port() const { return port_; }
+    // The environment of the calling thread; code 14 without one.
+    JNIEnv* env() const;
+
+  private:
+    void setTimeouts(unsigned int writeMs, unsigned int readMs);
+
+    const Texts& texts_;
+    jobject port_ = nullptr;  // global reference, released by the destructor
+};
+
+}  // namespace ORLN

@@ -1,0 +1,59 @@
+#include "transport/ConnectionUSB.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "jni/JvmAccess.h"
+#include "log/Log.h"
+
+namespace ORLN {
+
+namespace {
+
+const ConnectionJava::Texts kUsbTexts = {
+    "com/orln/sdk/UsbInterfaceImpl",
+    "com/orln/sdk/USBEnum",
+    "USBClassDevice",
+    2048,
+    true,
+    "ConnectionUSB",
+    "ConnectionUSB: setReadTimeout-----handle_port is NULL.",
+    "ConnectionUSB: setWriteTimeout-----handle_port is NULL.",
+    "ConnectionUSB: write-----handle_port is NULL.",
+    "ConnectionUSB::discoverDevice  port_info_bytes is not enough. port_info_bytes:",
+};
+
+}  // namespace
+
+ConnectionUSB::ConnectionUSB(tagPortInfoUSBClass* info) : ConnectionJava(kUsbTexts, true) {
+    if (info) info_ = *info;
+}
+
+bool ConnectionUSB::takeRecord(PortInfo* portInfo) {
+    if (portInfo->type != LPSDK_PORT_USB) return false;
+    info_ = portInfo->usb;
+    info_.printerName[sizeof info_.printerName - 1] = '\0';
+    LOGI("ConnectionUSB::connect printer name:", info_.printerName, "UsbNo:", info_.usbNo);
+    return true;
+}
+
+int ConnectionUSB::openPort(JNIEnv* env) {
+    jclass type = env->GetObjectClass(port());
+    jmethodID open = env->GetMethodID(type, "openPort", "(ILjava/lang/String;)I");
+    env->DeleteLocalRef(type);
+    if (open == nullptr) {
+        env->ExceptionClear();
+        return -1;
+    }
+    jstring name = charToJstring(env, info_.printerName);
+    int result = env->CallIntMethod(port(), open, static_cast<jint>(info_.usbNo), name);
+    env->DeleteLocalRef(name);
+    return clearJavaException(env) ? -1 : result;
+}
+
+int ConnectionUSB::describe(char* text, size_t size) const {
+    return std::snprintf(text, size, "PrinterName:%s,UsbNo:%d", info_.printerName,
+                         static_cast<int>(info_.usbNo));
+}
+
+}  // namespace ORLN
