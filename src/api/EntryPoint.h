@@ -8,6 +8,7 @@
 #include "LabelPrinterSDK.h"
 #include "api/LabelPrinterSDKInitialize.h"
 #include "api/ORLNLabelPrinter.h"
+#include "log/LastError.h"
 #include "log/Log.h"
 #include "printer/Printer.h"
 #include "util/ExceptionSDK.h"
@@ -35,14 +36,16 @@ int guarded(const char* entryPoint, Work&& work) noexcept {
 
 // Runs a whole entry point body (which returns its code); anything thrown
 // from it, logging included, becomes LPSDK_ERR_UNEXPECTED.
+// A failing entry point leaves its first error line as the thread's last error.
 template <typename Body>
 int boundary(const char* entryPoint, Body&& body) noexcept {
+    log::CallScope scope;
     try {
-        return body();
+        return scope.finish(body());
     } catch (const ExceptionSDK& e) {
-        return e.GetErrorCode();
+        return scope.finish(e.GetErrorCode());
     } catch (...) {
-        return unexpectedException(entryPoint);
+        return scope.finish(unexpectedException(entryPoint));
     }
 }
 

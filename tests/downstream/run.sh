@@ -14,6 +14,7 @@ installed)
     cmake -S "$here" -B "$work/build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
     cmake --build "$work/build" -j "$jobs" >/dev/null
     "$work/build/print_label" "$work/cmake.prn"
+    "$work/build/c_linkage" "$work/c_linkage.prn"
     # The same program through pkg-config, as a Makefile user would build it.
     libdir=$(ls -d "$prefix"/lib*/pkgconfig | head -n1)
     export PKG_CONFIG_PATH="$libdir"
