@@ -257,11 +257,18 @@ LPSDK_API int DisconnectPrinter(void* hDev);
 /* Writes *bufLen raw bytes; *bufLen receives the count written. */
 LPSDK_API int WritePort(void* hDev, const char* buffer, int* bufLen);
 
-/* Reads raw bytes: *bufLen in, capacity of buffer (0 waits until the line goes
- * quiet); out, count read. */
+/* Reads raw bytes: *bufLen in, capacity of buffer (at least 1; below 1 is
+ * LPSDK_ERR_INVALID_PARAMETER); out, count read. */
 LPSDK_API int ReadPort(void* hDev, char* buffer, int* bufLen);
 
-/* Hands the four time-outs to the connection (null params: LPSDK_ERR_INVALID_PARAMETER). */
+/* Hands the four time-outs to the connection (null params: LPSDK_ERR_INVALID_PARAMETER).
+ * A read or write time-out of 2^31 ms or more is refused with
+ * LPSDK_ERR_INVALID_PARAMETER. Every query ends within its deadline: at most
+ * the write time-out for the request plus the read time-out for the whole
+ * reply (plus up to one read time-out spent clearing the rest of an earlier
+ * reply that did not finish in time); a reply that carries its end and is cut
+ * short or never ends, a connection closed before any reply and a printer
+ * that stops reading give LPSDK_ERR_COMMUNICATION. */
 LPSDK_API int SetPortTimeout(void* hDev, TimeoutParams* params);
 
 /* Copies the connection's four time-outs (null params: LPSDK_ERR_INVALID_PARAMETER). */
@@ -339,8 +346,11 @@ LPSDK_API int SetLabelOffset(void* hDev, int hOffset, int vOffset);
 LPSDK_API int SetPrintDirection(void* hDev, int direction);
 /* status->size must be 56 (else code 15). */
 LPSDK_API int GetPrinterStatus(void* hDev, PrinterStatus* status);
+/* Most bytes GetPrinterInfo writes into buffer, terminator included; a longer
+ * printer text is cut to LPSDK_PRINTER_INFO_MAX - 1 characters. */
+#define LPSDK_PRINTER_INFO_MAX 128
 /* infoID 0: SDK version ("V2.3.2.1"), 1: printer name, 2: firmware version,
- * 3: serial number; the caller sizes buffer for the text (128 bytes suffice). */
+ * 3: serial number; buffer holds LPSDK_PRINTER_INFO_MAX bytes. */
 LPSDK_API int GetPrinterInfo(void* hDev, int infoID, char* buffer);
 
 /* ---- Imaging --------------------------------------------------------------
@@ -538,7 +548,7 @@ LPSDK_API int UDPReceive(int fd, const char* ip, int port, char* buffer, int siz
 /* Finds IPv4 printers by a broadcast on UDP port 3000 and writes their
  * addresses as "a@b@...", NUL-terminated, into result, which must hold
  * LPSDK_ENUM_PRINTER_IP_MAX bytes; addresses that would not fit are left out.
- * Listens until no reply came for 3000 ms. socketType must be 2. Returns the
+ * Listens for 3000 ms after the probe. socketType must be 2. Returns the
  * count written, -2 for a null result or another socketType, -1 when the probe
  * cannot be sent. */
 LPSDK_API int EnumPrinterIP(char* result, int socketType);
@@ -566,8 +576,9 @@ LPSDK_API int GetPrintParams(void* hDev, PrintParams* params);
 LPSDK_API int SetPrintParams(void* hDev, PrintParams* params);
 /* Stored names as one text "A@B@" (every name followed by '@'), at most 100.
  * buffer null: *bufLen = an upper bound of the text's size, *count = that / 260.
- * Otherwise *count = names; *bufLen in: capacity (> 0; too small gives 10),
- * out: text length without the terminator. */
+ * Otherwise *count = names; *bufLen in: capacity (> 0, else 2), out: text
+ * length without the terminator; a capacity too small gives 10 and *bufLen =
+ * the capacity needed, terminator included. */
 LPSDK_API int GetFormatFileNameList(void* hDev, char* buffer, int* bufLen, int* count);
 LPSDK_API int GetImageFileNameList(void* hDev, char* buffer, int* bufLen, int* count);
 LPSDK_API int GetFontFileNameList(void* hDev, char* buffer, int* bufLen, int* count);

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "LabelPrinterSDK.h"
+#include "api/BoundedText.h"
 #include "api/EntryPoint.h"
+#include "languages/EnumArguments.h"
 #include "printer/PrinterConfigure.h"
 #include "printer/PrinterControl.h"
 #include "printer/PrinterQuery.h"
@@ -91,7 +93,7 @@ LPSDK_API int SetPaperMode(void* hDev, int paperMode) {
     return api::boundary("SetPaperMode", [&] {
         LOGI("SetPaperMode start", hDev, "paperMode", paperMode);
         return api::onPrinter(lpsdk_entry_function, "SetPaperMode end", hDev, [&](Printer& p) {
-            configure(p).setPaperMode(static_cast<PaperMode>(paperMode));
+            configure(p).setPaperMode(paperModeArgument(paperMode, "SetPaperMode"));
         });
     });
 }
@@ -110,7 +112,7 @@ LPSDK_API int SetPrintMode(void* hDev, int mode, int distance) {
     return api::boundary("SetPrintMode", [&] {
         LOGI("SetPrintMode start", hDev, "mode", mode, "distance", distance);
         return api::onPrinter(lpsdk_entry_function, "SetPrintMode end", hDev, [&](Printer& p) {
-            configure(p).setPrintMode(static_cast<PrintMode>(mode), distance);
+            configure(p).setPrintMode(printModeArgument(mode, "SetPrintMode"), distance);
         });
     });
 }
@@ -120,7 +122,7 @@ LPSDK_API int SetPrintMethod(void* hDev, int method) {
     return api::boundary("SetPrintMethod", [&] {
         LOGI("SetPrintMethod start", hDev, "method", method);
         return api::onPrinter(lpsdk_entry_function, "SetPrintMethod end", hDev, [&](Printer& p) {
-            configure(p).setPrintMethod(static_cast<PrintMethod>(method));
+            configure(p).setPrintMethod(printMethodArgument(method, "SetPrintMethod"));
         });
     });
 }
@@ -139,7 +141,7 @@ LPSDK_API int SetPrintDirection(void* hDev, int direction) {
     return api::boundary("SetPrintDirection", [&] {
         LOGI("SetPrintDirection start", hDev, "direction", direction);
         return api::onPrinter(lpsdk_entry_function, "SetPrintDirection end", hDev, [&](Printer& p) {
-            configure(p).setPrintDirection(static_cast<PrintDirection>(direction));
+            configure(p).setPrintDirection(printDirectionArgument(direction, "SetPrintDirection"));
         });
     });
 }
@@ -175,22 +177,26 @@ LPSDK_API int GetPrinterInfo(void* hDev, int infoID, char* buffer) {
         }
         Printer* printer = handle->getPrinter();
         int code = api::guarded("GetPrinterInfo", [&] {
+            // The facade keeps up to 259 characters; the caller's buffer holds
+            // LPSDK_PRINTER_INFO_MAX bytes.
+            char text[ORLN::kFileNameSize] = {0};
             switch (infoID) {
                 case 0:
-                    std::sprintf(buffer, "V%s", "2.3.2.1");
+                    std::sprintf(text, "V%s", "2.3.2.1");
                     break;
                 case 1:
-                    printer->getPrinterQuery()->getPrinterName(buffer);
+                    printer->getPrinterQuery()->getPrinterName(text);
                     break;
                 case 2:
-                    printer->getPrinterQuery()->getFirmwareVersion(buffer);
+                    printer->getPrinterQuery()->getFirmwareVersion(text);
                     break;
                 case 3:
-                    printer->getPrinterQuery()->getSerialNumber(buffer);
+                    printer->getPrinterQuery()->getSerialNumber(text);
                     break;
                 default:
                     throw ExceptionSDK(INVALID_PARAMETER);
             }
+            api::copyBoundedText(buffer, LPSDK_PRINTER_INFO_MAX, text, "GetPrinterInfo");
         });
         LOGI(printer, "GetPrinterInfo end ", hDev, " code ", code);
         return code;

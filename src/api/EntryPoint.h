@@ -51,7 +51,7 @@ int boundary(const char* entryPoint, Body&& body) noexcept {
 
 // The registered handle, or null (the registry logs the miss).
 inline ORLNLabelPrinter* findHandle(void* hDev) {
-    return gSDK.findDeviceHandle(hDev) ? static_cast<ORLNLabelPrinter*>(hDev) : nullptr;
+    return static_cast<ORLNLabelPrinter*>(gSDK.findDeviceHandle(hDev));
 }
 
 // Steps of every handle-taking entry point after its start line: handle check

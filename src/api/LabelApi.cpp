@@ -6,6 +6,7 @@
 
 #include "LabelPrinterSDK.h"
 #include "api/EntryPoint.h"
+#include "languages/EnumArguments.h"
 #include "printer/ImageAndFont.h"
 #include "printer/LabelEdit.h"
 #include "util/TextUtil.h"
@@ -63,8 +64,8 @@ LPSDK_API int PrintText(void* hDev, int x, int y, const char* fontName, const ch
         std::string copy(text);
         return api::onPrinter(lpsdk_entry_function, "PrintText end", hDev, [&](Printer& p) {
             editor(p).printText(x, y, const_cast<char*>(fontName), &copy[0],
-                                static_cast<unsigned>(copy.size()), static_cast<ROTATED>(angle),
-                                fontSizeH, fontSizeV, style);
+                                static_cast<unsigned>(copy.size()),
+                                rotatedArgument(angle, "PrintText"), fontSizeH, fontSizeV, style);
         });
     });
 }
@@ -98,8 +99,8 @@ LPSDK_API int PrintTrueTypeText(void* hDev, int x, int y, const char* fontName, 
             }
             LOGI(printer, "set font width to -1");
             editor(*printer).printTextFreeType(x, y, fontName, -1, fontHeight, text,
-                                               static_cast<ROTATED>(angle), style & 1,
-                                               (style >> 1) & 1, (style >> 2) & 1);
+                                               rotatedArgument(angle, "PrintTrueTypeText"),
+                                               style & 1, (style >> 1) & 1, (style >> 2) & 1);
         } catch (const ExceptionSDK& e) {
             code = e.GetErrorCode();
         } catch (const std::range_error& e) {
@@ -124,8 +125,8 @@ LPSDK_API int PrintBarcode1D(void* hDev, int x, int y, int barcodeType, int rota
              narrowBarWidth, "wideBarWidth", wideBarWidth);
         if (refuseNull("PrintBarcode1D", "content", content)) return LPSDK_ERR_INVALID_PARAMETER;
         return api::onPrinter(lpsdk_entry_function, "PrintBarcode1D end", hDev, [&](Printer& p) {
-            editor(p).printBarcode1D(x, y, static_cast<BARCODETYPE>(barcodeType),
-                                     static_cast<ROTATED>(rotate), bytes(content),
+            editor(p).printBarcode1D(x, y, barcodeTypeArgument(barcodeType, "PrintBarcode1D"),
+                                     rotatedArgument(rotate, "PrintBarcode1D"), bytes(content),
                                      static_cast<unsigned>(std::strlen(content)), height, HRI,
                                      narrowBarWidth, wideBarWidth);
         });
@@ -147,9 +148,9 @@ LPSDK_API int PrintBarcodePDF417(void* hDev, int x, int y, int rotate, const cha
              ",contentLen:", contentLen, " SL ", securityLevel);
         int code = LPSDK_OK;
         try {
-            editor(*printer).printBarcodePDF417(x, y, static_cast<ROTATED>(rotate), bytes(content),
-                                                contentLen, securityLevel, moduleWidth,
-                                                moduleHeight, row, col);
+            editor(*printer).printBarcodePDF417(x, y, rotatedArgument(rotate, "PrintBarcodePDF417"),
+                                                bytes(content), contentLen, securityLevel,
+                                                moduleWidth, moduleHeight, row, col);
         } catch (const ExceptionSDK& e) {
             code = e.GetErrorCode();
         } catch (const std::exception& e) {
@@ -168,7 +169,8 @@ LPSDK_API int PrintBarcodeQR(void* hDev, int x, int y, int rotate, const char* c
         LOGI("PrintBarcodeQR start", hDev, "x", x, "y", y, "rotate", rotate, "contentLen",
              contentLen, "ECCLever", ECCLever, "cellWidth", cellWidth, "model", model);
         return api::onPrinter(lpsdk_entry_function, "PrintBarcodeQR end", hDev, [&](Printer& p) {
-            editor(p).printBarcodeQR(x, y, static_cast<ROTATED>(rotate), bytes(content), contentLen,
+            editor(p).printBarcodeQR(x, y, rotatedArgument(rotate, "PrintBarcodeQR"),
+                                     bytes(content), contentLen,
                                      static_cast<unsigned char>(ECCLever), cellWidth, model);
         });
     });
@@ -195,8 +197,9 @@ LPSDK_API int PrintBarcodeDatamatrix(void* hDev, int x, int y, int rotate, const
              contentLen, "row", row, "col", col, "moduleSize", moduleSize);
         return api::onPrinter(
             lpsdk_entry_function, "PrintBarcodeDatamatrix end", hDev, [&](Printer& p) {
-                editor(p).printBarcodeDataMatrix(x, y, static_cast<ROTATED>(rotate), bytes(content),
-                                                 contentLen, row, col, moduleSize);
+                editor(p).printBarcodeDataMatrix(x, y,
+                                                 rotatedArgument(rotate, "PrintBarcodeDatamatrix"),
+                                                 bytes(content), contentLen, row, col, moduleSize);
             });
     });
 }

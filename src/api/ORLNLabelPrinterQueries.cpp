@@ -4,6 +4,7 @@
 
 #include "api/EntryPoint.h"
 #include "api/ORLNLabelPrinter.h"
+#include "log/Log.h"
 #include "printer/Printer.h"
 #include "printer/PrinterQuery.h"
 
@@ -36,10 +37,19 @@ int nameList(Printer* printer, NameQuery query, char* buffer, int* bufLen, int* 
             text += '@';
         }
         if (count) *count = static_cast<int>(found);
-        if (bufLen && *bufLen > 0 && static_cast<size_t>(*bufLen) < text.size() + 1)
+        if (bufLen == nullptr || *bufLen < 1) {
+            LOGE("ORLNLabelPrinter::GetFileNameList bufLen param invalid ");
+            throw ExceptionSDK(INVALID_PARAMETER);
+        }
+        if (static_cast<size_t>(*bufLen) < text.size() + 1) {
+            // The capacity to retry with, terminator included.
+            LOGE("ORLNLabelPrinter::GetFileNameList buffer too small ", *bufLen, " needed ",
+                 text.size() + 1);
+            *bufLen = static_cast<int>(text.size() + 1);
             throw ExceptionSDK(INSUFFICIENT_BUFFER);
+        }
         std::memcpy(buffer, text.c_str(), text.size() + 1);
-        if (bufLen) *bufLen = static_cast<int>(text.size());
+        *bufLen = static_cast<int>(text.size());
     });
 }
 
@@ -70,12 +80,16 @@ int ORLNLabelPrinter::GetFormatFileContent(char* fileName, char* buffer, int* bu
         unsigned length = 0, total = 0;
         q->getFormatFileContent(fileName, content.get(), &length, &total);
         if (length > kContentCapacity) length = kContentCapacity;
-        if (bufLen && *bufLen >= 1 && static_cast<unsigned>(*bufLen) < length) {
+        if (bufLen == nullptr || *bufLen < 1) {
+            LOGE("ORLNLabelPrinter::GetFormatFileContent bufLen param invalid ");
+            throw ExceptionSDK(INVALID_PARAMETER);
+        }
+        if (static_cast<unsigned>(*bufLen) < length) {
             *bufLen = static_cast<int>(length);
             throw ExceptionSDK(INSUFFICIENT_BUFFER);
         }
         std::memcpy(buffer, content.get(), length);
-        if (bufLen) *bufLen = static_cast<int>(length);
+        *bufLen = static_cast<int>(length);
     });
 }
 

@@ -8,6 +8,7 @@
 
 #include "LabelPrinterSDK.h"
 #include "api/EntryPoint.h"
+#include "languages/EnumArguments.h"
 #include "printer/FactoryPrinter.h"
 #include "printer/Printer.h"
 #include "transport/Connection.h"
@@ -86,18 +87,17 @@ LPSDK_API int ConnectPrinter(int portType, const char* portInfo, int language, v
             Connection* connection = handle->getConnection();
             connection->connect(&record);
             handle->setPrinter(handle->getFactoryPrinter()->createPrinter(
-                connection, static_cast<PrinterLanguage>(language)));
+                connection, languageArgument(language, "ConnectPrinter")));
             connection->setReadTimeout(2000);
             if (portType == LPSDK_PORT_USB && language == LANGUAGE_VEXC && record.usb.usbNo == 0) {
                 unsigned char reset[3] = {0x1D, 0x61, 0x00};  // GS a 0
                 int written = 0;
                 connection->write(reset, 3, &written);
             }
-            gSDK.addDeviceHandle(address);
-            *hDev = handle.release();
-            LOGI(static_cast<ORLNLabelPrinter*>(*hDev)->getPrinter(),
-                 " ConnectPrinter success. portType=", portType, ", portInfo=", portInfo,
-                 ", hdev=", address);
+            *hDev = gSDK.addDeviceHandle(address);
+            ORLNLabelPrinter* registered = handle.release();
+            LOGI(registered->getPrinter(), " ConnectPrinter success. portType=", portType,
+                 ", portInfo=", portInfo, ", hdev=", *hDev);
         } catch (const ExceptionSDK& e) {
             LOGE("ConnectPrinter exception ", e.what());
             code = e.GetErrorCode();
@@ -115,8 +115,9 @@ LPSDK_API int DisconnectPrinter(void* hDev) {
     LPSDK_ENTRY_POINT();
     return api::boundary("DisconnectPrinter", [&]() -> int {
         LOGI("DisconnectPrinter start hDev=", hDev);
-        if (!gSDK.removeDeviceHandle(hDev)) return LPSDK_ERR_DEVICE_NOT_INITIALIZED;
-        std::unique_ptr<ORLNLabelPrinter> handle(static_cast<ORLNLabelPrinter*>(hDev));
+        std::unique_ptr<ORLNLabelPrinter> handle(
+            static_cast<ORLNLabelPrinter*>(gSDK.removeDeviceHandle(hDev)));
+        if (!handle) return LPSDK_ERR_DEVICE_NOT_INITIALIZED;
         int code = api::guarded("DisconnectPrinter", [&] {
             if (handle->getConnection()) handle->getConnection()->disconnect();
         });
@@ -191,11 +192,15 @@ LPSDK_API int WritePort(void* hDev, const char* buffer, int* bufLen) {
             LOGE("WritePort buffer or bufLen is NULL");
             return LPSDK_ERR_INVALID_PARAMETER;
         }
+        if (*bufLen < 0) {
+            LOGE("WritePort bufLen is negative", *bufLen);
+            return LPSDK_ERR_INVALID_PARAMETER;
+        }
         return api::onDevice(
             lpsdk_entry_function, "WritePort end", hDev, [&](ORLNLabelPrinter& handle) {
                 Printer* printer = handle.getPrinter();
                 LOGD(printer, "WritePort len", *bufLen);
-                std::lock_guard<std::mutex> lock(printer->commandLock());
+                std::lock_guard<std::recursive_mutex> lock(printer->commandLock());
                 int length = *bufLen;
                 handle.getConnection()->write(
                     reinterpret_cast<unsigned char*>(const_cast<char*>(buffer)), length, bufLen);

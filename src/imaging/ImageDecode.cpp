@@ -1,7 +1,10 @@
 #include "imaging/ImageDecode.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -347,32 +350,64 @@ GrayImage decodeGray(const uint8_t* data, size_t length, const void* printer) {
     return out;
 }
 
+namespace {
+
+// A descriptor of a regular file opened for reading, or -1 with errno set
+// (EINVAL for anything that is not a regular file).
+int openRegularFile(const char* path, struct stat& st) {
+    if (path == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int error = S_ISREG(st.st_mode) ? errno : EINVAL;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+bool isReadableRegularFile(const char* path) {
+    struct stat st {};
+    int fd = openRegularFile(path, st);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
 std::string readFileData(const char* path) {
-    FILE* f = path != nullptr ? std::fopen(path, "rb") : nullptr;
-    if (f == nullptr) {
-        LOGE("ImageAndFontVEXC: downloadImage-----open BMP failed.");
+    struct stat st {};
+    int fd = openRegularFile(path, st);
+    if (fd < 0) {
+        LOGE("ImageAndFontVEXC: downloadImage-----open BMP failed.",
+             errno == EINVAL ? "not a regular file" : std::strerror(errno));
         throw ExceptionSDK(OPEN_FILE_ERROR);
     }
-    struct stat st {};
-    if (fstat(fileno(f), &st) != 0) {
-        std::fclose(f);
-        LOGE("ImageAndFontVEXC: downloadImage-----get BMP file size failed.");
-        throw ExceptionSDK(FILE_OPERATE_ERROR);
-    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     if (st.st_size <= 0) {
-        std::fclose(f);
         LOGE("ImageAndFontVEXZ: downloadBMP-----GetFileSize failed.");
         throw ExceptionSDK(FILE_OPERATE_ERROR);
     }
-    std::string data;
-    try {
-        data.resize(static_cast<size_t>(st.st_size));
-    } catch (...) {
-        std::fclose(f);
-        throw;
+    if (static_cast<uint64_t>(st.st_size) > kMaxInputFileBytes) {
+        LOGE("readFileData file too large", st.st_size, "bytes, limit", kMaxInputFileBytes);
+        throw ExceptionSDK(MEMORY_OPERATE_ERROR);
     }
-    const size_t got = std::fread(&data[0], 1, data.size(), f);
-    std::fclose(f);
+    std::string data(static_cast<size_t>(st.st_size), '\0');
+    size_t got = 0;
+    while (got < data.size()) {
+        ssize_t n = ::read(fd, &data[got], data.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
     if (got < data.size()) {
         LOGE("ImageAndFontVEXZ: downloadBMP-----ReadFile failed.");
         throw ExceptionSDK(FILE_OPERATE_ERROR);

@@ -90,12 +90,10 @@ void ImageAndFont::downloadPCXFile(char* pcxPath, char* nameForStored) {
 }
 
 std::string ImageAndFont::readImageFile(const char* path, const char* openFailedMessage) {
-    std::FILE* probe = path ? std::fopen(path, "rb") : nullptr;
-    if (probe == nullptr) {
+    if (!ORLN::isReadableRegularFile(path)) {
         LOGE(openFailedMessage, path);
         throw ExceptionSDK(OPEN_FILE_ERROR);
     }
-    std::fclose(probe);
     return readFileData(path);
 }
 

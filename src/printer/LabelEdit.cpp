@@ -40,6 +40,11 @@ void LabelEdit::refuseValue(const char* operation) {
     throw ExceptionSDK(INVALID_PARAMETER);
 }
 
+void LabelEdit::checkContentLength(const char* operation, unsigned length, bool mayBeEmpty) {
+    LPSDK_REFUSE_IF(length > static_cast<unsigned>(INT32_MAX) || (length == 0 && !mayBeEmpty),
+                    operation, "content_len param invalid ", static_cast<int>(length));
+}
+
 CommandErrorCode LabelEdit::setLabelSize(unsigned width, unsigned height) {
     LPSDK_REFUSE_IF(width < 2 || width > kMaxLabelSize,
                     "LabelEdit::setLabelSize width param invalid ", width);
@@ -186,6 +191,10 @@ CommandErrorCode LabelEdit::printEllipse(unsigned x, unsigned y, unsigned width,
                                          unsigned thickness) {
     LPSDK_REFUSE_IF(x > kMaxLabelSize, "PrintText x param invalid ", x);
     LPSDK_REFUSE_IF(y > kMaxLabelSize, "PrintText y param invalid ", y);
+    LPSDK_REFUSE_IF(width > kMaxCoordinate, "LabelEdit::printEllipse width too large ", width);
+    LPSDK_REFUSE_IF(height > kMaxCoordinate, "LabelEdit::printEllipse height too large ", height);
+    LPSDK_REFUSE_IF(thickness > kMaxCoordinate, "LabelEdit::printEllipse thickness too large ",
+                    thickness);
     return forEachColumn([&](uint32_t dx) {
         return getCommandMethord()->PrintEllipse(x + dx, y, width, height, thickness);
     });
@@ -208,6 +217,13 @@ CommandErrorCode LabelEdit::printLine(unsigned startX, unsigned startY, unsigned
 
 CommandErrorCode LabelEdit::printTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
                                           unsigned x3, unsigned y3, unsigned thickness) {
+    LPSDK_REFUSE_IF(x1 > kMaxCoordinate, "LabelEdit::printTriangle x1 too large");
+    LPSDK_REFUSE_IF(y1 > kMaxCoordinate, "LabelEdit::printTriangle y1 too large");
+    LPSDK_REFUSE_IF(x2 > kMaxCoordinate, "LabelEdit::printTriangle x2 too large");
+    LPSDK_REFUSE_IF(y2 > kMaxCoordinate, "LabelEdit::printTriangle y2 too large");
+    LPSDK_REFUSE_IF(x3 > kMaxCoordinate, "LabelEdit::printTriangle x3 too large");
+    LPSDK_REFUSE_IF(y3 > kMaxCoordinate, "LabelEdit::printTriangle y3 too large");
+    LPSDK_REFUSE_IF(thickness > kMaxCoordinate, "LabelEdit::printTriangle thickness too large");
     return forEachColumn([&](uint32_t dx) {
         return getCommandMethord()->PrintTriangle(x1 + dx, y1, x2 + dx, y2, x3 + dx, y3, thickness);
     });
@@ -238,6 +254,7 @@ CommandErrorCode LabelEdit::printBarcodePDF417(unsigned x, unsigned y, ROTATED r
                                                unsigned moduleHeight, unsigned rows,
                                                unsigned columns) {
     LPSDK_REFUSE_IF(content == nullptr, "LabelEdit::printBarcodePDF417 content is NULL ");
+    checkContentLength("LabelEdit::printBarcodePDF417", contentLength, false);
     LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printBarcodePDF417 x too large");
     LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printBarcodePDF417 y too large");
     return forEachColumnRefusable("LabelEdit::printBarcodePDF417", [&](uint32_t dx) {
@@ -251,6 +268,7 @@ CommandErrorCode LabelEdit::printBarcodeQR(unsigned x, unsigned y, ROTATED rotat
                                            unsigned char* content, unsigned contentLength,
                                            unsigned char ecc, unsigned moduleSize, unsigned model) {
     LPSDK_REFUSE_IF(content == nullptr, "LabelEdit::printBarcodeQR content is NULL ");
+    checkContentLength("LabelEdit::printBarcodeQR", contentLength, false);
     LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printBarcodeQR x too large");
     LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printBarcodeQR y too large");
     if (!isQrEccLetter(ecc)) {
@@ -272,6 +290,7 @@ CommandErrorCode LabelEdit::printBarcodeQR(unsigned x, unsigned y, ROTATED rotat
 CommandErrorCode LabelEdit::printBarcodeMaxiCode(unsigned x, unsigned y, unsigned char* content,
                                                  unsigned contentLength, unsigned mode) {
     if (content == nullptr) throw ExceptionSDK(INVALID_PARAMETER);
+    checkContentLength("LabelEdit::printBarcodeMaxiCode", contentLength, true);
     LPSDK_REFUSE_IF(x > kMaxCoordinate, "PrintText x param invalid ", x);
     LPSDK_REFUSE_IF(y > kMaxCoordinate, "PrintText y param invalid ", y);
     return forEachColumnRefusable("LabelEdit::printBarcodeMaxiCode", [&](uint32_t dx) {
@@ -284,6 +303,7 @@ CommandErrorCode LabelEdit::printBarcodeDataMatrix(unsigned x, unsigned y, ROTAT
                                                    unsigned rows, unsigned columns,
                                                    unsigned moduleSize) {
     LPSDK_REFUSE_IF(content == nullptr, "LabelEdit::printBarcodeDMATRIX content is NULL ");
+    checkContentLength("LabelEdit::printBarcodeDMATRIX", contentLength, true);
     LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printBarcodeDMATRIX x too large");
     LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printBarcodeDMATRIX y too large");
     return forEachColumnRefusable("LabelEdit::printBarcodeDMATRIX", [&](uint32_t dx) {

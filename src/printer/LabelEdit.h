@@ -152,6 +152,9 @@ class LabelEdit {
         });
     }
     [[noreturn]] static void refuseValue(const char* operation);
+    // Code 2 for a content length the caller gave as a negative int (it
+    // arrives here as a value above INT32_MAX), or 0 when `mayBeEmpty` is false.
+    static void checkContentLength(const char* operation, unsigned length, bool mayBeEmpty);
 
     Printer* printer_;
     // Column layout; every language starts with gap 0, one column, width 0.

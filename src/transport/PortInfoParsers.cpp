@@ -1,5 +1,7 @@
 #include "transport/PortInfoParsers.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -30,6 +32,21 @@ void copyField(const std::string& text, char (&field)[N], const char* parser, co
     std::memcpy(field, text.c_str(), text.size() + 1);
 }
 
+// A number field of a port-info text, read as std::stoi reads it (leading
+// blanks and trailing text are tolerated); a field without a number, or one
+// outside int, is code 2 with an error line.
+int numberField(const std::string& text, const char* parser, const char* name) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(begin, &end, 10);
+    if (end == begin || errno == ERANGE || value > INT32_MAX || value < INT32_MIN) {
+        LOGE(parser, name, "is not a number throw INVALID_PARAMETER", text);
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+    return static_cast<int>(value);
+}
+
 void createTransport(PortInfo* portInfo, ORLNLabelPrinter* handle) {
     handle->setConnection(handle->getFactoryConnection()->createConnection(portInfo));
 }
@@ -51,7 +68,7 @@ void connectComPrinter(const char* text, PortInfo* portInfo, ORLNLabelPrinter* h
     std::vector<std::string> pieces = split_string(text, "|", -1);
     copyField(pieces[0], com.portName, "connectComPrinter", "portName");
     if (pieces.size() >= 2 && !pieces[1].empty()) {
-        int baudrate = std::stoi(pieces[1]);
+        int baudrate = numberField(pieces[1], "connectComPrinter", "baudrate");
         if (baudrate < 1) {
             LOGE("connectComPrinter baudrate is wrong throw INVALID_PARAMETER ", baudrate);
             throw ExceptionSDK(INVALID_PARAMETER);
@@ -59,7 +76,7 @@ void connectComPrinter(const char* text, PortInfo* portInfo, ORLNLabelPrinter* h
         com.baudrate = baudrate;
     }
     if (pieces.size() >= 3 && !pieces[2].empty()) {
-        int flowControl = std::stoi(pieces[2]);
+        int flowControl = numberField(pieces[2], "connectComPrinter", "flow_control");
         if (flowControl < 0 || flowControl > 3) {
             LOGE("connectComPrinter flow_control is wrong throw INVALID_PARAMETER ", flowControl);
             throw ExceptionSDK(INVALID_PARAMETER);

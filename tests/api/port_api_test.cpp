@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "LabelPrinterSDK.h"
 #include "api/EntryPoint.h"
@@ -90,10 +91,10 @@ TEST(ConnectPrinterTest, TransportAndParserFailuresReturnTheirCodes) {
     };
     const std::string tooLong = "/" + std::string(70, 'x');
     const Case cases[] = {
-        {LPSDK_PORT_FILE, "/nonexistent-dir/trace.prn", 3},  // output cannot be created
+        {LPSDK_PORT_FILE, "/nonexistent-dir/trace.prn", 5},  // output cannot be created
         {LPSDK_PORT_FILE, tooLong.c_str(), 2},
         {LPSDK_PORT_COM, nullptr, 2},
-        {LPSDK_PORT_COM, "ttyS1|fast", LPSDK_ERR_UNEXPECTED},  // standard conversion error
+        {LPSDK_PORT_COM, "ttyS1|fast", 2},  // a field without a number
     };
     for (const Case& c : cases) {
         void* h = nullptr;
@@ -103,11 +104,12 @@ TEST(ConnectPrinterTest, TransportAndParserFailuresReturnTheirCodes) {
     }
 }
 
-TEST(ConnectPrinterTest, ConversionErrorIsLoggedAsUnexpected) {
+TEST(ConnectPrinterTest, AFieldWithoutANumberIsLoggedAsAnInvalidParameter) {
     LogCapture log;
     void* h = nullptr;
-    EXPECT_EQ(ConnectPrinter(LPSDK_PORT_COM, "ttyS1|fast", LANGUAGE_VEXZ, &h), 153);
-    EXPECT_TRUE(log.has(ORLN::log::SEV_ERROR, "ConnectPrinter unexpect exception  "));
+    EXPECT_EQ(ConnectPrinter(LPSDK_PORT_COM, "ttyS1|fast", LANGUAGE_VEXZ, &h), 2);
+    EXPECT_FALSE(log.contains(ORLN::log::SEV_ERROR, "ConnectPrinter unexpect exception"));
+    EXPECT_TRUE(log.contains(ORLN::log::SEV_ERROR, "baudrate is not a number")) << log.dump();
 }
 
 TEST(ConnectPrinterTest, NullHandleOutputIsRefused) {
@@ -259,6 +261,29 @@ TEST(Boundary, NothingEscapesAnEntryPoint) {
     EXPECT_EQ(
         ORLN::api::boundary("t", []() -> int { throw ORLN::ExceptionSDK(ORLN::INVALID_PATH); }), 6);
     EXPECT_EQ(ORLN::api::guarded("t", [] { throw std::runtime_error("x"); }), 153);
+}
+
+}  // namespace
+
+namespace {
+
+// The allocator gives a new connection the memory of the one just freed; the
+// handle of the freed one must stay dead all the same.
+TEST(StaleHandles, ADisconnectedHandleNeverComesBack) {
+    std::vector<void*> stale;
+    for (int i = 0; i < 200; ++i) {
+        void* h = nullptr;
+        ASSERT_EQ(ConnectPrinter(LPSDK_PORT_FILE, "/dev/null", LANGUAGE_VEXZ, &h), 0);
+        for (void* old : stale) {
+            ASSERT_NE(old, h);
+            ASSERT_EQ(PrintLabel(old, 1, 1), LPSDK_ERR_DEVICE_NOT_INITIALIZED);
+            ASSERT_EQ(SetLabelSize(old, 400, 240), LPSDK_ERR_DEVICE_NOT_INITIALIZED);
+        }
+        EXPECT_EQ(PrintLabel(h, 1, 1), 0);
+        EXPECT_EQ(DisconnectPrinter(h), 0);
+        stale.push_back(h);
+    }
+    for (void* old : stale) EXPECT_EQ(DisconnectPrinter(old), LPSDK_ERR_DEVICE_NOT_INITIALIZED);
 }
 
 }  // namespace

@@ -522,10 +522,12 @@ TEST_F(ReadFileData, WholeFileAndFailures) {
         int code;
         const char* log;
     } cases[] = {
-        {"missing", dir_ + "/none.png", 5, "ImageAndFontVEXC: downloadImage-----open BMP failed. "},
+        {"missing", dir_ + "/none.png", 5,
+         "ImageAndFontVEXC: downloadImage-----open BMP failed. No such file or directory "},
         {"empty", write("empty.bin", ""), 7,
          "ImageAndFontVEXZ: downloadBMP-----GetFileSize failed. "},
-        {"directory", dir_, 7, "ImageAndFontVEXZ: downloadBMP-----ReadFile failed. "},
+        {"directory", dir_, 5,
+         "ImageAndFontVEXC: downloadImage-----open BMP failed. not a regular file "},
     };
     for (const auto& c : cases) {
         lpsdk_test::LogCapture cap;

@@ -55,6 +55,9 @@ TEST(SerialPortInfo, Grammar) {
         {"ttyS1|-5", 2, "ttyS1", 115200, 0},
         {"ttyS1|9600|4", 2, "ttyS1", 9600, 0},
         {"ttyS1|9600|-1", 2, "ttyS1", 9600, 0},
+        {"ttyS1|abc", 2, "ttyS1", 115200, 0},
+        {"ttyS1|9600|x", 2, "ttyS1", 9600, 0},
+        {"ttyS1|99999999999999999999", 2, "ttyS1", 115200, 0},
     };
     for (const Case& c : cases) {
         PortInfo record = zeroRecord(LPSDK_PORT_COM);
@@ -84,12 +87,19 @@ TEST(SerialPortInfo, ErrorLinesNameTheRefusedValue) {
         << log.dump();
 }
 
-TEST(SerialPortInfo, NumberFieldsThatAreNotNumbersRaiseStandardConversionErrors) {
-    ORLNLabelPrinter handle;
+TEST(SerialPortInfo, NumberFieldsThatAreNotNumbersAreCode2WithAnErrorLine) {
+    lpsdk_test::LogCapture log;
     PortInfo record = zeroRecord(LPSDK_PORT_COM);
-    EXPECT_THROW(connectComPrinter("ttyS1|fast", &record, &handle), std::invalid_argument);
-    EXPECT_THROW(connectComPrinter("ttyS1|9600|x", &record, &handle), std::invalid_argument);
-    EXPECT_THROW(connectComPrinter("ttyS1|99999999999", &record, &handle), std::out_of_range);
+    EXPECT_EQ(parse(connectComPrinter, "ttyS1|fast", record), 2);
+    EXPECT_EQ(parse(connectComPrinter, "ttyS1|9600|x", record), 2);
+    EXPECT_EQ(parse(connectComPrinter, "ttyS1|99999999999", record), 2);
+    EXPECT_TRUE(log.has(ORLN::log::SEV_ERROR,
+                        "connectComPrinter baudrate is not a number throw INVALID_PARAMETER fast "))
+        << log.dump();
+    EXPECT_TRUE(
+        log.has(ORLN::log::SEV_ERROR,
+                "connectComPrinter flow_control is not a number throw INVALID_PARAMETER x "))
+        << log.dump();
 }
 
 TEST(FilePortInfo, Grammar) {
