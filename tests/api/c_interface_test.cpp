@@ -49,10 +49,12 @@ TEST(LastError, FailuresSetItSuccessesKeepItThreadsDoNotShareIt) {
     onFreshThread([] {
         EXPECT_STREQ(lpsdk_LastError(), "");
         void* handle = nullptr;
-        // A port type that does not exist.
-        EXPECT_NE(ConnectPrinter(2, "x", LANGUAGE_VEXZ, &handle), LPSDK_OK);
+        // A missing directory: the error line names the path and the reason.
+        EXPECT_EQ(ConnectPrinter(LPSDK_PORT_FILE, "/nonexistent-dir/x.prn", LANGUAGE_VEXZ, &handle),
+                  LPSDK_ERR_OPEN_FILE);
         const std::string failed = lpsdk_LastError();
-        EXPECT_FALSE(failed.empty());
+        EXPECT_NE(failed.find("/nonexistent-dir/x.prn"), std::string::npos) << failed;
+        EXPECT_NE(failed.find("No such file or directory"), std::string::npos) << failed;
 
         // A success leaves it as it was.
         char version[16];
