@@ -29,11 +29,8 @@ BENCHMARK(BM_LogStatementWithoutLogger);
 
 const std::string kCommand = "^FO100,200^A0N,30,30^FDHello label^FS\r\n";  // 40 bytes
 
-// The file trace writes unbuffered (each write's result is the file's), so the
-// raw baseline does the same.
 void BM_RawFwrite(benchmark::State& state) {
     FILE* f = std::fopen("/dev/null", "w+b");
-    std::setvbuf(f, nullptr, _IONBF, 0);
     for (auto _ : state)
         benchmark::DoNotOptimize(std::fwrite(kCommand.data(), 1, kCommand.size(), f));
     std::fclose(f);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "LabelPrinterSDK.h"
+#include "api/EntryPoint.h"
 #include "log/LastError.h"
 #include "log/Log.h"
 #include "log/Logger.h"
@@ -68,12 +69,10 @@ LPSDK_API int lpsdk_GetRemainingMemory(void* hDev, int* first, int* second) {
 }
 
 LPSDK_API int lpsdk_PrinterStatusToString(const PrinterStatus* status, char* buffer, int* bufLen) {
-    ORLN::log::CallScope scope;
-    try {
-        if (status == nullptr || bufLen == nullptr) {
-            LOGE("lpsdk_PrinterStatusToString null argument status", status, "bufLen", bufLen);
-            return scope.finish(LPSDK_ERR_INVALID_PARAMETER);
-        }
+    LPSDK_ENTRY(entry);
+    return entry.run([&]() -> int {
+        ORLN::check_parameter_invalid(status == nullptr || bufLen == nullptr,
+                                      "lpsdk_PrinterStatusToString null status or bufLen");
         std::string text = ORLN::printerStatusText(const_cast<PrinterStatus*>(status));
         const int needed = static_cast<int>(text.size()) + 1;
         if (buffer == nullptr || *bufLen < needed) {
@@ -81,15 +80,12 @@ LPSDK_API int lpsdk_PrinterStatusToString(const PrinterStatus* status, char* buf
                 LOGE("lpsdk_PrinterStatusToString buffer too small capacity", *bufLen, "needed",
                      needed);
             *bufLen = needed;
-            return scope.finish(LPSDK_ERR_INSUFFICIENT_BUFFER);
+            return LPSDK_ERR_INSUFFICIENT_BUFFER;
         }
         std::memcpy(buffer, text.c_str(), static_cast<size_t>(needed));
         *bufLen = needed - 1;
         return LPSDK_OK;
-    } catch (...) {
-        LOGE("lpsdk_PrinterStatusToString unexpected exception");
-        return scope.finish(LPSDK_ERR_UNEXPECTED);
-    }
+    });
 }
 
 LPSDK_API const char* lpsdk_ResultText(int code) {
@@ -111,29 +107,18 @@ LPSDK_API const char* lpsdk_LastError(void) {
 }
 
 LPSDK_API int lpsdk_SetLogLevel(int severity) {
-    ORLN::log::CallScope scope;
-    if (severity < LPSDK_LOG_OFF || severity > LPSDK_LOG_VERBOSE) {
-        LOGE("lpsdk_SetLogLevel severity out of range", severity);
-        return scope.finish(LPSDK_ERR_INVALID_PARAMETER);
-    }
-    try {
+    LPSDK_ENTRY(entry);
+    return entry.run([&] {
+        ORLN::check_parameter_invalid(
+            severity < LPSDK_LOG_OFF || severity > LPSDK_LOG_VERBOSE,
+            "lpsdk_SetLogLevel severity out of range " + std::to_string(severity));
         ORLN::log::setMaxSeverity(severity);
-        return LPSDK_OK;
-    } catch (...) {
-        LOGE("lpsdk_SetLogLevel cannot start the logger");
-        return scope.finish(LPSDK_ERR_UNEXPECTED);
-    }
+    });
 }
 
 LPSDK_API int lpsdk_SetLogCallback(lpsdk_log_callback callback, void* user) {
-    ORLN::log::CallScope scope;
-    try {
-        ORLN::log::setCallback(callback, user);
-        return LPSDK_OK;
-    } catch (...) {
-        LOGE("lpsdk_SetLogCallback cannot install the callback");
-        return scope.finish(LPSDK_ERR_UNEXPECTED);
-    }
+    LPSDK_ENTRY(entry);
+    return entry.run([&] { ORLN::log::setCallback(callback, user); });
 }
 
 }  // extern "C"

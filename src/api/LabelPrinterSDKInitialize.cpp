@@ -1,5 +1,7 @@
 #include "api/LabelPrinterSDKInitialize.h"
 
+#include <mutex>
+
 #include "log/Log.h"
 #include "log/Logger.h"
 
@@ -47,12 +49,13 @@ void* LabelPrinterSDKInitialize::removeDeviceHandle(void* handle) {
 }
 
 void LabelPrinterSDKInitialize::initLogger() {
-    static bool initialised = false;
-    if (initialised) return;
-    initialised = true;
-    // The host logger comes from the environment; the Android system-log and
-    // trace-module sinks are added here by the platform layer (log::addSink).
-    log::configureFromEnvironment();
+    // Once per process, whichever thread comes first; the others wait for it.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The host logger comes from the environment; the Android system-log and
+        // trace-module sinks are added here by the platform layer (log::addSink).
+        log::configureFromEnvironment();
+    });
 }
 
 }  // namespace ORLN

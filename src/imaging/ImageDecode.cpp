@@ -119,12 +119,21 @@ std::shared_ptr<const ImageDecoder> activeImageDecoder() {
     return g_decoder;
 }
 
+static bool g_platformDecoder = false;  // under g_decoderMutex
+
+static bool platformDecoderInstalled() {
+    std::lock_guard<std::mutex> lock(g_decoderMutex);
+    return g_platformDecoder;
+}
+
 void installPlatformImageDecoder(std::shared_ptr<const ImageDecoder> decoder) {
+    const bool platform = decoder != nullptr;
     auto decoders = hostDecoders();
     if (decoder) decoders.insert(decoders.begin(), std::move(decoder));
     auto chain = std::make_shared<DecoderChain>(std::move(decoders));
     std::lock_guard<std::mutex> lock(g_decoderMutex);
     g_decoder = std::move(chain);
+    g_platformDecoder = platform;
 }
 
 // ---- gray conversion --------------------------------------------------------------
@@ -311,11 +320,12 @@ class GraySink : public SinkBase {
     }
 };
 
-void runDecoder(const uint8_t* data, size_t length, SinkBase& sink, const void* printer) {
+// Runs `decode` (which returns whether the data was in a known format) into
+// `sink`; every failure becomes code 8 after the decoder's error line.
+template <typename Decode>
+void runDecoding(Decode&& decode, SinkBase& sink, const void* printer) {
     try {
-        if (data == nullptr || length == 0) decodeFailure("image", "no data");
-        if (!activeImageDecoder()->decode(data, length, sink))
-            decodeFailure("image", "not a known image format");
+        if (!decode()) decodeFailure("image", "not a known image format");
         sink.finish();
     } catch (const ExceptionSDK&) {
         LOGE(printer, " LabelEdit::printImage BitmapFactory::decodeByteArray error");
@@ -325,6 +335,15 @@ void runDecoder(const uint8_t* data, size_t length, SinkBase& sink, const void* 
         LOGE(printer, " LabelEdit::printImage BitmapFactory::decodeByteArray error");
         throw ExceptionSDK(MEMORY_OPERATE_ERROR);
     }
+}
+
+void runDecoder(const uint8_t* data, size_t length, SinkBase& sink, const void* printer) {
+    runDecoding(
+        [&] {
+            if (data == nullptr || length == 0) decodeFailure("image", "no data");
+            return activeImageDecoder()->decode(data, length, sink);
+        },
+        sink, printer);
 }
 
 }  // namespace
@@ -413,6 +432,49 @@ std::string readFileData(const char* path) {
         throw ExceptionSDK(FILE_OPERATE_ERROR);
     }
     return data;
+}
+
+void imageDecodeFile(const char* path, int method, int threshold, std::vector<uint8_t>& result,
+                     int& width, int& height, const void* printer) {
+    struct stat st {};
+    int fd = openRegularFile(path, st);
+    uint8_t head[8] = {0};
+    const bool sized = fd >= 0 && st.st_size > 0 &&
+                       static_cast<uint64_t>(st.st_size) <= kMaxInputFileBytes &&
+                       ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
+    static const uint8_t kPng[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+    const bool png = sized && std::memcmp(head, kPng, sizeof kPng) == 0;
+    const bool jpeg = sized && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
+    if (!(png || jpeg) || platformDecoderInstalled()) {
+        // Whole-file path: readFileData gives the codes of the file's faults.
+        if (fd >= 0) ::close(fd);
+        std::string data = readFileData(path);
+        imageDecode(reinterpret_cast<const uint8_t*>(data.data()), data.size(), method, threshold,
+                    result, width, height, printer);
+        return;
+    }
+    FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
+        throw ExceptionSDK(MEMORY_OPERATE_ERROR);
+    }
+    struct Closer {
+        FILE* f;
+        ~Closer() { std::fclose(f); }
+    } closer{file};
+    // Opened without waiting; the reads of a regular file never wait anyway.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    LOGI("ImageAndFont::imageDecode start, file length:", st.st_size);
+    BinarizingSink sink(method, threshold);
+    runDecoding(
+        [&] {
+            return png ? PngDecoder().decodeFile(file, sink) : JpegDecoder().decodeFile(file, sink);
+        },
+        sink, printer);
+    result.swap(sink.packed);
+    width = sink.width();
+    height = sink.height();
+    LOGI("ImageAndFont::imageDecode end, w:", width, ", h:", height);
 }
 
 }  // namespace ORLN

@@ -129,6 +129,8 @@ CommandErrorCode CommandMethord::getFormatFileContent(char*, char*, unsigned* le
     return notInLanguage("getFormatFileContent", COMMAND_NOT_SUPPORTED);
 }
 
+void CommandMethord::afterConnect(const PortInfo&) {}
+
 CommandErrorCode CommandMethord::notInLanguage(const char* slot, CommandErrorCode result) {
     lastDefaultSlot_ = slot;
     LOGD("CommandMethord:", slot, "is not in this language, nothing written, result", result);
@@ -152,7 +154,7 @@ size_t CommandMethord::exchange(const char* request, size_t length, char* reply,
     std::lock_guard<std::recursive_mutex> lock(printer_->commandLock());
     Connection* connection = printer_->getConnection();
     reply[0] = '\0';
-    if (options.drain) {
+    if (options.drain && connection->dropsStaleInput()) {
         // After an unfinished reply its rest may still be arriving: wait for
         // the line to go quiet, at most a read time-out.
         unsigned quiet = replyUnfinished_ ? options.clearMs : 0;
@@ -243,6 +245,21 @@ int CommandMethord::writeCommand(const std::string& command) {
         static_cast<int>(command.size()), &written);
     LOGV("CommandMethord::writeCommand out real_len:", written);
     return written;
+}
+
+int CommandMethord::writeCommandPieces(std::initializer_list<CommandPiece> pieces) {
+    int total = 0;
+    std::lock_guard<std::recursive_mutex> lock(printer_->commandLock());
+    for (const CommandPiece& piece : pieces) {
+        LOGV(printer_, "CommandMethord::writeCommandPieces piece of", piece.length);
+        if (piece.length == 0) continue;
+        int written = 0;
+        printer_->getConnection()->write(
+            reinterpret_cast<unsigned char*>(const_cast<char*>(piece.data)),
+            static_cast<int>(piece.length), &written);
+        total += written;
+    }
+    return total;
 }
 
 std::string CommandMethord::writeAndReadData(std::string command) {

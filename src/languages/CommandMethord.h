@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 
@@ -32,6 +33,12 @@ class CommandMethord {
     // RFID slots and the two format queries (which also zero their counts).
     // The name of the last slot answered by its default (for the tests).
     const char* lastDefaultSlot() const { return lastDefaultSlot_; }
+
+    // Runs once the connection is open and its read time-out set, before the
+    // handle is handed out: a language that must send something at connect
+    // time (to one kind of port, say) does it here. `record` is the parsed
+    // port record. Base: nothing.
+    virtual void afterConnect(const PortInfo& record);
 
     // ---- Status -------------------------------------------------------------
     virtual void getPrinterStatus(PrinterStatus* status) = 0;
@@ -256,6 +263,14 @@ class CommandMethord {
     CommandErrorCode writeString(const char* data, unsigned long length, int* written);
     // Writes the whole command under the command lock; returns the bytes written.
     int writeCommand(const std::string& command);
+    // One command sent as consecutive pieces under one hold of the command
+    // lock (a large field is written from where it lies, not copied into the
+    // command first); returns the bytes written in all.
+    struct CommandPiece {
+        const char* data;
+        size_t length;
+    };
+    int writeCommandPieces(std::initializer_list<CommandPiece> pieces);
     // Request, then the reply until the line goes quiet or the read time-out ends.
     std::string writeAndReadData(std::string command);
     // The same after stale input is cleared (waiting up to clearTimeout ms for

@@ -36,11 +36,20 @@ CallScope::CallScope() noexcept : outer_(!t_captureErrors) {
 }
 
 CallScope::~CallScope() {
-    if (outer_) t_captureErrors = false;
+    if (!outer_) return;
+    if (!finished_ && t_havePending) {
+        try {
+            t_last = t_pending;
+        } catch (...) {
+        }
+    }
+    t_captureErrors = false;
 }
 
 int CallScope::finish(int code) noexcept {
-    if (!outer_ || code == 0) return code;
+    if (!outer_) return code;
+    finished_ = true;
+    if (code == 0) return code;
     try {
         if (t_havePending) {
             t_last = t_pending;

@@ -23,10 +23,12 @@ class CallScope {
     CallScope(const CallScope&) = delete;
     CallScope& operator=(const CallScope&) = delete;
     // Records the outcome: a non-zero code makes the kept text the last error.
+    // A call that ends without finish() but wrote an error line failed too.
     int finish(int code) noexcept;
 
   private:
     bool outer_;
+    bool finished_ = false;
 };
 
 }  // namespace log

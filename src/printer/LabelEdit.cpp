@@ -45,11 +45,39 @@ void LabelEdit::checkContentLength(const char* operation, unsigned length, bool 
                     operation, "content_len param invalid ", static_cast<int>(length));
 }
 
+const LabelEdit::LabelSizeRule& LabelEdit::labelSizeRule() const {
+    static const LabelSizeRule rule{kMaxLabelSize,
+                                    kMaxLabelSize,
+                                    "LabelEdit::setLabelSize width param invalid ",
+                                    "LabelEdit::setLabelSize width param invalid ",
+                                    "LabelEdit::setLabelSize height param invalid ",
+                                    "LabelEdit::setLabelSize height param invalid ",
+                                    true};
+    return rule;
+}
+
+std::string LabelEdit::symbolContent(const unsigned char* content, unsigned length) const {
+    return std::string(reinterpret_cast<const char*>(content), length);
+}
+
+namespace {
+
+[[noreturn]] void refuseSize(const char* text, bool withValue, unsigned value) {
+    if (withValue)
+        LOGE(text, value);
+    else
+        LOGE(text);
+    throw ExceptionSDK(INVALID_PARAMETER);
+}
+
+}  // namespace
+
 CommandErrorCode LabelEdit::setLabelSize(unsigned width, unsigned height) {
-    LPSDK_REFUSE_IF(width < 2 || width > kMaxLabelSize,
-                    "LabelEdit::setLabelSize width param invalid ", width);
-    LPSDK_REFUSE_IF(height < 1 || height > kMaxLabelSize,
-                    "LabelEdit::setLabelSize height param invalid ", height);
+    const LabelSizeRule& rule = labelSizeRule();
+    if (width < 2) refuseSize(rule.widthTooSmall, rule.withValue, width);
+    if (width > rule.maxWidth) refuseSize(rule.widthTooLarge, rule.withValue, width);
+    if (height < 1) refuseSize(rule.heightTooSmall, rule.withValue, height);
+    if (height > rule.maxHeight) refuseSize(rule.heightTooLarge, rule.withValue, height);
     uint32_t sent = width;
     if (columnCount_ >= 2) sent = width * columnCount_ + columnGap_ * (columnCount_ - 1);
     CommandErrorCode result = getCommandMethord()->setLabelSize(sent, height);
@@ -125,10 +153,12 @@ CommandErrorCode LabelEdit::printStoredImage(unsigned x, unsigned y, char* image
 
 CommandErrorCode LabelEdit::printImage(unsigned x, unsigned y, const char* imagePath) {
     LPSDK_REFUSE_IF(imagePath == nullptr, "LabelEdit::printImage image_name param invalid ");
-    std::string file = printer_->getImageFont()->readImageFile(
-        imagePath, "LabelEdit: printImage-----open BMP failed. ");
-    return printImage(x, y, reinterpret_cast<const unsigned char*>(file.data()),
-                      static_cast<int>(file.size()));
+    std::vector<unsigned char> bits;
+    int width = 0;
+    int height = 0;
+    printer_->getImageFont()->decodeImageFile(
+        imagePath, "LabelEdit: printImage-----open BMP failed. ", bits, width, height);
+    return printImageData(x, y, (width + 7) / 8, height, bits.data());
 }
 
 CommandErrorCode LabelEdit::printImage(unsigned x, unsigned y, const unsigned char* imageData,
@@ -253,37 +283,41 @@ CommandErrorCode LabelEdit::printBarcodePDF417(unsigned x, unsigned y, ROTATED r
                                                unsigned securityLevel, unsigned moduleWidth,
                                                unsigned moduleHeight, unsigned rows,
                                                unsigned columns) {
-    LPSDK_REFUSE_IF(content == nullptr, "LabelEdit::printBarcodePDF417 content is NULL ");
-    checkContentLength("LabelEdit::printBarcodePDF417", contentLength, false);
-    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printBarcodePDF417 x too large");
-    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printBarcodePDF417 y too large");
-    return forEachColumnRefusable("LabelEdit::printBarcodePDF417", [&](uint32_t dx) {
-        return getCommandMethord()->printBarcodePDF417(x + dx, y, static_cast<unsigned>(rotation),
-                                                       content, contentLength, securityLevel,
-                                                       moduleHeight, moduleWidth, rows, columns);
+    const std::string operation = std::string(ruleOwner()) + "::printBarcodePDF417";
+    LPSDK_REFUSE_IF(content == nullptr, operation + " content is NULL ");
+    checkContentLength(operation.c_str(), contentLength, false);
+    LPSDK_REFUSE_IF(x > kMaxCoordinate, operation + " x too large");
+    LPSDK_REFUSE_IF(y > kMaxCoordinate, operation + " y too large");
+    std::string data = symbolContent(content, contentLength);
+    return forEachColumnRefusable(operation.c_str(), [&](uint32_t dx) {
+        return getCommandMethord()->printBarcodePDF417(
+            x + dx, y, static_cast<unsigned>(rotation), reinterpret_cast<unsigned char*>(&data[0]),
+            static_cast<unsigned>(data.size()), securityLevel, moduleHeight, moduleWidth, rows,
+            columns);
     });
 }
 
 CommandErrorCode LabelEdit::printBarcodeQR(unsigned x, unsigned y, ROTATED rotation,
                                            unsigned char* content, unsigned contentLength,
                                            unsigned char ecc, unsigned moduleSize, unsigned model) {
-    LPSDK_REFUSE_IF(content == nullptr, "LabelEdit::printBarcodeQR content is NULL ");
-    checkContentLength("LabelEdit::printBarcodeQR", contentLength, false);
-    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printBarcodeQR x too large");
-    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printBarcodeQR y too large");
+    const std::string operation = std::string(ruleOwner()) + "::printBarcodeQR";
+    LPSDK_REFUSE_IF(content == nullptr, operation + " content is NULL ");
+    checkContentLength(operation.c_str(), contentLength, false);
+    LPSDK_REFUSE_IF(x > kMaxCoordinate, operation + " x too large");
+    LPSDK_REFUSE_IF(y > kMaxCoordinate, operation + " y too large");
     if (!isQrEccLetter(ecc)) {
-        LOGW("LabelEdit::printBarcodeQR ECC_lever invalid ", static_cast<char>(ecc),
-             ", set to defalut 'M'.");
+        LOGW(operation + " ECC_lever invalid ", static_cast<char>(ecc), ", set to defalut 'M'.");
         ecc = 'M';
     }
     if (model != 1 && model != 2) {
-        LOGW("LabelEdit::printBarcodeQR model invalid ", model, ", set to defalut 2.");
+        LOGW(operation + " model invalid ", model, ", set to defalut 2.");
         model = 2;
     }
-    return forEachColumnRefusable("LabelEdit::printBarcodeQR", [&](uint32_t dx) {
-        return getCommandMethord()->printBarcodeQRCODE(x + dx, y, static_cast<unsigned>(rotation),
-                                                       content, contentLength, ecc, moduleSize,
-                                                       model);
+    std::string data = symbolContent(content, contentLength);
+    return forEachColumnRefusable(operation.c_str(), [&](uint32_t dx) {
+        return getCommandMethord()->printBarcodeQRCODE(
+            x + dx, y, static_cast<unsigned>(rotation), reinterpret_cast<unsigned char*>(&data[0]),
+            static_cast<unsigned>(data.size()), ecc, moduleSize, model);
     });
 }
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "languages/CommandTypes.h"
 
@@ -60,8 +61,9 @@ class LabelEdit {
                                             unsigned contentLength, unsigned height, unsigned hri,
                                             unsigned narrowBarWidth, unsigned wideBarWidth);
     virtual CommandErrorCode printStoredImage(unsigned x, unsigned y, char* imageName);
-    // Reads the image file whole (code 5 when it cannot be opened) and goes on
-    // with the memory form.
+    // Decodes the image file (code 5 when it cannot be opened; PNG and JPEG
+    // are read in pieces, other formats whole) and places the packed rows as
+    // the memory form does.
     virtual CommandErrorCode printImage(unsigned x, unsigned y, const char* imagePath);
     // Decodes and binarises a whole image file held in memory with the
     // method and threshold of the Printer's ImageAndFont facade.
@@ -129,6 +131,24 @@ class LabelEdit {
     unsigned getColumnWidth() const { return columnWidth_; }
 
   protected:
+    // ---- What a language varies in the shared rules ----
+    // Label size limits and the error lines of a refused width or height
+    // (the value follows the text when withValue is set).
+    struct LabelSizeRule {
+        unsigned maxWidth;
+        unsigned maxHeight;
+        const char* widthTooSmall;
+        const char* widthTooLarge;
+        const char* heightTooSmall;
+        const char* heightTooLarge;
+        bool withValue;
+    };
+    virtual const LabelSizeRule& labelSizeRule() const;
+    // The facade's name at the head of its QR lines ("LabelEdit::printBarcodeQR ...").
+    virtual const char* ruleOwner() const { return "LabelEdit"; }
+    // The content of a two-dimensional symbol as the language sends it (base: unchanged).
+    virtual std::string symbolContent(const unsigned char* content, unsigned length) const;
+
     // x offset of column i: i * (column width + gap), unsigned 32-bit.
     uint32_t columnOffset(uint32_t column) const { return column * (columnWidth_ + columnGap_); }
     // Calls place(dx) once per column with the column's x offset (once with 0

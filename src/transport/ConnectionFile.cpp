@@ -62,9 +62,6 @@ void ConnectionFile::connect(PortInfo* portInfo) {
             LOGE("ConnectionFile::connect fopen error ", file.outputPath, std::strerror(errno));
             throw ExceptionSDK(OPEN_FILE_ERROR);
         }
-        // Unbuffered: each write reaches the file at once, so its result is
-        // the file's, and a byte that failed is never retried at close.
-        std::setvbuf(output_, nullptr, _IONBF, 0);
     }
     if (file.inputPath[0] != '\0') {
         if (std::strcmp(file.inputPath, "stdin") == 0) {
@@ -97,12 +94,12 @@ void ConnectionFile::write(unsigned char* data, int data_len, int* real_write_le
     size_t count = data_len > 0 ? std::fwrite(data, 1, static_cast<size_t>(data_len), output_) : 0;
     LOGD("ConnectionFile::write ", count, " data_len=", data_len);
     if (real_write_len) *real_write_len = static_cast<int>(count);
-    // Each write reaches the file before it counts as done, so a full disk or a
-    // failing device is reported by the write that lost the bytes.
-    if (count != static_cast<size_t>(data_len) || std::fflush(output_) != 0) {
+    // Writes are buffered; once the file refused bytes (a full disk, a failing
+    // device) the stream's error stays set, and this write and every later one
+    // report it, as the disconnect does for bytes still buffered.
+    if (count != static_cast<size_t>(data_len) || std::ferror(output_)) {
         LOGE("ConnectionFile::write failed, written ", count, " of ", data_len,
              std::strerror(errno));
-        std::clearerr(output_);
         throw ExceptionSDK(COMMUNICATION_ERROR);
     }
 }

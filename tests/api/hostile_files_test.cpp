@@ -49,15 +49,25 @@ int withoutBlocking(Fifo& fifo, const std::function<int()>& call) {
     return result.get();
 }
 
-TEST(HostileFiles, FileTraceOnAFullDeviceReportsEveryLostWrite) {
+// The file trace buffers its writes: bytes the file refuses are reported by the
+// write that reaches the file and by every later one, and bytes still buffered
+// by the disconnect.
+TEST(HostileFiles, FileTraceOnAFullDeviceReportsTheLostBytes) {
     void* h = nullptr;
     ASSERT_EQ(ConnectPrinter(LPSDK_PORT_FILE, "/dev/full", LANGUAGE_VEXZ, &h), 0);
+    const std::string big(65536, 'x');  // more than any stream buffer holds
+    int length = static_cast<int>(big.size());
+    EXPECT_EQ(WritePort(h, big.c_str(), &length), LPSDK_ERR_COMMUNICATION);
     EXPECT_EQ(SetLabelSize(h, 400, 240), LPSDK_ERR_COMMUNICATION);
     EXPECT_EQ(PrintText(h, 10, 10, "0", "lost", 0, 30, 20, 0), LPSDK_ERR_COMMUNICATION);
     EXPECT_EQ(PrintLabel(h, 1, 1), LPSDK_ERR_COMMUNICATION);
-    int length = 3;
-    EXPECT_EQ(WritePort(h, "abc", &length), LPSDK_ERR_COMMUNICATION);
-    EXPECT_EQ(DisconnectPrinter(h), 0);  // nothing left unwritten at the end
+    EXPECT_EQ(DisconnectPrinter(h), LPSDK_ERR_COMMUNICATION);
+
+    // A small label fits the buffer; its loss is reported when the trace closes.
+    ASSERT_EQ(ConnectPrinter(LPSDK_PORT_FILE, "/dev/full", LANGUAGE_VEXZ, &h), 0);
+    EXPECT_EQ(SetLabelSize(h, 400, 240), 0);
+    EXPECT_EQ(PrintLabel(h, 1, 1), 0);
+    EXPECT_EQ(DisconnectPrinter(h), LPSDK_ERR_COMMUNICATION);
 }
 
 TEST(HostileFiles, FileTracePathsThatCannotBeCreatedAreCode5WithTheReason) {

@@ -1,6 +1,8 @@
 // The frame entry points: handles, refusals, raw port access, time-outs,
 // discovery refusals, version texts and the exception boundary.
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <unistd.h>
 
 #include <cstdio>
@@ -255,12 +257,27 @@ TEST(ResultCodes, CheckHelpersThrowAfterLogging) {
     EXPECT_EQ(log.records().size(), 1u);  // an empty message logs nothing
 }
 
+// Every kind of exception becomes a code; the standard-exception variant
+// gives 19 for standard exceptions and 153 for anything else.
 TEST(Boundary, NothingEscapesAnEntryPoint) {
-    EXPECT_EQ(ORLN::api::boundary("t", []() -> int { throw std::bad_alloc(); }), 153);
-    EXPECT_EQ(ORLN::api::boundary("t", []() -> int { throw 42; }), 153);
-    EXPECT_EQ(
-        ORLN::api::boundary("t", []() -> int { throw ORLN::ExceptionSDK(ORLN::INVALID_PATH); }), 6);
-    EXPECT_EQ(ORLN::api::guarded("t", [] { throw std::runtime_error("x"); }), 153);
+    using ORLN::api::Entry;
+    const Entry plain("t", "t", 1);
+    const Entry standard("t", "t", 1, ORLN::log::SEV_INFO, Entry::Others::StdException);
+    const struct {
+        const char* what;
+        std::function<int()> thrower;
+        int plainCode, standardCode;
+    } cases[] = {
+        {"bad_alloc", []() -> int { throw std::bad_alloc(); }, 153, 19},
+        {"runtime_error", []() -> int { throw std::runtime_error("x"); }, 153, 19},
+        {"not an exception", []() -> int { throw 42; }, 153, 153},
+        {"ExceptionSDK", []() -> int { throw ORLN::ExceptionSDK(ORLN::INVALID_PATH); }, 6, 6},
+        {"returns", []() -> int { return 7; }, 7, 7},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(plain.run(c.thrower), c.plainCode) << c.what;
+        EXPECT_EQ(standard.run(c.thrower), c.standardCode) << c.what;
+    }
 }
 
 }  // namespace

@@ -455,7 +455,7 @@ CommandErrorCode CommandMethordVEXZ::setPrintSpeed(unsigned speed) {
 }
 
 CommandErrorCode CommandMethordVEXZ::setDensity(unsigned density) {
-    writeCommand(format("~SD%d\r\n", d(density >= 30 ? 30 : density)));
+    writeCommand(format("~SD%d\r\n", d(density > kMaxDensity ? kMaxDensity : density)));
     return COMMAND_SUCCESS;
 }
 
@@ -619,8 +619,9 @@ CommandErrorCode CommandMethordVEXZ::downloadBMP(unsigned char* data, unsigned l
     return COMMAND_SUCCESS;
 }
 
-std::string CommandMethordVEXZ::compressRows(const unsigned char* bits, unsigned total,
-                                             unsigned bytesPerRow) {
+CommandMethordVEXZ::CompressedRows CommandMethordVEXZ::compressRows(const unsigned char* bits,
+                                                                    unsigned total,
+                                                                    unsigned bytesPerRow) {
     if (bits == nullptr || total == 0 || bytesPerRow == 0) {
         LOGE("CommandMethordVEXZ image data invalid, total ", total, " bytes per row ",
              bytesPerRow);
@@ -633,21 +634,19 @@ std::string CommandMethordVEXZ::compressRows(const unsigned char* bits, unsigned
         LOGE("CommandMethordVEXZ image too large, total ", total);
         throw ExceptionSDK(INVALID_PARAMETER);
     }
-    std::string data;
-    try {
-        data.resize(static_cast<size_t>(worst));
-    } catch (const std::bad_alloc&) {
+    CompressedRows out;
+    out.data.reset(new (std::nothrow) char[static_cast<size_t>(worst) + 1]);
+    if (!out.data) {
         LOGE("CommandMethordVEXZ no memory for image of ", total, " bytes");
         throw ExceptionSDK(MEMORY_OPERATE_ERROR);
     }
     uint32_t length = 0;
-    if (GRFDataCompress(bits, total, bytesPerRow, data.empty() ? nullptr : &data[0], &length) !=
-        0) {
+    if (GRFDataCompress(bits, total, bytesPerRow, out.data.get(), &length) != 0) {
         LOGE("CommandMethordVEXZ image compression failed, total ", total);
         throw ExceptionSDK(INVALID_PARAMETER);
     }
-    data.resize(length);
-    return data;
+    out.length = length;
+    return out;
 }
 
 CommandErrorCode CommandMethordVEXZ::downloadGRF(const char* name, unsigned total,
@@ -655,11 +654,11 @@ CommandErrorCode CommandMethordVEXZ::downloadGRF(const char* name, unsigned tota
     LOGD("CommandMethordVEXZ::downloadGRF name_for_stored:", text(name), ", image_len:", total,
          ", width:", bytesPerRow);
     vexzRefuseUnsafeName("CommandMethordVEXZ::downloadGRF", "name", name);
-    std::string data = compressRows(bits, total, bytesPerRow);
-    LOGI("CommandMethordVEXZ::downloadGRF TotalSize:", total, ", DataSize:", data.size());
+    CompressedRows data = compressRows(bits, total, bytesPerRow);
+    LOGI("CommandMethordVEXZ::downloadGRF TotalSize:", total, ", DataSize:", data.length);
     std::string command = format("~DG%s,%d,%d,", text(name), d(total), d(bytesPerRow));
-    command += data;
-    int written = writeCommand(std::move(command));
+    int written =
+        writeCommandPieces({{command.data(), command.size()}, {data.data.get(), data.length}});
     LOGD("CommandMethordVEXZ::downloadGRF write len ", written);
     return COMMAND_SUCCESS;
 }
@@ -717,13 +716,12 @@ CommandErrorCode CommandMethordVEXZ::PrintImage(unsigned x, unsigned y, unsigned
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     unsigned total = static_cast<unsigned>(total64);
-    std::string data = compressRows(reinterpret_cast<unsigned char*>(bits), total, bytesPerRow);
-    LOGI("CommandMethordVEXZ::PrintImage TotalSize:", total, ", DataSize:", data.size());
+    CompressedRows data = compressRows(reinterpret_cast<unsigned char*>(bits), total, bytesPerRow);
+    LOGI("CommandMethordVEXZ::PrintImage TotalSize:", total, ", DataSize:", data.length);
     std::string command =
         format("^FO%d,%d^GFA,%d,%d,%d,", d(x), d(y), d(total), d(total), d(bytesPerRow));
-    command += data;
-    command += "^FS";
-    writeCommand(std::move(command));
+    writeCommandPieces(
+        {{command.data(), command.size()}, {data.data.get(), data.length}, {"^FS", 3}});
     return COMMAND_SUCCESS;
 }
 

@@ -4,6 +4,8 @@
 // directory listing.
 #pragma once
 
+#include <memory>
+
 #include "languages/CommandMethord.h"
 
 namespace ORLN {
@@ -16,6 +18,8 @@ class CommandMethordVEXZ : public CommandMethord {
     // getFirmwareVersion / getSerialNumber; the generator stores at most one
     // byte less than these.
     static constexpr unsigned kPrinterNameSize = 260;
+    // setDensity sends a larger density as this one.
+    static constexpr unsigned kMaxDensity = 30;
     static constexpr unsigned kVersionTextSize = 128;
 
     // ---- Status ----
@@ -163,7 +167,13 @@ class CommandMethordVEXZ : public CommandMethord {
     // Copies the reply of an information request into `buffer` (capacity `size`).
     char* readInformation(const char* request, const char* failure, char* buffer, unsigned size);
     // Compresses packed rows into the GRF text.
-    std::string compressRows(const unsigned char* bits, unsigned total, unsigned bytesPerRow);
+    // The compressed graphic text of packed rows. The buffer is sized for the
+    // worst case but left uninitialised, so only the bytes written take memory.
+    struct CompressedRows {
+        std::unique_ptr<char[]> data;
+        size_t length = 0;
+    };
+    CompressedRows compressRows(const unsigned char* bits, unsigned total, unsigned bytesPerRow);
 };
 
 }  // namespace ORLN

@@ -21,10 +21,6 @@ unsigned char* bytesOf(std::string& text) {
     return reinterpret_cast<unsigned char*>(&text[0]);
 }
 
-bool isQrEcc(unsigned char ecc) {
-    return ecc == 'H' || ecc == 'Q' || ecc == 'M' || ecc == 'L';
-}
-
 // Runs one RFID operation; a failure is logged with the operation's name and
 // passed on with its code.
 template <typename Body>
@@ -39,16 +35,19 @@ CommandErrorCode rfidGuarded(const char* operation, Body&& body) {
 
 }  // namespace
 
-CommandErrorCode LabelEditVEXZ::setLabelSize(unsigned width, unsigned height) {
-    LPSDK_REFUSE_IF(width < 2, "LabelEditVEXZ::setLabelSize width param too small ");
-    LPSDK_REFUSE_IF(width > kMaxCoordinate, "LabelEditVEXZ::setLabelSize width param too large");
-    LPSDK_REFUSE_IF(height == 0, "LabelEditVEXZ::setLabelSize height param too small");
-    LPSDK_REFUSE_IF(height > kMaxCoordinate, "LabelEditVEXZ::setLabelSize height param too large");
-    uint32_t sent = width;
-    if (columnCount_ >= 2) sent = width * columnCount_ + columnGap_ * (columnCount_ - 1);
-    CommandErrorCode result = getCommandMethord()->setLabelSize(sent, height);
-    columnWidth_ = width;
-    return result;
+const LabelEdit::LabelSizeRule& LabelEditVEXZ::labelSizeRule() const {
+    static const LabelSizeRule rule{kMaxCoordinate,
+                                    kMaxCoordinate,
+                                    "LabelEditVEXZ::setLabelSize width param too small ",
+                                    "LabelEditVEXZ::setLabelSize width param too large",
+                                    "LabelEditVEXZ::setLabelSize height param too small",
+                                    "LabelEditVEXZ::setLabelSize height param too large",
+                                    false};
+    return rule;
+}
+
+std::string LabelEditVEXZ::symbolContent(const unsigned char* content, unsigned length) const {
+    return vexzEscapeFieldData(content, length);
 }
 
 CommandErrorCode LabelEditVEXZ::endFormat() {
@@ -62,49 +61,6 @@ CommandErrorCode LabelEditVEXZ::endFormat() {
 
 CommandErrorCode LabelEditVEXZ::clearPrintBuffer() {
     throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-}
-
-CommandErrorCode LabelEditVEXZ::printBarcodePDF417(unsigned x, unsigned y, ROTATED rotation,
-                                                   unsigned char* content, unsigned contentLength,
-                                                   unsigned securityLevel, unsigned moduleWidth,
-                                                   unsigned moduleHeight, unsigned rows,
-                                                   unsigned columns) {
-    LPSDK_REFUSE_IF(content == nullptr, "LabelEditVEXZ::printBarcodePDF417 content is NULL ");
-    checkContentLength("LabelEditVEXZ::printBarcodePDF417", contentLength, false);
-    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEditVEXZ::printBarcodePDF417 x too large");
-    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEditVEXZ::printBarcodePDF417 y too large");
-    std::string data = vexzEscapeFieldData(content, contentLength);
-    return forEachColumnRefusable("LabelEditVEXZ::printBarcodePDF417", [&](uint32_t dx) {
-        return getCommandMethord()->printBarcodePDF417(
-            x + dx, y, static_cast<unsigned>(rotation), bytesOf(data),
-            static_cast<unsigned>(data.size()), securityLevel, moduleHeight, moduleWidth, rows,
-            columns);
-    });
-}
-
-CommandErrorCode LabelEditVEXZ::printBarcodeQR(unsigned x, unsigned y, ROTATED rotation,
-                                               unsigned char* content, unsigned contentLength,
-                                               unsigned char ecc, unsigned moduleSize,
-                                               unsigned model) {
-    LPSDK_REFUSE_IF(content == nullptr, "LabelEditVEXZ::printBarcodeQR content is NULL ");
-    checkContentLength("LabelEditVEXZ::printBarcodeQR", contentLength, false);
-    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEditVEXZ::printBarcodeQR x too large");
-    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEditVEXZ::printBarcodeQR y too large");
-    if (!isQrEcc(ecc)) {
-        LOGW("LabelEditVEXZ::printBarcodeQR ECC_lever invalid ", static_cast<char>(ecc),
-             ", set to defalut 'M'.");
-        ecc = 'M';
-    }
-    if (model != 1 && model != 2) {
-        LOGW("LabelEditVEXZ::printBarcodeQR model invalid ", model, ", set to defalut 2.");
-        model = 2;
-    }
-    std::string data = vexzEscapeFieldData(content, contentLength);
-    return forEachColumnRefusable("LabelEditVEXZ::printBarcodeQR", [&](uint32_t dx) {
-        return getCommandMethord()->printBarcodeQRCODE(
-            x + dx, y, static_cast<unsigned>(rotation), bytesOf(data),
-            static_cast<unsigned>(data.size()), ecc, moduleSize, model);
-    });
 }
 
 CommandErrorCode LabelEditVEXZ::printBarcodeDataMatrix(unsigned x, unsigned y, ROTATED rotation,
