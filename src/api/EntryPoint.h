@@ -18,6 +18,7 @@
 #include "LabelPrinterSDK.h"
 #include "api/LabelPrinterSDKInitialize.h"
 #include "api/ORLNLabelPrinter.h"
+#include "log/LastError.h"
 #include "log/Log.h"
 #include "printer/Printer.h"
 #include "util/ExceptionSDK.h"
@@ -38,6 +39,8 @@ class Entry {
     Entry(const char* name, const char* function, int line, int severity = log::SEV_INFO,
           Others others = Others::Unexpected) noexcept
         : name_(name), function_(function), line_(line), severity_(severity), others_(others) {}
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
 
     // "<name> <items>" at the entry point's severity.
     template <typename... Items>
@@ -61,6 +64,27 @@ class Entry {
     template <typename Work>
     int run(Work&& work, const char* failure = nullptr,
             const char* unexpected = nullptr) const noexcept {
+        return scope_.finish(runCaught(std::forward<Work>(work), failure, unexpected));
+    }
+
+    // Handle check (13, no end line), the work on the registered handle, the end line.
+    template <typename Work>
+    int onDevice(void* hDev, Work&& work) const noexcept {
+        ORLNLabelPrinter* handle = nullptr;
+        int code = runCaught([&] {
+            handle = findHandle(hDev);
+            if (handle) work(*handle);
+        });
+        if (handle == nullptr)
+            return scope_.finish(code == LPSDK_OK ? LPSDK_ERR_DEVICE_NOT_INITIALIZED : code);
+        end(handle->getPrinter(), hDev, code);
+        return scope_.finish(code);
+    }
+
+  private:
+    template <typename Work>
+    int runCaught(Work&& work, const char* failure = nullptr,
+                  const char* unexpected = nullptr) const noexcept {
         try {
             if constexpr (std::is_void_v<decltype(work())>) {
                 work();
@@ -82,18 +106,7 @@ class Entry {
         }
     }
 
-    // Handle check (13, no end line), the work on the registered handle, the end line.
-    template <typename Work>
-    int onDevice(void* hDev, Work&& work) const noexcept {
-        ORLNLabelPrinter* handle = nullptr;
-        int code = run([&] {
-            handle = findHandle(hDev);
-            if (handle) work(*handle);
-        });
-        if (handle == nullptr) return code == LPSDK_OK ? LPSDK_ERR_DEVICE_NOT_INITIALIZED : code;
-        end(handle->getPrinter(), hDev, code);
-        return code;
-    }
+  public:
     // The same, for work on the handle's Printer.
     template <typename Work>
     int onPrinter(void* hDev, Work&& work) const noexcept {
@@ -133,6 +146,9 @@ class Entry {
         return LPSDK_ERR_UNEXPECTED;
     }
 
+    // Keeps the first error line of this call as the thread's last error when
+    // it fails (see log/LastError.h).
+    mutable log::CallScope scope_;
     const char* name_;
     const char* function_;
     int line_;

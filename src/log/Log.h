@@ -5,7 +5,8 @@
 //   LOGE("findDeviceHandle not get dev ", handle);
 //
 // When no logger is installed, or the severity is above the installed maximum,
-// a statement costs one load and one compare and evaluates none of its items.
+// a statement costs one load and one compare and evaluates none of its items
+// (error statements inside an exported function also test one thread-local flag).
 #pragma once
 
 #include <atomic>
@@ -33,6 +34,11 @@ extern std::atomic<int> g_maxSeverity;
 inline bool enabled(int severity) {
     return severity <= g_maxSeverity.load(std::memory_order_relaxed);
 }
+
+// True on a thread while it runs an exported function: its error statements
+// are then built even without a logger, so that the first one becomes the
+// thread's last-error text if the function fails (see LastError.h).
+inline thread_local bool t_captureErrors = false;
 
 // Builds the message text of one statement.
 class Line {
@@ -99,10 +105,11 @@ constexpr const char* lpsdk_entry_function = nullptr;
 #define LPSDK_ENTRY_POINT() \
     [[maybe_unused]] const char* const lpsdk_entry_function = __PRETTY_FUNCTION__
 
-#define LPSDK_LOG_AS(function, severity, ...)                             \
-    do {                                                                  \
-        if (::ORLN::log::enabled(severity))                               \
-            ::ORLN::log::emit(severity, function, __LINE__, __VA_ARGS__); \
+#define LPSDK_LOG_AS(function, severity, ...)                                       \
+    do {                                                                            \
+        if (::ORLN::log::enabled(severity) ||                                       \
+            ((severity) <= ::ORLN::log::SEV_ERROR && ::ORLN::log::t_captureErrors)) \
+            ::ORLN::log::emit(severity, function, __LINE__, __VA_ARGS__);           \
     } while (0)
 
 #define LPSDK_LOG(severity, ...)                                                              \

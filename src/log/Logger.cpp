@@ -1,5 +1,6 @@
 #include "log/Logger.h"
 
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
@@ -8,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
+#include "log/LastError.h"
 #include "log/Log.h"
 
 namespace ORLN {
@@ -67,6 +70,8 @@ void Line::add(unsigned long long v) {
 }
 
 void write(int severity, const char* function, int line, const std::string& message) {
+    if (severity <= SEV_ERROR) noteError(message);
+    if (!enabled(severity)) return;
     std::shared_ptr<spdlog::logger> logger = std::atomic_load(&g_logger);
     if (!logger) return;
     logger->log(spdlog::source_loc{"", line, function}, toSpdlog(severity), message);
@@ -155,6 +160,87 @@ void installFromEnvironment() {
                          file ? file : "(null)", e.what());
         }
     }
+}
+
+namespace {
+
+// Hands each record's severity and message text to a caller's function.
+class CallbackSink final : public spdlog::sinks::base_sink<std::mutex> {
+  public:
+    CallbackSink(RecordCallback callback, void* user) : callback_(callback), user_(user) {}
+
+  protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        std::string text(msg.payload.data(), msg.payload.size());
+        callback_(fromSpdlog(msg.level), text.c_str(), user_);
+    }
+    void flush_() override {}
+
+  private:
+    static int fromSpdlog(spdlog::level::level_enum level) {
+        switch (level) {
+            case spdlog::level::critical:
+                return SEV_FATAL;
+            case spdlog::level::err:
+                return SEV_ERROR;
+            case spdlog::level::warn:
+                return SEV_WARNING;
+            case spdlog::level::info:
+                return SEV_INFO;
+            case spdlog::level::debug:
+                return SEV_DEBUG;
+            default:
+                return SEV_VERBOSE;
+        }
+    }
+
+    RecordCallback callback_;
+    void* user_;
+};
+
+// Replaces the logger by one with `sinks` (none: no logger) at `severity`.
+// Called with g_installMutex held.
+void swapLogger(std::vector<spdlog::sink_ptr> sinks, int severity) {
+    if (sinks.empty()) {
+        std::atomic_store(&g_logger, std::shared_ptr<spdlog::logger>());
+        g_maxSeverity.store(SEV_NONE, std::memory_order_relaxed);
+        return;
+    }
+    auto logger = std::make_shared<spdlog::logger>("LabelPrinterSDK", sinks.begin(), sinks.end());
+    logger->set_level(spdlog::level::trace);
+    logger->set_pattern(kPattern);
+    logger->flush_on(spdlog::level::trace);
+    std::atomic_store(&g_logger, std::move(logger));
+    g_maxSeverity.store(severity, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+void setMaxSeverity(int severity) {
+    std::lock_guard<std::mutex> lock(g_installMutex);
+    std::shared_ptr<spdlog::logger> logger = std::atomic_load(&g_logger);
+    if (severity <= SEV_NONE) {
+        g_maxSeverity.store(SEV_NONE, std::memory_order_relaxed);
+        return;
+    }
+    if (!logger) {
+        swapLogger({std::make_shared<spdlog::sinks::stderr_sink_mt>()}, severity);
+        return;
+    }
+    g_maxSeverity.store(severity, std::memory_order_relaxed);
+}
+
+void setCallback(RecordCallback callback, void* user) {
+    std::lock_guard<std::mutex> lock(g_installMutex);
+    std::shared_ptr<spdlog::logger> logger = std::atomic_load(&g_logger);
+    std::vector<spdlog::sink_ptr> sinks;
+    if (logger) {
+        for (const auto& sink : logger->sinks())
+            if (!std::dynamic_pointer_cast<CallbackSink>(sink)) sinks.push_back(sink);
+    }
+    if (callback) sinks.push_back(std::make_shared<CallbackSink>(callback, user));
+    int severity = g_maxSeverity.load(std::memory_order_relaxed);
+    swapLogger(std::move(sinks), severity == SEV_NONE ? SEV_INFO : severity);
 }
 
 void configureFromEnvironment() {

@@ -38,3 +38,18 @@ void installFromEnvironment();
 
 }  // namespace log
 }  // namespace ORLN
+
+namespace ORLN {
+namespace log {
+
+// Run-time control, for the exported logging functions. Both are safe while
+// other threads log: a change builds a new logger and swaps it in.
+using RecordCallback = void (*)(int severity, const char* text, void* user);
+// 0 turns logging off; 1..6 sets the maximum, starting a standard-error
+// logger when none exists.
+void setMaxSeverity(int severity);
+// Adds (or, for a null callback, removes) the callback destination.
+void setCallback(RecordCallback callback, void* user);
+
+}  // namespace log
+}  // namespace ORLN

@@ -1,5 +1,6 @@
 #include "transport/ConnectionNet.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "languages/CommandMethord.h"
 #include "log/Log.h"
@@ -27,6 +29,22 @@ ConnectionNet::~ConnectionNet() {
     if (handle_port > 0) close(handle_port);
 }
 
+// "address:port" of a socket address, for error lines.
+std::string describeAddress(const sockaddr* address) {
+    char text[INET6_ADDRSTRLEN] = "?";
+    unsigned port = 0;
+    if (address->sa_family == AF_INET) {
+        const auto* in = reinterpret_cast<const sockaddr_in*>(address);
+        inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
+        port = ntohs(in->sin_port);
+    } else if (address->sa_family == AF_INET6) {
+        const auto* in6 = reinterpret_cast<const sockaddr_in6*>(address);
+        inet_ntop(AF_INET6, &in6->sin6_addr, text, sizeof text);
+        port = ntohs(in6->sin6_port);
+    }
+    return std::string(text) + ":" + std::to_string(port);
+}
+
 int connect_with_timeout(int fd, const sockaddr* address, socklen_t length, int timeout_ms) {
     int flags = fcntl(fd, F_GETFL, 0);
     if (flags < 0) {
@@ -40,15 +58,16 @@ int connect_with_timeout(int fd, const sockaddr* address, socklen_t length, int 
     int result = ::connect(fd, address, length);
     if (result < 0) {
         if (errno != EINPROGRESS && errno != EINTR) {
+            const int error = errno;
             LOGE("ConnectionNet: connect-----TCP ::connect failed  ", result, " errorno ",
-                 strerror(errno));
+                 strerror(error), "address", describeAddress(address));
             return -1;
         }
         LOGD("ConnectionNet::connect EINPROGRESS in selecting\n");
         int ready = net::wait_for(fd, POLLOUT, timeout_ms);
         if (ready <= 0) {
             LOGE("ConnectionNet::connect-----select failed or timeout  ", ready, " error ",
-                 ready == 0 ? "timeout" : strerror(errno));
+                 ready == 0 ? "timeout" : strerror(errno), "address", describeAddress(address));
             return -1;
         }
         int pending = 0;
@@ -59,7 +78,7 @@ int connect_with_timeout(int fd, const sockaddr* address, socklen_t length, int 
         }
         if (pending != 0) {
             LOGE("ConnectionNet::connect-----Error in delayed  ", pending, " error ",
-                 strerror(pending));
+                 strerror(pending), "address", describeAddress(address));
             return -1;
         }
     }
