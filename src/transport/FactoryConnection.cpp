@@ -86,9 +86,10 @@ Connection* FactoryConnection::createConnection(PortInfo* portInfo) {
     if (portInfo == nullptr) throw ExceptionSDK(INVALID_PARAMETER);
     const TransportRow* row = findTransport(portInfo->type);
     if (row == nullptr) throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-    // Every member record starts with its size (the file trace's is not checked).
-    if (row->type != LPSDK_PORT_FILE && portInfo->net.size != row->recordSize)
-        throw ExceptionSDK(VERSION_MISMATCH);
+    // Every member record starts with its size (the serial and file trace
+    // records are not checked).
+    const bool sizeChecked = row->type != LPSDK_PORT_FILE && row->type != LPSDK_PORT_COM;
+    if (sizeChecked && portInfo->net.size != row->recordSize) throw ExceptionSDK(VERSION_MISMATCH);
     if (row->make == nullptr) throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
     std::unique_ptr<Connection> created(row->make(portInfo));
     created->setPortType(portInfo->type);
