@@ -92,12 +92,15 @@ LPSDK_API const char* lpsdk_ResultText(int code) {
     switch (code) {
         case LPSDK_OK:
             return "Success";
+        case LPSDK_ERR_CLOSE_PORT:
+            // The exception's own text for 18 is the generic one.
+            return "USB or Bluetooth port failed to close";
         case LPSDK_ERR_STD_EXCEPTION:
             return "Text conversion failure";
         case LPSDK_ERR_UNEXPECTED:
             return "Unexpected failure";
         default:
-            if (code >= 1 && code <= 18) return ORLN::result_code_message(code);
+            if (code >= 1 && code <= 17) return ORLN::result_code_message(code);
             return "Unknown result code";
     }
 }

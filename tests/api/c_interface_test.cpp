@@ -28,6 +28,7 @@ TEST(ResultText, EveryCodeHasItsFixedMessage) {
         {10, "Insufficient buffer"},
         {13, "The device or printer is not initialize"},
         {17, "Return invalid data"},
+        {18, "USB or Bluetooth port failed to close"},
         {19, "Text conversion failure"},
         {153, "Unexpected failure"},
         {-1, "Unknown result code"},
@@ -35,7 +36,6 @@ TEST(ResultText, EveryCodeHasItsFixedMessage) {
         {154, "Unknown result code"},
     };
     for (const Case& c : cases) EXPECT_STREQ(lpsdk_ResultText(c.code), c.text) << c.code;
-    EXPECT_NE(lpsdk_ResultText(18), nullptr);
 }
 
 // Each case runs on a thread of its own, whose last error starts empty.
