@@ -162,7 +162,7 @@ size_t CommandMethord::exchange(const char* request, size_t length, char* reply,
     std::lock_guard<std::recursive_mutex> lock(printer_->commandLock());
     Connection* connection = printer_->getConnection();
     reply[0] = '\0';
-    if (options.drain) {
+    if (options.drain && connection->dropsStaleInput()) {
         // After an unfinished reply its rest may still be arriving: wait for
         // the line to go quiet, at most a read time-out.
         unsigned quiet = replyUnfinished_ ? options.clearMs : 0;

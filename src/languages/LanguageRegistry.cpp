@@ -5,9 +5,12 @@ namespace ORLN {
 // One row per language: its value and its assembler, defined in the
 // language's folder (languages/<name>/Assemble<NAME>.cpp). Adding a language
 // is its folder and one row here.
-#define LPSDK_FOR_EACH_LANGUAGE(ROW) \
-    ROW(LANGUAGE_VEXZ, assembleVEXZ) \
-    ROW(LANGUAGE_VEXA, assembleVEXA)
+// clang-format off
+#define LPSDK_FOR_EACH_LANGUAGE(ROW)       \
+    ROW(LANGUAGE_VEXZ, assembleVEXZ)       \
+    ROW(LANGUAGE_VEXA, assembleVEXA)       \
+    /* end of the rows */
+// clang-format on
 
 #define LPSDK_DECLARE_ASSEMBLER(value, assembler) void assembler(Printer*, PrinterLanguage);
 LPSDK_FOR_EACH_LANGUAGE(LPSDK_DECLARE_ASSEMBLER)

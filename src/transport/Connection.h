@@ -57,6 +57,10 @@ class Connection {
     // transport without a wait of its own returns at once.
     static constexpr int kPeerClosed = -1;
     virtual int receive(unsigned char* buffer, int capacity, int wait_ms);
+    // Whether input waiting before a request is stale (left over from an
+    // earlier exchange) and is dropped before the request is written. Not for
+    // a source whose input is the replies themselves, read in order.
+    virtual bool dropsStaleInput() const { return true; }
 
     // Largest read or write time-out: the time arithmetic of the platform
     // (signed 32-bit milliseconds) holds nothing longer.

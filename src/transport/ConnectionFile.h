@@ -28,6 +28,8 @@ class ConnectionFile : public Connection {
     // and its end is the end of every reply (kPeerClosed), so an exchange
     // without an input file, or past its end, ends at once.
     int receive(unsigned char* buffer, int capacity, int wait_ms) override;
+    // The input file holds the replies: nothing in it is stale.
+    bool dropsStaleInput() const override { return false; }
     void setReadTimeout(unsigned int ms) override {
         checkTimeoutRange(ms, "ConnectionFile: setReadTimeout-----");
         readTimeout = ms;
