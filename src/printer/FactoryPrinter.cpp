@@ -3,6 +3,13 @@
 #include <memory>
 
 #include "languages/CommandMethord.h"
+#include "languages/vexc/CommandMethordVEXC.h"
+#include "languages/vexc/ImageAndFontVEXC.h"
+#include "languages/vexc/LabelEditVEXC.h"
+#include "languages/vexc/LabelFormatVEXC.h"
+#include "languages/vexc/PrinterConfigureVEXC.h"
+#include "languages/vexc/PrinterControlVEXC.h"
+#include "languages/vexc/PrinterQueryVEXC.h"
 #include "languages/vexz/CommandMethordVEXZ.h"
 #include "languages/vexz/ImageAndFontVEXZ.h"
 #include "languages/vexz/LabelEditVEXZ.h"
@@ -65,6 +72,10 @@ Printer* FactoryPrinter::createPrinter(Connection* connection, PrinterLanguage l
         case LANGUAGE_VEXZ:
             assemble<CommandMethordVEXZ, PrinterQueryVEXZ, LabelEditVEXZ, PrinterControlVEXZ,
                      LabelFormatVEXZ, ImageAndFontVEXZ, PrinterConfigureVEXZ>(printer_, language);
+            break;
+        case LANGUAGE_VEXC:
+            assemble<CommandMethordVEXC, PrinterQueryVEXC, LabelEditVEXC, PrinterControlVEXC,
+                     LabelFormatVEXC, ImageAndFontVEXC, PrinterConfigureVEXC>(printer_, language);
             break;
         default:
             connection->disconnect();
