@@ -16,8 +16,8 @@ namespace {
 
 CommandErrorCode PrinterConfigureVEXC::setLabelOffset(int horizontal, int vertical) {
     if (static_cast<unsigned>(horizontal) > kMaxHorizontalOffset) {
-        LOGE("PrinterConfigureVEXC::setLabelOffset HorizontalOffset ", horizontal, " ",
-             "out of bound, set to 0. ");
+        LOGE("PrinterConfigureVEXC::setLabelOffset HorizontalOffset", horizontal,
+             "out of bound, set to 0.");
         horizontal = 0;
     }
     return PrinterConfigureForwarding::setLabelOffset(horizontal, vertical);
