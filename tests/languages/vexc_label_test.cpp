@@ -124,10 +124,9 @@ TEST_F(VexcLabel, LabelOffsetGoesIntoTheHeaderOfTheCurrentLabelOnly) {
 
     LogCapture cap;
     configure().setLabelOffset(10000, 0);
-    EXPECT_TRUE(
-        cap.has(SEV_ERROR,
-                "PrinterConfigureVEXC::setLabelOffset HorizontalOffset 10000 out of bound, "
-                "set to 0. "))
+    EXPECT_TRUE(cap.has(SEV_ERROR,
+                        "PrinterConfigureVEXC::setLabelOffset HorizontalOffset 10000 out of bound, "
+                        "set to 0. "))
         << cap.dump();
     connection.input(std::string(1, vexc_test::kContinuous));
     control().print(1, 1);

@@ -28,7 +28,7 @@ constexpr char kGap = '\x02';
 const char kPaperModeQuestion[] = "\x1B\x6A\x12";
 
 class VexcPrinter : public ::testing::Test {
-  protected:
+  public:
     explicit VexcPrinter(unsigned portType = LPSDK_PORT_FILE) : connection(portType) {}
 
     lpsdk_test::FakeConnection connection;
