@@ -158,10 +158,10 @@ void CommandMethordVEXC::getPrinterStatusEX(PrinterStatus*) {}
 
 PaperMode CommandMethordVEXC::getPaperMode() {
     unsigned char value = vexcReplyByte(askForByte(kPaperMode, 3, 20),
-                                        "CommandMethordVEXC::getPaperMode receive nothing! ",
-                                        "CommandMethordVEXC::getPaperMode unexpected data ");
+                                        "CommandMethordVEXC::getPaperMode receive nothing!",
+                                        "CommandMethordVEXC::getPaperMode unexpected data");
     PaperMode mode = vexcPaperMode(value);
-    LOGI("CommandMethordVEXC::getPaperMode recv ", static_cast<unsigned>(value));
+    LOGI("CommandMethordVEXC::getPaperMode recv", static_cast<unsigned>(value));
     paperMode_.store(static_cast<int>(mode));
     return mode;
 }
@@ -523,14 +523,14 @@ CommandErrorCode CommandMethordVEXC::downloadPCX(unsigned char* data, unsigned l
     // A PCX header is 128 bytes; the kind of file is read from it.
     constexpr unsigned kPcxHeader = 128;
     if (data == nullptr || length == 0 || !CheckStoredName(name)) {
-        LOGE("CommandMethordVEXC::downloadPCX data or name invalid ", text(name));
+        LOGE("CommandMethordVEXC::downloadPCX data or name invalid", text(name));
         return COMMAND_INVALID_VALUE;
     }
     refuseFieldEnd("CommandMethordVEXC::downloadPCX", "stored name", name, std::strlen(name),
                    Field::Line);
     if (length < kPcxHeader || length > static_cast<unsigned>(INT32_MAX) ||
         !IsBlackWhitePCX(data)) {
-        LOGE("CommandMethordVEXC::downloadPCX not a 1-bit single-plane PCX file, length ", length);
+        LOGE("CommandMethordVEXC::downloadPCX not a 1-bit single-plane PCX file, length", length);
         return COMMAND_INVALID_VALUE;
     }
     storeFile("! CISDF%c%c%s.PCX%c%c%08X%c%c%04X%c%c", data, length, name);
@@ -540,7 +540,7 @@ CommandErrorCode CommandMethordVEXC::downloadPCX(unsigned char* data, unsigned l
 CommandErrorCode CommandMethordVEXC::downloadTTF(unsigned char* data, unsigned length, char* name) {
     if (data == nullptr || length == 0 || length > static_cast<unsigned>(INT32_MAX) ||
         !CheckStoredName(name)) {
-        LOGE("CommandMethordVEXC::downloadTTF data or name invalid ", text(name));
+        LOGE("CommandMethordVEXC::downloadTTF data or name invalid", text(name));
         return COMMAND_INVALID_VALUE;
     }
     refuseFieldEnd("CommandMethordVEXC::downloadTTF", "stored name", name, std::strlen(name),
@@ -573,7 +573,7 @@ CommandErrorCode CommandMethordVEXC::printText(unsigned x, unsigned y, char* fon
                                                unsigned, unsigned) {
     const char* fontName = text(font);
     if (containsText(fontName, ".TTF") || containsText(fontName, ".CSF")) {
-        LOGE("CommandMethordVEXC::printText TrueType font not supported ", fontName);
+        LOGE("CommandMethordVEXC::printText TrueType font not supported", fontName);
         throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
     }
     unsigned size = height;
@@ -596,7 +596,7 @@ CommandErrorCode CommandMethordVEXC::printText(unsigned x, unsigned y, char* fon
             templ = "TEXT270 %s %d %d %d ";
             break;
         default:
-            LOGE("CommandMethordVEXC::printText rotate not support ", static_cast<int>(rotation));
+            LOGE("CommandMethordVEXC::printText rotate not support", static_cast<int>(rotation));
             throw ExceptionSDK(INVALID_PARAMETER);
     }
     if (value == nullptr && length > 0) throw ExceptionSDK(INVALID_PARAMETER);
@@ -648,7 +648,7 @@ CommandErrorCode CommandMethordVEXC::printBarcode1D(unsigned x, unsigned y, unsi
     } else if (rotation == ROTATED_90) {
         templ = "VBARCODE %s %d %d %d %d %d ";
     } else {
-        LOGE("CommandMethordVEXC::printBarcode1D rotate not support ", rotation);
+        LOGE("CommandMethordVEXC::printBarcode1D rotate not support", rotation);
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     if (content == nullptr && length > 0) throw ExceptionSDK(INVALID_PARAMETER);
@@ -759,17 +759,17 @@ CommandErrorCode CommandMethordVEXC::printBarcodePDF417(unsigned x, unsigned y, 
     else
         return COMMAND_INVALID_VALUE;
     if (moduleWidth < 1 || moduleWidth > 32) {
-        LOGW("CommandMethordVEXC::printBarcodePDF417 ModuleWidth invalid ", moduleWidth,
+        LOGW("CommandMethordVEXC::printBarcodePDF417 ModuleWidth invalid", moduleWidth,
              ", set to default 2");
         moduleWidth = 2;
     }
     if (moduleHeight < 1 || moduleHeight > 32) {
-        LOGW("CommandMethordVEXC::printBarcodePDF417 ModuleHeight invalid ", moduleHeight,
+        LOGW("CommandMethordVEXC::printBarcodePDF417 ModuleHeight invalid", moduleHeight,
              ", set to default 6");
         moduleHeight = 6;
     }
     if (columns < 1 || columns > 30) {
-        LOGW("CommandMethordVEXC::printBarcodePDF417 col invalid ", columns, ", set to default 3");
+        LOGW("CommandMethordVEXC::printBarcodePDF417 col invalid", columns, ", set to default 3");
         columns = 3;
     }
     if (content == nullptr && length > 0) return COMMAND_INVALID_VALUE;
@@ -788,7 +788,7 @@ CommandErrorCode CommandMethordVEXC::printBarcodeQRCODE(unsigned x, unsigned y, 
                                                         unsigned char ecc, unsigned moduleSize,
                                                         unsigned model) {
     if (moduleSize < 1 || moduleSize > 32) {
-        LOGW("CommandMethordVEXC::printBarcodeQR CellWidth invalid ", moduleSize,
+        LOGW("CommandMethordVEXC::printBarcodeQR CellWidth invalid", moduleSize,
              ", set to defalut 6.");
         moduleSize = 6;
     }
@@ -798,7 +798,7 @@ CommandErrorCode CommandMethordVEXC::printBarcodeQRCODE(unsigned x, unsigned y, 
     } else if (rotation == ROTATED_90) {
         templ = "VB QR %d %d M %d U %d\r\n%cA,";
     } else {
-        LOGE("CommandMethordVEXC::printBarcodeQRCODE rotate not support ", rotation);
+        LOGE("CommandMethordVEXC::printBarcodeQRCODE rotate not support", rotation);
         return COMMAND_INVALID_VALUE;
     }
     if (content == nullptr && length > 0) return COMMAND_INVALID_VALUE;

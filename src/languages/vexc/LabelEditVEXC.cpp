@@ -32,9 +32,9 @@ LabelEditVEXC::LabelEditVEXC(Printer* printer, PrinterLanguage language)
 
 CommandErrorCode LabelEditVEXC::setLabelSize(unsigned width, unsigned height) {
     LPSDK_REFUSE_IF(width < 2 || width > kMaxPosition,
-                    "LabelEditVEXC::setLabelSize width param invalid ", width);
+                    "LabelEditVEXC::setLabelSize width param invalid", width);
     LPSDK_REFUSE_IF(height < 1 || height > kMaxPosition,
-                    "LabelEditVEXC::setLabelSize height param invalid ", height);
+                    "LabelEditVEXC::setLabelSize height param invalid", height);
     uint32_t sent = width;
     if (columnCount_ >= 2) sent = width * columnCount_ + columnGap_ * (columnCount_ - 1);
     CommandErrorCode result = getCommandMethord()->setLabelSize(sent, height);
@@ -46,14 +46,14 @@ CommandErrorCode LabelEditVEXC::printText(unsigned x, unsigned y, char* fontName
                                           unsigned textLength, ROTATED angle, unsigned hsize,
                                           unsigned vsize, int reverse) {
     LPSDK_REFUSE_IF(fontName == nullptr || fontName[0] == '\0',
-                    "LabelEditVEXC::printText font_name is invalid ");
+                    "LabelEditVEXC::printText font_name is invalid");
     LPSDK_REFUSE_IF(text == nullptr || text[0] == '\0',
-                    "LabelEditVEXC::printText text is invalid ");
-    LPSDK_REFUSE_IF(x > kMaxPosition, "LabelEditVEXC::printText x is invalid ");
-    LPSDK_REFUSE_IF(y > kMaxPosition, "LabelEditVEXC::printText y is invalid ");
+                    "LabelEditVEXC::printText text is invalid");
+    LPSDK_REFUSE_IF(x > kMaxPosition, "LabelEditVEXC::printText x is invalid");
+    LPSDK_REFUSE_IF(y > kMaxPosition, "LabelEditVEXC::printText y is invalid");
     // The generator sends textLength bytes: never more than the text holds.
     LPSDK_REFUSE_IF(textLength == 0 || strnlen(text, textLength) < textLength,
-                    "LabelEditVEXC::printText text_len invalid ", textLength);
+                    "LabelEditVEXC::printText text_len invalid", textLength);
     try {
         return forEachColumn([&](uint32_t dx) {
             return getCommandMethord()->printText(x + dx, y, fontName, text, textLength, angle,
@@ -70,11 +70,11 @@ CommandErrorCode LabelEditVEXC::printBarcode1D(unsigned x, unsigned y, BARCODETY
                                                unsigned contentLength, unsigned height,
                                                unsigned hri, unsigned narrowBarWidth,
                                                unsigned wideBarWidth) {
-    LPSDK_REFUSE_IF(x > kMaxPosition, "LabelEditVEXC::printBarcode1D x is invalid ");
-    LPSDK_REFUSE_IF(y > kMaxPosition, "LabelEditVEXC::printBarcode1D y is invalid ");
-    LPSDK_REFUSE_IF(height > 999, "LabelEditVEXC::printBarcode1D height is invalid ");
+    LPSDK_REFUSE_IF(x > kMaxPosition, "LabelEditVEXC::printBarcode1D x is invalid");
+    LPSDK_REFUSE_IF(y > kMaxPosition, "LabelEditVEXC::printBarcode1D y is invalid");
+    LPSDK_REFUSE_IF(height > 999, "LabelEditVEXC::printBarcode1D height is invalid");
     LPSDK_REFUSE_IF(narrowBarWidth < 1 || narrowBarWidth > 10,
-                    "LabelEditVEXC::printBarcode1D narrow_bar_width is invalid ");
+                    "LabelEditVEXC::printBarcode1D narrow_bar_width is invalid");
     LPSDK_REFUSE_IF(content == nullptr, "LabelEditVEXC: printBarcode1D-----content is NULL.");
     LPSDK_REFUSE_IF(contentLength == 0, "LabelEditVEXC: printBarcode1D-----content is empty.");
     return forEachColumn([&](uint32_t dx) {
@@ -95,7 +95,7 @@ CommandErrorCode LabelEditVEXC::printRectangle(unsigned x, unsigned y, unsigned 
     LPSDK_REFUSE_IF(width > kMaxPosition, "LabelEditVEXC::printRectangle width too large");
     LPSDK_REFUSE_IF(height > kMaxPosition, "LabelEditVEXC::printRectangle height too large");
     if (thickness > kMaxPosition) {
-        LOGE("LabelEditVEXC::printRectangle thickness invalid ", thickness, ", set to default 1.");
+        LOGE("LabelEditVEXC::printRectangle thickness invalid", thickness, ", set to default 1.");
         thickness = 1;
     }
     return forEachColumn([&](uint32_t dx) {
@@ -114,7 +114,7 @@ CommandErrorCode LabelEditVEXC::printLine(unsigned startX, unsigned startY, unsi
     LPSDK_REFUSE_IF(endX > kMaxPosition, "LabelEditVEXC::printLine end_x too large");
     LPSDK_REFUSE_IF(endY > kMaxPosition, "LabelEditVEXC::printLine end_y too large");
     if (thickness > 7) {
-        LOGE("LabelEditVEXC::printLine thickness invalid ", thickness, ", set to default 1.");
+        LOGE("LabelEditVEXC::printLine thickness invalid", thickness, ", set to default 1.");
         thickness = 1;
     }
     return forEachColumn([&](uint32_t dx) {
@@ -129,7 +129,7 @@ CommandErrorCode LabelEditVEXC::clearPrintBuffer() {
 CommandErrorCode LabelEditVEXC::printBarcodePDF417(unsigned, unsigned, ROTATED, unsigned char*,
                                                    unsigned, unsigned, unsigned, unsigned, unsigned,
                                                    unsigned) {
-    LOGE("LabelEditVEXC::printBarcodePDF417 REQUEST_NOT_SUPPORTED ");
+    LOGE("LabelEditVEXC::printBarcodePDF417 REQUEST_NOT_SUPPORTED");
     notSupported();
 }
 
@@ -137,20 +137,20 @@ CommandErrorCode LabelEditVEXC::printBarcodeQR(unsigned x, unsigned y, ROTATED r
                                                unsigned char* content, unsigned contentLength,
                                                unsigned char ecc, unsigned moduleSize,
                                                unsigned model) {
-    LPSDK_REFUSE_IF(content == nullptr, "LabelEditVEXC::printBarcodeQR content is NULL ");
+    LPSDK_REFUSE_IF(content == nullptr, "LabelEditVEXC::printBarcodeQR content is NULL");
     LPSDK_REFUSE_IF(x > kMaxPosition, "LabelEditVEXC::printBarcodeQR x too large");
     LPSDK_REFUSE_IF(y > kMaxPosition, "LabelEditVEXC::printBarcodeQR y too large");
     // Lengths arrive as int from the caller: a negative one is no length.
     LPSDK_REFUSE_IF(static_cast<int>(contentLength) < 0,
-                    "LabelEditVEXC::printBarcodeQR content_len invalid ",
+                    "LabelEditVEXC::printBarcodeQR content_len invalid",
                     static_cast<int>(contentLength));
     if (contentLength == 0) {
         contentLength = static_cast<unsigned>(std::strlen(reinterpret_cast<char*>(content)));
-        LOGI("LabelEditVEXC::printBarcodeQR content_len is 0, set to strlen ", contentLength);
+        LOGI("LabelEditVEXC::printBarcodeQR content_len is 0, set to strlen", contentLength);
     }
-    LPSDK_REFUSE_IF(contentLength == 0, "LabelEditVEXC::printBarcodeQR content is empty ");
+    LPSDK_REFUSE_IF(contentLength == 0, "LabelEditVEXC::printBarcodeQR content is empty");
     if (!isQrEcc(ecc)) {
-        LOGW("LabelEditVEXC::printBarcodeQR ECC_lever invalid ", static_cast<char>(ecc),
+        LOGW("LabelEditVEXC::printBarcodeQR ECC_lever invalid", static_cast<char>(ecc),
              ", set to defalut 'M'.");
         ecc = 'M';
     }

@@ -44,7 +44,7 @@ PaperMode vexcPaperMode(unsigned char value) {
         case 2:
             return PAPER_MODE_GAP;
         default:
-            LOGE("CommandMethordVEXC::getPaperMode unexpected data ", static_cast<unsigned>(value));
+            LOGE("CommandMethordVEXC::getPaperMode unexpected data", static_cast<unsigned>(value));
             throw ExceptionSDK(INVALID_DATA);
     }
 }
@@ -60,7 +60,7 @@ PrintMode vexcPrintMode(unsigned value) {
         case 3:
             return PRINT_MODE_CUTTER;
         default:
-            LOGE("CommandMethordVEXC::getPrintMode register value invalid ", value);
+            LOGE("CommandMethordVEXC::getPrintMode register value invalid", value);
             throw ExceptionSDK(INVALID_DATA);
     }
 }
@@ -72,7 +72,7 @@ int vexcResolution(unsigned value) {
 unsigned vexcMemoryFigure(const std::string& reply) {
     size_t quote = reply.find('"');
     if (quote == std::string::npos) {
-        LOGE("CommandMethordVEXC::getRemainingMemory reply without a quote ",
+        LOGE("CommandMethordVEXC::getRemainingMemory reply without a quote",
              byte_2_str_space(reply.substr(0, 32)));
         throw ExceptionSDK(INVALID_DATA);
     }
@@ -80,13 +80,13 @@ unsigned vexcMemoryFigure(const std::string& reply) {
     // Digits only: a sign, a space or anything else is not a memory figure.
     size_t end = at == std::string::npos ? at : reply.find_first_not_of("0123456789", at);
     if (at == std::string::npos || end == at || end - at > 10) {
-        LOGE("CommandMethordVEXC::getRemainingMemory reply without a number ",
+        LOGE("CommandMethordVEXC::getRemainingMemory reply without a number",
              byte_2_str_space(reply.substr(0, 32)));
         throw ExceptionSDK(INVALID_DATA);
     }
     unsigned long long value = std::strtoull(reply.substr(at, end - at).c_str(), nullptr, 10);
     if (value > 0xFFFFFFFFull) {
-        LOGE("CommandMethordVEXC::getRemainingMemory figure too large ", value);
+        LOGE("CommandMethordVEXC::getRemainingMemory figure too large", value);
         throw ExceptionSDK(INVALID_DATA);
     }
     return static_cast<unsigned>(value);
