@@ -1,5 +1,6 @@
 #include "printer/LabelEdit.h"
 
+#include <string>
 #include <vector>
 
 #include "languages/CommandMethord.h"
@@ -21,10 +22,6 @@ ExceptionSDK sameCode(const ExceptionSDK& e) {
     return ExceptionSDK(static_cast<tagExceptionCommunicationValue>(e.GetErrorCode()));
 }
 
-bool isQrEccLetter(unsigned char ecc) {
-    return ecc == 'H' || ecc == 'Q' || ecc == 'M' || ecc == 'L';
-}
-
 }  // namespace
 
 LabelEdit::LabelEdit(Printer* printer, PrinterLanguage) : printer_(printer) {}
@@ -40,11 +37,22 @@ void LabelEdit::refuseValue(const char* operation) {
     throw ExceptionSDK(INVALID_PARAMETER);
 }
 
+unsigned char LabelEdit::qrEccOrDefault(unsigned char ecc, const char* operation) {
+    if (ecc == 'H' || ecc == 'Q' || ecc == 'M' || ecc == 'L') return ecc;
+    LOGW(std::string(operation) + " ECC_lever invalid ", static_cast<char>(ecc),
+         ", set to defalut 'M'.");
+    return 'M';
+}
+
 CommandErrorCode LabelEdit::setLabelSize(unsigned width, unsigned height) {
     LPSDK_REFUSE_IF(width < 2 || width > kMaxLabelSize,
                     "LabelEdit::setLabelSize width param invalid ", width);
     LPSDK_REFUSE_IF(height < 1 || height > kMaxLabelSize,
                     "LabelEdit::setLabelSize height param invalid ", height);
+    return sendLabelSize(width, height);
+}
+
+CommandErrorCode LabelEdit::sendLabelSize(unsigned width, unsigned height) {
     uint32_t sent = width;
     if (columnCount_ >= 2) sent = width * columnCount_ + columnGap_ * (columnCount_ - 1);
     CommandErrorCode result = getCommandMethord()->setLabelSize(sent, height);
@@ -253,11 +261,7 @@ CommandErrorCode LabelEdit::printBarcodeQR(unsigned x, unsigned y, ROTATED rotat
     LPSDK_REFUSE_IF(content == nullptr, "LabelEdit::printBarcodeQR content is NULL ");
     LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printBarcodeQR x too large");
     LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printBarcodeQR y too large");
-    if (!isQrEccLetter(ecc)) {
-        LOGW("LabelEdit::printBarcodeQR ECC_lever invalid ", static_cast<char>(ecc),
-             ", set to defalut 'M'.");
-        ecc = 'M';
-    }
+    ecc = qrEccOrDefault(ecc, "LabelEdit::printBarcodeQR");
     if (model != 1 && model != 2) {
         LOGW("LabelEdit::printBarcodeQR model invalid ", model, ", set to defalut 2.");
         model = 2;

@@ -152,6 +152,13 @@ class LabelEdit {
         });
     }
     [[noreturn]] static void refuseValue(const char* operation);
+    // The generator's setLabelSize with the width laid out over the columns
+    // (width * count + gap * (count - 1) with two or more), then `width` kept
+    // as the column width. The caller has checked both sizes.
+    CommandErrorCode sendLabelSize(unsigned width, unsigned height);
+    // `ecc` when it is 'H', 'Q', 'M' or 'L'; any other letter becomes 'M'
+    // with a warning that names `operation`.
+    static unsigned char qrEccOrDefault(unsigned char ecc, const char* operation);
 
     Printer* printer_;
     // Column layout; every language starts with gap 0, one column, width 0.

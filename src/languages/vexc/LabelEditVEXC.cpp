@@ -15,10 +15,6 @@ namespace {
     throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
 }
 
-bool isQrEcc(unsigned char ecc) {
-    return ecc == 'H' || ecc == 'Q' || ecc == 'M' || ecc == 'L';
-}
-
 }  // namespace
 
 LabelEditVEXC::LabelEditVEXC(Printer* printer, PrinterLanguage language)
@@ -35,11 +31,7 @@ CommandErrorCode LabelEditVEXC::setLabelSize(unsigned width, unsigned height) {
                     "LabelEditVEXC::setLabelSize width param invalid", width);
     LPSDK_REFUSE_IF(height < 1 || height > kMaxPosition,
                     "LabelEditVEXC::setLabelSize height param invalid", height);
-    uint32_t sent = width;
-    if (columnCount_ >= 2) sent = width * columnCount_ + columnGap_ * (columnCount_ - 1);
-    CommandErrorCode result = getCommandMethord()->setLabelSize(sent, height);
-    columnWidth_ = width;
-    return result;
+    return sendLabelSize(width, height);
 }
 
 CommandErrorCode LabelEditVEXC::printText(unsigned x, unsigned y, char* fontName, char* text,
@@ -47,8 +39,7 @@ CommandErrorCode LabelEditVEXC::printText(unsigned x, unsigned y, char* fontName
                                           unsigned vsize, int reverse) {
     LPSDK_REFUSE_IF(fontName == nullptr || fontName[0] == '\0',
                     "LabelEditVEXC::printText font_name is invalid");
-    LPSDK_REFUSE_IF(text == nullptr || text[0] == '\0',
-                    "LabelEditVEXC::printText text is invalid");
+    LPSDK_REFUSE_IF(text == nullptr || text[0] == '\0', "LabelEditVEXC::printText text is invalid");
     LPSDK_REFUSE_IF(x > kMaxPosition, "LabelEditVEXC::printText x is invalid");
     LPSDK_REFUSE_IF(y > kMaxPosition, "LabelEditVEXC::printText y is invalid");
     // The generator sends textLength bytes: never more than the text holds.
@@ -149,11 +140,7 @@ CommandErrorCode LabelEditVEXC::printBarcodeQR(unsigned x, unsigned y, ROTATED r
         LOGI("LabelEditVEXC::printBarcodeQR content_len is 0, set to strlen", contentLength);
     }
     LPSDK_REFUSE_IF(contentLength == 0, "LabelEditVEXC::printBarcodeQR content is empty");
-    if (!isQrEcc(ecc)) {
-        LOGW("LabelEditVEXC::printBarcodeQR ECC_lever invalid", static_cast<char>(ecc),
-             ", set to defalut 'M'.");
-        ecc = 'M';
-    }
+    ecc = qrEccOrDefault(ecc, "LabelEditVEXC::printBarcodeQR");
     return forEachColumnRefusable("LabelEditVEXC::printBarcodeQR", [&](uint32_t dx) {
         return getCommandMethord()->printBarcodeQRCODE(x + dx, y, static_cast<unsigned>(rotation),
                                                        content, contentLength, ecc, moduleSize,
