@@ -156,6 +156,10 @@ TEST_F(VexcFacades, OperationsTheLanguageLacksAreCode11) {
         {"status EX", [](VexcPrinter& p) { p.query().getPrinterStatusEX(nullptr); }},
         {"TrueType download",
          [](VexcPrinter& p) { p.images().downloadTTF(chars("a.ttf"), chars("A")); }},
+        {"image download (no BMP store)",
+         [](VexcPrinter& p) {
+             p.images().downloadImage(LPSDK_TEST_DATA_DIR "/printer/pattern_10x3.png", "LOGO");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
