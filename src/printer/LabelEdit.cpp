@@ -37,13 +37,6 @@ void LabelEdit::refuseValue(const char* operation) {
     throw ExceptionSDK(INVALID_PARAMETER);
 }
 
-unsigned char LabelEdit::qrEccOrDefault(unsigned char ecc, const char* operation) {
-    if (ecc == 'H' || ecc == 'Q' || ecc == 'M' || ecc == 'L') return ecc;
-    LOGW(std::string(operation) + " ECC_lever invalid ", static_cast<char>(ecc),
-         ", set to defalut 'M'.");
-    return 'M';
-}
-
 CommandErrorCode LabelEdit::setLabelSize(unsigned width, unsigned height) {
     LPSDK_REFUSE_IF(width < 2 || width > kMaxLabelSize,
                     "LabelEdit::setLabelSize width param invalid ", width);
@@ -58,6 +51,13 @@ CommandErrorCode LabelEdit::sendLabelSize(unsigned width, unsigned height) {
     CommandErrorCode result = getCommandMethord()->setLabelSize(sent, height);
     columnWidth_ = width;
     return result;
+}
+
+unsigned char LabelEdit::qrEccOrDefault(const char* operation, unsigned char ecc) {
+    if (ecc == 'H' || ecc == 'Q' || ecc == 'M' || ecc == 'L') return ecc;
+    LOGW(std::string(operation) + " ECC_lever invalid ", static_cast<char>(ecc),
+         ", set to defalut 'M'.");
+    return 'M';
 }
 
 CommandErrorCode LabelEdit::printText(unsigned x, unsigned y, char* fontName, char* text,
@@ -261,7 +261,7 @@ CommandErrorCode LabelEdit::printBarcodeQR(unsigned x, unsigned y, ROTATED rotat
     LPSDK_REFUSE_IF(content == nullptr, "LabelEdit::printBarcodeQR content is NULL ");
     LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printBarcodeQR x too large");
     LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printBarcodeQR y too large");
-    ecc = qrEccOrDefault(ecc, "LabelEdit::printBarcodeQR");
+    ecc = qrEccOrDefault("LabelEdit::printBarcodeQR", ecc);
     if (model != 1 && model != 2) {
         LOGW("LabelEdit::printBarcodeQR model invalid ", model, ", set to defalut 2.");
         model = 2;

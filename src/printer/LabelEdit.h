@@ -152,13 +152,13 @@ class LabelEdit {
         });
     }
     [[noreturn]] static void refuseValue(const char* operation);
-    // The generator's setLabelSize with the width laid out over the columns
-    // (width * count + gap * (count - 1) with two or more), then `width` kept
-    // as the column width. The caller has checked both sizes.
+    // The generator's setLabelSize with the width of all columns (width *
+    // count + gap * (count - 1) from two columns on); `width` becomes the
+    // column width.
     CommandErrorCode sendLabelSize(unsigned width, unsigned height);
-    // `ecc` when it is 'H', 'Q', 'M' or 'L'; any other letter becomes 'M'
-    // with a warning that names `operation`.
-    static unsigned char qrEccOrDefault(unsigned char ecc, const char* operation);
+    // `ecc` when it is one of 'H', 'Q', 'M', 'L'; otherwise 'M' with the
+    // warning "<operation> ECC_lever invalid <ecc>, set to defalut 'M'.".
+    static unsigned char qrEccOrDefault(const char* operation, unsigned char ecc);
 
     Printer* printer_;
     // Column layout; every language starts with gap 0, one column, width 0.

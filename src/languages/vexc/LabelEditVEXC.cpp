@@ -140,7 +140,7 @@ CommandErrorCode LabelEditVEXC::printBarcodeQR(unsigned x, unsigned y, ROTATED r
         LOGI("LabelEditVEXC::printBarcodeQR content_len is 0, set to strlen", contentLength);
     }
     LPSDK_REFUSE_IF(contentLength == 0, "LabelEditVEXC::printBarcodeQR content is empty");
-    ecc = qrEccOrDefault(ecc, "LabelEditVEXC::printBarcodeQR");
+    ecc = qrEccOrDefault("LabelEditVEXC::printBarcodeQR", ecc);
     return forEachColumnRefusable("LabelEditVEXC::printBarcodeQR", [&](uint32_t dx) {
         return getCommandMethord()->printBarcodeQRCODE(x + dx, y, static_cast<unsigned>(rotation),
                                                        content, contentLength, ecc, moduleSize,
