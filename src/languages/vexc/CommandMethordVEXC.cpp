@@ -7,7 +7,6 @@
 #include <new>
 #include <string>
 
-#include "languages/vexz/VexzReplies.h"
 #include "log/Log.h"
 #include "util/ExceptionSDK.h"
 #include "util/TextUtil.h"
@@ -44,26 +43,8 @@ const char kDirectoryEnd[] = " Free\r\n";
 // The self-check page and the configuration printout are the same page.
 const char kConfigurationList[] = "! U1 PRN-CONFIG-LIST\r\n";
 
-// Register requests: register number, first and last bit of the field.
-const char kSpeedRegister[] = "~WN00@eep,r,0x0f,0,15~\r\n";
-const char kResolutionRegister[] = "~WN00@eep,r,0x18,0,7~\r\n";
-const char kSensorRegister[] = "~WN00@eep,r,0x2B,0,2~\r\n";
-const char kMediaRegister[] = "~WN00@eep,r,0x1C,0,2~\r\n";
-const char kGapLengthRegister[] = "~WN00@eep,r,0x1B,0,15~\r\n";
-const char kContinuousLengthRegister[] = "~WN00@eep,r,0x1E,0,15~\r\n";
-const char kTearOffsetRegister[] = "~WN00@eep,r,0x01,0,7~\r\n";
-const char kVerticalOffsetRegister[] = "~WN00@eep,r,0x01,8,15~\r\n";
-const char kHorizontalOffsetRegister[] = "~WN00@eep,r,0x0C,0,15~\r\n";
-const char kPrintModeRegister[] = "~WN00@eep,r,0x1C,4,7~\r\n";
-const char kMethodRegister[] = "~WN00@eep,r,0x0D,0,1~\r\n";
-const char kDirectionRegister[] = "~WN00@eep,r,0x48,0,1~\r\n";
-
 const char* const kBarcodeNames[] = {"128",     "39",     "93",   "EAN8", "EAN13",
                                      "CODABAR", "I2OF5C", "UPCA", "UPCE"};
-
-unsigned reg(CommandMethord& generator, const char* request) {
-    return static_cast<unsigned>(generator.ReadFromEEP(request));
-}
 
 // The one line of a print-mode or direction command, or null.
 const char* printModeCommand(int mode) {
@@ -248,50 +229,8 @@ CommandErrorCode CommandMethordVEXC::getSDKVersion(char* buffer) {
     return COMMAND_SUCCESS;
 }
 
-int CommandMethordVEXC::getPrintSpeed() {
-    return vexzSpeedFromRegister(reg(*this, kSpeedRegister));
-}
-
 int CommandMethordVEXC::getPrintDensity() {
     return 2;
-}
-
-int CommandMethordVEXC::getResolution() {
-    return vexcResolution(reg(*this, kResolutionRegister));
-}
-
-SensorMode CommandMethordVEXC::getSensorMode() {
-    return reg(*this, kSensorRegister) != 0 ? SENSOR_MODE_GAP : SENSOR_MODE_BLACK_MARK;
-}
-
-int CommandMethordVEXC::getLabellength() {
-    bool gapMedia = reg(*this, kMediaRegister) != 0;
-    return static_cast<int>(reg(*this, gapMedia ? kGapLengthRegister : kContinuousLengthRegister));
-}
-
-int CommandMethordVEXC::getTearOffset() {
-    return vexzSignMagnitude(reg(*this, kTearOffsetRegister));
-}
-
-PrintMode CommandMethordVEXC::getPrintMode() {
-    return vexcPrintMode(reg(*this, kPrintModeRegister));
-}
-
-PrintMethod CommandMethordVEXC::getPrintMethod() {
-    return reg(*this, kMethodRegister) != 0 ? PRINT_METHOD_THERMAL_TRANSFER
-                                            : PRINT_METHOD_DIRECT_THERMAL;
-}
-
-int CommandMethordVEXC::getPrintVerticalOffset() {
-    return vexzSignMagnitude(reg(*this, kVerticalOffsetRegister));
-}
-
-int CommandMethordVEXC::getprintHorizontalOffset() {
-    return vexzHorizontalOffset(reg(*this, kHorizontalOffsetRegister));
-}
-
-PrintDirection CommandMethordVEXC::getPrintDirection() {
-    return reg(*this, kDirectionRegister) != 0 ? PRINT_DIRECTION_INVERTED : PRINT_DIRECTION_NORMAL;
 }
 
 int CommandMethordVEXC::getPrintPcsNum(bool) {

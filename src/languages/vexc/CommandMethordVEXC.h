@@ -8,21 +8,17 @@
 
 #include <atomic>
 
-#include "languages/CommandMethord.h"
+#include "languages/CommandMethordRegisters.h"
 #include "languages/vexc/VexcLabelBuffer.h"
 #include "languages/vexc/VexcReplies.h"
 
 namespace ORLN {
 
-class CommandMethordVEXC : public CommandMethord {
+// The printing settings are read from the printer's registers as the shared
+// register getters read them; density and paper mode are the language's own.
+class CommandMethordVEXC : public CommandMethordRegisters {
   public:
-    explicit CommandMethordVEXC(Printer* printer) : CommandMethord(printer) {}
-
-    // Capacities of the buffers the query facade hands to getPrinterName and to
-    // getFirmwareVersion / getSerialNumber; the generator stores at most one
-    // byte less than these.
-    static constexpr unsigned kPrinterNameSize = 260;
-    static constexpr unsigned kVersionTextSize = 128;
+    explicit CommandMethordVEXC(Printer* printer) : CommandMethordRegisters(printer) {}
     // Horizontal and vertical resolution fields of the label header.
     static constexpr unsigned kHeaderResolution = 200;
 
@@ -47,24 +43,14 @@ class CommandMethordVEXC : public CommandMethord {
     CommandErrorCode getRemainingMemory(unsigned* first, unsigned* second) override;
     // buffer holds kPrinterNameSize bytes.
     char* getPrinterName(char* buffer) override;
-    // Tenths of an inch per second, in steps of 5.
-    int getPrintSpeed() override;
+    // Always 2: the printer does not report its density.
     int getPrintDensity() override;
-    // Asks the printer; the answer is kept for the next print.
+    // Asks the printer which media it has; the answer is kept for the next print.
     PaperMode getPaperMode() override;
-    int getResolution() override;
-    SensorMode getSensorMode() override;
-    int getLabellength() override;
     // buffer holds kVersionTextSize bytes.
     char* getFirmwareVersion(char* buffer) override;
     char* getSerialNumber(char* buffer) override;
     CommandErrorCode getSDKVersion(char* buffer) override;
-    int getTearOffset() override;
-    PrintMode getPrintMode() override;
-    PrintMethod getPrintMethod() override;
-    int getPrintVerticalOffset() override;
-    int getprintHorizontalOffset() override;
-    PrintDirection getPrintDirection() override;
     int getPrintPcsNum(bool noRequest) override;
     CommandErrorCode readCount(int* first, int* second, Data_Status* status) override;
 

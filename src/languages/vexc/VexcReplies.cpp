@@ -49,26 +49,6 @@ PaperMode vexcPaperMode(unsigned char value) {
     }
 }
 
-PrintMode vexcPrintMode(unsigned value) {
-    switch (value) {
-        case 0:
-            return PRINT_MODE_REWIND;
-        case 1:
-            return PRINT_MODE_TEAR_OFF;
-        case 2:
-            return PRINT_MODE_PEEL_OFF;
-        case 3:
-            return PRINT_MODE_CUTTER;
-        default:
-            LOGE("CommandMethordVEXC::getPrintMode register value invalid", value);
-            throw ExceptionSDK(INVALID_DATA);
-    }
-}
-
-int vexcResolution(unsigned value) {
-    return static_cast<int>(static_cast<float>(value) * 25.4f);
-}
-
 unsigned vexcMemoryFigure(const std::string& reply) {
     size_t quote = reply.find('"');
     if (quote == std::string::npos) {

@@ -1,5 +1,5 @@
 // Decoders for what a VEXC printer sends back: the status and paper-mode
-// bytes, register values, the memory figures and the directory listing.
+// bytes, the memory figures and the directory listing.
 // Plain functions over bytes, so they can be fed anything without a
 // connection. Replies are untrusted: a reply of another form is code 17
 // ("Return invalid data"), an empty one code 3, and nothing is read beyond
@@ -23,11 +23,6 @@ void vexcApplyFirstStatus(unsigned char s1, PrinterStatus* status);
 void vexcApplySecondStatus(unsigned char s2, PrinterStatus* status);
 // Paper-mode byte 0, 1, 2 -> continuous, black mark, gap; another: code 17.
 PaperMode vexcPaperMode(unsigned char value);
-// Print-mode register 0..3 -> rewind, tear off, peel off, cutter; 4 or
-// more: code 17.
-PrintMode vexcPrintMode(unsigned value);
-// Dots per millimetre to dots per inch (single precision, truncated).
-int vexcResolution(unsigned value);
 // The number after the first double quote of a getvar reply (spaces
 // skipped). No quote, no number, a negative number or one above 32 bits:
 // code 17.

@@ -1,0 +1,48 @@
+// Settings that printers of the "~WN" register family report from their
+// registers, and the text requests they answer: one request per getter and
+// one decoding of the hexadecimal value. The languages whose printers answer
+// these requests derive their generator from this class instead of
+// CommandMethord and inherit the twelve register getters.
+#pragma once
+
+#include "languages/CommandMethord.h"
+
+namespace ORLN {
+
+class CommandMethordRegisters : public CommandMethord {
+  public:
+    using CommandMethord::CommandMethord;
+
+    // Capacities of the buffers the query facade hands to getPrinterName and to
+    // getFirmwareVersion / getSerialNumber; a generator stores at most one byte
+    // less than these.
+    static constexpr unsigned kPrinterNameSize = 260;
+    static constexpr unsigned kVersionTextSize = 128;
+
+    // Text requests; each reply is the text itself.
+    static constexpr const char* kPrinterNameRequest = "~WN00@ini,r,PrinterName~\r\n";
+    static constexpr const char* kFirmwareVersionRequest = "~WN01@version~\r\n";
+    static constexpr const char* kSerialNumberRequest = "~WN00@ini,r,Serial0~\r\n";
+    // Header of a stored font file: drive, name, byte count; the file follows.
+    static constexpr const char* kStoreFontHeader = "~DY%s:%s,b,T,%d,,";
+
+    // Inches per second x 10, rounded to half inches (the register holds
+    // millimetres per second).
+    int getPrintSpeed() override;
+    int getPrintDensity() override;
+    // A register value outside the table throws code 17.
+    PaperMode getPaperMode() override;
+    // Dots per inch.
+    int getResolution() override;
+    SensorMode getSensorMode() override;
+    int getLabellength() override;
+    int getTearOffset() override;
+    // A register value outside the table throws code 17.
+    PrintMode getPrintMode() override;
+    PrintMethod getPrintMethod() override;
+    int getPrintVerticalOffset() override;
+    int getprintHorizontalOffset() override;
+    PrintDirection getPrintDirection() override;
+};
+
+}  // namespace ORLN
