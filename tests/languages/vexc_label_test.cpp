@@ -271,6 +271,10 @@ TEST_F(VexcLabel, CallerDataNeverEndsItsField) {
          [](LabelEdit& e) {
              e.printBarcodeQR(0, 0, ROTATED_0, bytes("A"), static_cast<unsigned>(-1), 'M', 4, 2);
          }},
+        {"barcode length beyond the content",
+         [](LabelEdit& e) {
+             e.printBarcode1D(0, 0, BARCODE_CODE128, ROTATED_0, bytes("12"), 30, 9, 0, 2, 5);
+         }},
         {"empty barcode",
          [](LabelEdit& e) {
              e.printBarcode1D(0, 0, BARCODE_CODE128, ROTATED_0, bytes(""), 0, 9, 0, 2, 5);

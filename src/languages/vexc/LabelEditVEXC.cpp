@@ -67,7 +67,10 @@ CommandErrorCode LabelEditVEXC::printBarcode1D(unsigned x, unsigned y, BARCODETY
     LPSDK_REFUSE_IF(narrowBarWidth < 1 || narrowBarWidth > 10,
                     "LabelEditVEXC::printBarcode1D narrow_bar_width is invalid");
     LPSDK_REFUSE_IF(content == nullptr, "LabelEditVEXC: printBarcode1D-----content is NULL.");
-    LPSDK_REFUSE_IF(contentLength == 0, "LabelEditVEXC: printBarcode1D-----content is empty.");
+    // The generator sends contentLength bytes: never more than the text holds.
+    LPSDK_REFUSE_IF(contentLength == 0 ||
+                        strnlen(reinterpret_cast<char*>(content), contentLength) < contentLength,
+                    "LabelEditVEXC: printBarcode1D-----content_len invalid", contentLength);
     return forEachColumn([&](uint32_t dx) {
         return getCommandMethord()->printBarcode1D(
             x + dx, y, static_cast<unsigned>(type), static_cast<unsigned>(rotation), content,
