@@ -186,6 +186,47 @@ TEST_F(VexcPrinter, PrinterInformationTexts) {
     EXPECT_STREQ(text, "V1.0");
 }
 
+TEST_F(VexcPrinter, SettingsRecordCollectsEveryGetter) {
+    // Register requests answer by register; the information requests by text.
+    connection.respondWith([](const std::string& w) -> std::string {
+        if (w == vexc_test::kPaperModeQuestion) return std::string(1, vexc_test::kGap);
+        if (w == "~WN00@eep,r,0x0f,0,15~\r\n") return "98";  // 152 mm/s
+        if (w == "~WN00@eep,r,0x18,0,7~\r\n") return "c";
+        if (w == "~WN00@eep,r,0x2B,0,2~\r\n") return "1";
+        if (w == "~WN00@eep,r,0x1C,0,2~\r\n") return "1";
+        if (w == "~WN00@eep,r,0x1B,0,15~\r\n") return "258";
+        if (w == "~WN00@eep,r,0x01,0,7~\r\n") return "85";
+        if (w == "~WN00@eep,r,0x01,8,15~\r\n") return "02";
+        if (w == "~WN00@eep,r,0x0C,0,15~\r\n") return "fffb";
+        if (w == "~WN00@eep,r,0x1C,4,7~\r\n") return "2";
+        if (w == "~WN00@eep,r,0x0D,0,1~\r\n") return "1";
+        if (w == "~WN00@eep,r,0x48,0,1~\r\n") return "1";
+        if (w == "\x1D\x49\x43") return "MODEL-4\r\n";
+        if (w == "\x1D\x99\x42\x45\x92\x9A\x35") return "FW 2.1\r\n";
+        if (w == "\x1D\x49\x44") return "SN0001\r\n";
+        return "";
+    });
+    tagPrinterSetting setting{};
+    setting.size = 696;
+    query().getPrinterSetting(&setting);
+    EXPECT_EQ(setting.printDensity, 2u);
+    EXPECT_EQ(setting.printSpeed, 6u);
+    EXPECT_EQ(setting.paperMode, static_cast<uint32_t>(PAPER_MODE_GAP));
+    EXPECT_EQ(setting.resolution, 304u);
+    EXPECT_EQ(setting.sensorMode, static_cast<uint32_t>(SENSOR_MODE_GAP));
+    EXPECT_EQ(setting.labelLength, 0x258u);
+    EXPECT_EQ(setting.tearOffset, -5);
+    EXPECT_EQ(setting.verticalOffset, 2);
+    EXPECT_EQ(setting.horizontalOffset, 5);
+    EXPECT_EQ(setting.printMode, static_cast<uint32_t>(PRINT_MODE_PEEL_OFF));
+    EXPECT_EQ(setting.printMethod, static_cast<uint32_t>(PRINT_METHOD_THERMAL_TRANSFER));
+    EXPECT_EQ(setting.printDirection, static_cast<uint32_t>(PRINT_DIRECTION_INVERTED));
+    EXPECT_STREQ(setting.printerName, "MODEL-4");
+    EXPECT_STREQ(setting.firmwareVersion, "FW 2.1");
+    EXPECT_STREQ(setting.serialNumber, "SN0001");
+    EXPECT_STREQ(setting.sdkVersion, "V1.0");
+}
+
 TEST_F(VexcPrinter, RemainingMemoryReadsFlashThenRam) {
     connection.answer("\"1048576\"\r\n");
     connection.answer("\" 2048\"");
