@@ -1,7 +1,7 @@
 // VEXZ over loopback TCP to the fake network printer: composing and printing a
 // 10-element label (target: 10 000 labels per second or more), and one status
-// query (target: the protocol's own time, a 100 ms drain of stale input plus
-// the 100 ms quiet gap after the reply, and no more).
+// query against a printer that answers at once (target: 5 ms or less; the
+// reply ends at its framing, and a quiet line needs no drain wait).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -69,7 +69,7 @@ void BM_GetPrinterStatus(benchmark::State& state) {
     }
     DisconnectPrinter(h);
 }
-BENCHMARK(BM_GetPrinterStatus)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_GetPrinterStatus)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "api/LabelPrinterSDKInitialize.h"
 
-#include <algorithm>
+#include <mutex>
 
 #include "log/Log.h"
 #include "log/Logger.h"
@@ -9,40 +9,53 @@ namespace ORLN {
 
 LabelPrinterSDKInitialize gSDK;
 
-void LabelPrinterSDKInitialize::addDeviceHandle(void* handle) {
+namespace {
+// Handles count up from here in steps of 16, so they look like (and print as)
+// addresses but are never reused.
+constexpr uintptr_t kFirstHandle = 0x10000;
+constexpr uintptr_t kHandleStep = 0x10;
+}  // namespace
+
+void* LabelPrinterSDKInitialize::addDeviceHandle(void* device) {
     std::lock_guard<std::mutex> lock(mutex_);
-    handles_.push_back(handle);
+    lastHandle_ = lastHandle_ == 0 ? kFirstHandle : lastHandle_ + kHandleStep;
+    handles_[lastHandle_] = device;
+    return reinterpret_cast<void*>(lastHandle_);
 }
 
-bool LabelPrinterSDKInitialize::findDeviceHandle(void* handle) {
-    bool found;
+void* LabelPrinterSDKInitialize::findDeviceHandle(void* handle) {
+    void* device = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        found = std::find(handles_.begin(), handles_.end(), handle) != handles_.end();
+        auto it = handles_.find(reinterpret_cast<uintptr_t>(handle));
+        if (it != handles_.end()) device = it->second;
     }
-    if (!found) LOGE("findDeviceHandle not get dev ", handle);
-    return found;
+    if (device == nullptr) LOGE("findDeviceHandle not get dev ", handle);
+    return device;
 }
 
-bool LabelPrinterSDKInitialize::removeDeviceHandle(void* handle) {
-    bool found;
+void* LabelPrinterSDKInitialize::removeDeviceHandle(void* handle) {
+    void* device = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        size_t before = handles_.size();
-        handles_.remove(handle);
-        found = handles_.size() != before;
+        auto it = handles_.find(reinterpret_cast<uintptr_t>(handle));
+        if (it != handles_.end()) {
+            device = it->second;
+            handles_.erase(it);
+        }
     }
-    if (!found) LOGE("removeDeviceHandle not get dev ", handle);
-    return found;
+    if (device == nullptr) LOGE("removeDeviceHandle not get dev ", handle);
+    return device;
 }
 
 void LabelPrinterSDKInitialize::initLogger() {
-    static bool initialised = false;
-    if (initialised) return;
-    initialised = true;
-    // The host logger comes from the environment; the Android system-log and
-    // trace-module sinks are added here by the platform layer (log::addSink).
-    log::configureFromEnvironment();
+    // Once per process, whichever thread comes first; the others wait for it.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The host logger comes from the environment; the Android system-log and
+        // trace-module sinks are added here by the platform layer (log::addSink).
+        log::configureFromEnvironment();
+    });
 }
 
 }  // namespace ORLN

@@ -4,6 +4,7 @@
 
 #include "api/EntryPoint.h"
 #include "api/ORLNLabelPrinter.h"
+#include "log/Log.h"
 #include "printer/Printer.h"
 #include "printer/PrinterQuery.h"
 
@@ -17,7 +18,7 @@ constexpr unsigned kContentCapacity = 10240;  // bytes offered to a content quer
 using NameQuery = CommandErrorCode (PrinterQuery::*)(tagFileName*, unsigned*, unsigned*);
 
 int nameList(Printer* printer, NameQuery query, char* buffer, int* bufLen, int* count) {
-    return api::guarded("ORLNLabelPrinter::GetFileNameList", [&] {
+    return api::Entry("ORLNLabelPrinter::GetFileNameList", __PRETTY_FUNCTION__, __LINE__).run([&] {
         PrinterQuery* q = printer->getPrinterQuery();
         unsigned bytes = 0;
         if (buffer == nullptr) {
@@ -36,10 +37,19 @@ int nameList(Printer* printer, NameQuery query, char* buffer, int* bufLen, int* 
             text += '@';
         }
         if (count) *count = static_cast<int>(found);
-        if (bufLen && *bufLen > 0 && static_cast<size_t>(*bufLen) < text.size() + 1)
+        if (bufLen == nullptr || *bufLen < 1) {
+            LOGE("ORLNLabelPrinter::GetFileNameList bufLen param invalid ");
+            throw ExceptionSDK(INVALID_PARAMETER);
+        }
+        if (static_cast<size_t>(*bufLen) < text.size() + 1) {
+            // The capacity to retry with, terminator included.
+            LOGE("ORLNLabelPrinter::GetFileNameList buffer too small ", *bufLen, " needed ",
+                 text.size() + 1);
+            *bufLen = static_cast<int>(text.size() + 1);
             throw ExceptionSDK(INSUFFICIENT_BUFFER);
+        }
         std::memcpy(buffer, text.c_str(), text.size() + 1);
-        if (bufLen) *bufLen = static_cast<int>(text.size());
+        *bufLen = static_cast<int>(text.size());
     });
 }
 
@@ -58,34 +68,40 @@ int ORLNLabelPrinter::GetFontFileNameList(char* buffer, int* bufLen, int* count)
 }
 
 int ORLNLabelPrinter::GetFormatFileContent(char* fileName, char* buffer, int* bufLen) {
-    return api::guarded("ORLNLabelPrinter::GetFormatFileContent", [&] {
-        PrinterQuery* q = printer_->getPrinterQuery();
-        if (buffer == nullptr) {
-            unsigned total = 0;
-            q->getFormatFileContent(fileName, nullptr, nullptr, &total);
-            if (bufLen) *bufLen = static_cast<int>(total);
-            return;
-        }
-        std::unique_ptr<char[]> content(new char[kContentCapacity + 1]());
-        unsigned length = 0, total = 0;
-        q->getFormatFileContent(fileName, content.get(), &length, &total);
-        if (length > kContentCapacity) length = kContentCapacity;
-        if (bufLen && *bufLen >= 1 && static_cast<unsigned>(*bufLen) < length) {
+    return api::Entry("ORLNLabelPrinter::GetFormatFileContent", __PRETTY_FUNCTION__, __LINE__)
+        .run([&] {
+            PrinterQuery* q = printer_->getPrinterQuery();
+            if (buffer == nullptr) {
+                unsigned total = 0;
+                q->getFormatFileContent(fileName, nullptr, nullptr, &total);
+                if (bufLen) *bufLen = static_cast<int>(total);
+                return;
+            }
+            std::unique_ptr<char[]> content(new char[kContentCapacity + 1]());
+            unsigned length = 0, total = 0;
+            q->getFormatFileContent(fileName, content.get(), &length, &total);
+            if (length > kContentCapacity) length = kContentCapacity;
+            if (bufLen == nullptr || *bufLen < 1) {
+                LOGE("ORLNLabelPrinter::GetFormatFileContent bufLen param invalid ");
+                throw ExceptionSDK(INVALID_PARAMETER);
+            }
+            if (static_cast<unsigned>(*bufLen) < length) {
+                *bufLen = static_cast<int>(length);
+                throw ExceptionSDK(INSUFFICIENT_BUFFER);
+            }
+            std::memcpy(buffer, content.get(), length);
             *bufLen = static_cast<int>(length);
-            throw ExceptionSDK(INSUFFICIENT_BUFFER);
-        }
-        std::memcpy(buffer, content.get(), length);
-        if (bufLen) *bufLen = static_cast<int>(length);
-    });
+        });
 }
 
 int ORLNLabelPrinter::GetRemainingMemory(int* first, int* second) {
-    return api::guarded("ORLNLabelPrinter::GetRemainingMemory", [&] {
-        unsigned a = 0, b = 0;
-        printer_->getPrinterQuery()->getRemainingMemory(&a, &b);
-        if (first) *first = static_cast<int>(a);
-        if (second) *second = static_cast<int>(b);
-    });
+    return api::Entry("ORLNLabelPrinter::GetRemainingMemory", __PRETTY_FUNCTION__, __LINE__)
+        .run([&] {
+            unsigned a = 0, b = 0;
+            printer_->getPrinterQuery()->getRemainingMemory(&a, &b);
+            if (first) *first = static_cast<int>(a);
+            if (second) *second = static_cast<int>(b);
+        });
 }
 
 }  // namespace ORLN

@@ -8,6 +8,9 @@
 
 #include "LabelPrinterSDK.h"
 #include "api/EntryPoint.h"
+#include "api/Version.h"
+#include "languages/CommandMethord.h"
+#include "languages/EnumArguments.h"
 #include "printer/FactoryPrinter.h"
 #include "printer/Printer.h"
 #include "transport/Connection.h"
@@ -19,248 +22,185 @@ using namespace ORLN;
 
 namespace {
 
-constexpr const char* kSdkVersion = "2.3.2.1";
 constexpr const char* kDllVersion = "V1.0.2.1";
 constexpr int kDefaultDiscoverCapacity = 260;
-
-// Fills the member record and builds the transport for `portType`.
-void parsePortInfo(int portType, const char* portInfo, PortInfo* record, ORLNLabelPrinter* handle) {
-    switch (portType) {
-        case LPSDK_PORT_COM:
-            connectComPrinter(portInfo, record, handle);
-            break;
-        case LPSDK_PORT_USB:
-            connectUsbPrinter(portInfo, record, handle);
-            break;
-        case LPSDK_PORT_NET:
-        case LPSDK_PORT_WIFI:
-            connectNetPrinter(portInfo, record, handle);
-            break;
-        case LPSDK_PORT_BLE:
-        case LPSDK_PORT_BLUETOOTH:
-            connectBthPrinter(portInfo, record, handle);
-            break;
-        case LPSDK_PORT_FILE:
-            connectFileTrace(portInfo, record, handle);
-            break;
-        default:
-            LOGE("ConnectPrinter REQUEST_NOT_SUPPORTED");
-            throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-    }
-}
-
-// Per-type size of the port record DiscoverPrinter hands to the transport.
-uint32_t discoverRecordSize(int portType) {
-    switch (portType) {
-        case LPSDK_PORT_USB:
-            return sizeof(PortInfoUSBClass);
-        case LPSDK_PORT_NET:
-        case LPSDK_PORT_WIFI:
-            return sizeof(PortInfoNet);
-        default:
-            return sizeof(PortInfoBlue);
-    }
-}
 
 }  // namespace
 
 extern "C" {
 
 LPSDK_API int ConnectPrinter(int portType, const char* portInfo, int language, void** hDev) {
-    LPSDK_ENTRY_POINT();
-    return api::boundary("ConnectPrinter", [&]() -> int {
-        LOGI("ConnectPrinter start portType:", portType, ", portInfo:", portInfo,
-             ", language:", language);
-        if (hDev == nullptr) {
-            LOGE("ConnectPrinter hDev is NULL");
-            return LPSDK_ERR_INVALID_PARAMETER;
-        }
-        std::unique_ptr<ORLNLabelPrinter> handle(new ORLNLabelPrinter());
-        void* address = handle.get();
-        int code = LPSDK_OK;
-        try {
+    LPSDK_ENTRY(entry);
+    LOGI("ConnectPrinter start portType:", portType, ", portInfo:", portInfo,
+         ", language:", language);
+    if (hDev == nullptr) {
+        LOGE("ConnectPrinter hDev is NULL");
+        return LPSDK_ERR_INVALID_PARAMETER;
+    }
+    void* address = nullptr;
+    int code = entry.run(
+        [&] {
+            std::unique_ptr<ORLNLabelPrinter> handle(new ORLNLabelPrinter());
+            address = handle.get();
             PortInfo record;
             std::memset(&record, 0, sizeof record);
             record.type = static_cast<uint32_t>(portType);
-            parsePortInfo(portType, portInfo, &record, handle.get());
-            Connection* connection = handle->getConnection();
+            parsePortInfo(portInfo, &record);
+            Connection* connection = handle->getFactoryConnection()->createConnection(&record);
+            handle->setConnection(connection);
+            const TransportRow* transport = findTransport(record.type);
+            if (transport->prepare) transport->prepare(*connection, &record);
             connection->connect(&record);
-            handle->setPrinter(handle->getFactoryPrinter()->createPrinter(
-                connection, static_cast<PrinterLanguage>(language)));
+            Printer* printer = handle->getFactoryPrinter()->createPrinter(
+                connection, languageArgument(language, "ConnectPrinter"));
+            handle->setPrinter(printer);
             connection->setReadTimeout(2000);
-            if (portType == LPSDK_PORT_USB && language == LANGUAGE_VEXC && record.usb.usbNo == 0) {
-                unsigned char reset[3] = {0x1D, 0x61, 0x00};  // GS a 0
-                int written = 0;
-                connection->write(reset, 3, &written);
-            }
-            gSDK.addDeviceHandle(address);
-            *hDev = handle.release();
-            LOGI(static_cast<ORLNLabelPrinter*>(*hDev)->getPrinter(),
-                 " ConnectPrinter success. portType=", portType, ", portInfo=", portInfo,
-                 ", hdev=", address);
-        } catch (const ExceptionSDK& e) {
-            LOGE("ConnectPrinter exception ", e.what());
-            code = e.GetErrorCode();
-        } catch (...) {
-            LOGE("ConnectPrinter unexpect exception ");
-            code = LPSDK_ERR_UNEXPECTED;
-        }
-        handle.reset();  // only still set on failure
-        LOGI("ConnectPrinter end, code:", code, ", hdev:", address);
-        return code;
-    });
+            printer->getCommandMethord()->afterConnect(record);
+            *hDev = gSDK.addDeviceHandle(address);
+            ORLNLabelPrinter* registered = handle.release();
+            LOGI(registered->getPrinter(), " ConnectPrinter success. portType=", portType,
+                 ", portInfo=", portInfo, ", hdev=", *hDev);
+        },
+        "ConnectPrinter exception ", "ConnectPrinter unexpect exception ");
+    LOGI("ConnectPrinter end, code:", code, ", hdev:", address);
+    return code;
 }
 
 LPSDK_API int DisconnectPrinter(void* hDev) {
-    LPSDK_ENTRY_POINT();
-    return api::boundary("DisconnectPrinter", [&]() -> int {
-        LOGI("DisconnectPrinter start hDev=", hDev);
-        if (!gSDK.removeDeviceHandle(hDev)) return LPSDK_ERR_DEVICE_NOT_INITIALIZED;
-        std::unique_ptr<ORLNLabelPrinter> handle(static_cast<ORLNLabelPrinter*>(hDev));
-        int code = api::guarded("DisconnectPrinter", [&] {
-            if (handle->getConnection()) handle->getConnection()->disconnect();
-        });
-        LOGI(handle->getPrinter(), " DisconnectPrinter end ", hDev, "code", code);
-        return code;
+    LPSDK_ENTRY(entry);
+    LOGI("DisconnectPrinter start hDev=", hDev);
+    std::unique_ptr<ORLNLabelPrinter> handle;
+    int code = entry.run([&]() -> int {
+        handle.reset(static_cast<ORLNLabelPrinter*>(gSDK.removeDeviceHandle(hDev)));
+        if (!handle) return LPSDK_ERR_DEVICE_NOT_INITIALIZED;
+        if (handle->getConnection()) handle->getConnection()->disconnect();
+        return LPSDK_OK;
     });
+    if (!handle) return code;
+    LOGI(handle->getPrinter(), " DisconnectPrinter end ", hDev, "code", code);
+    return code;
 }
 
 LPSDK_API int DiscoverPrinter(int portType, char* deviceInfo, int* deviceInfoLen, int* deviceCount,
                               int timeout) {
-    LPSDK_ENTRY_POINT();
-    return api::boundary("DiscoverPrinter", [&]() -> int {
-        LOGI("DiscoverPrinter start, portType:", portType);
-        if (portType < LPSDK_PORT_USB || portType > LPSDK_PORT_BLUETOOTH) {
-            LOGW("DiscoverPrinter end ", LPSDK_ERR_NOT_SUPPORTED);
-            return LPSDK_ERR_NOT_SUPPORTED;
-        }
-        if (deviceInfo == nullptr) {
-            LOGE("DiscoverPrinter deviceInfo is NULL");
-            return LPSDK_ERR_INVALID_PARAMETER;
-        }
-        int capacity = deviceInfoLen ? *deviceInfoLen : kDefaultDiscoverCapacity;
-        if (capacity < 1) {
-            LOGE("DiscoverPrinter deviceInfoLen is invalid ", capacity);
-            return LPSDK_ERR_INVALID_PARAMETER;
-        }
-        PortInfo record;
-        std::memset(&record, 0, sizeof record);
-        record.type = static_cast<uint32_t>(portType);
-        record.net.size = discoverRecordSize(portType);  // every member starts with size
-        unsigned int bytesNeeded = deviceCount ? static_cast<unsigned int>(*deviceCount) : 0;
-
-        // One spare zero byte keeps the text terminated whatever the transport writes.
-        std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(capacity) + 1]());
-        int code = LPSDK_OK;
-        {
+    LPSDK_ENTRY(entry);
+    LOGI("DiscoverPrinter start, portType:", portType);
+    if (portType < LPSDK_PORT_USB || portType > LPSDK_PORT_BLUETOOTH) {
+        LOGW("DiscoverPrinter end ", LPSDK_ERR_NOT_SUPPORTED);
+        return LPSDK_ERR_NOT_SUPPORTED;
+    }
+    if (deviceInfo == nullptr) {
+        LOGE("DiscoverPrinter deviceInfo is NULL");
+        return LPSDK_ERR_INVALID_PARAMETER;
+    }
+    int capacity = deviceInfoLen ? *deviceInfoLen : kDefaultDiscoverCapacity;
+    if (capacity < 1) {
+        LOGE("DiscoverPrinter deviceInfoLen is invalid ", capacity);
+        return LPSDK_ERR_INVALID_PARAMETER;
+    }
+    unsigned int bytesNeeded = deviceCount ? static_cast<unsigned int>(*deviceCount) : 0;
+    int code = entry.run(
+        [&] {
+            PortInfo record;
+            std::memset(&record, 0, sizeof record);
+            record.type = static_cast<uint32_t>(portType);
+            record.net.size =
+                findTransport(record.type)->recordSize;  // every member starts with size
+            // One spare zero byte keeps the text terminated whatever the transport writes.
+            std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(capacity) + 1]());
             FactoryConnection factory;
-            try {
-                Connection* connection = factory.createConnection(&record);
-                if (timeout > 0)
-                    connection->setDiscoverDeviceTimeout(static_cast<unsigned>(timeout));
-                int found = connection->discoverDevice(
-                    buffer.get(), static_cast<unsigned int>(capacity), &bytesNeeded);
-                if (deviceCount) *deviceCount = found;
-                if (deviceInfoLen) *deviceInfoLen = static_cast<int>(bytesNeeded);
-                // The text and its terminator must fit the caller's capacity.
-                size_t length = strnlen(buffer.get(), static_cast<size_t>(capacity));
-                if (length >= static_cast<size_t>(capacity)) {
-                    LOGW("DiscoverPrinter deviceInfo too small, need", length + 1);
-                    throw ExceptionSDK(INSUFFICIENT_BUFFER);
-                }
-                std::memcpy(deviceInfo, buffer.get(), length + 1);
-                LOGI("DiscoverPrinter deviceInfo:", deviceInfo);
-            } catch (const ExceptionSDK& e) {
-                LOGE("discover_device exception ", e.what());
-                code = e.GetErrorCode();
-                // A short buffer reports the size to retry with, terminator included.
-                if (code == LPSDK_ERR_INSUFFICIENT_BUFFER && deviceInfoLen)
-                    *deviceInfoLen = static_cast<int>(bytesNeeded) + 1;
+            Connection* connection = factory.createConnection(&record);
+            if (timeout > 0) connection->setDiscoverDeviceTimeout(static_cast<unsigned>(timeout));
+            int found = connection->discoverDevice(
+                buffer.get(), static_cast<unsigned int>(capacity), &bytesNeeded);
+            if (deviceCount) *deviceCount = found;
+            if (deviceInfoLen) *deviceInfoLen = static_cast<int>(bytesNeeded);
+            // The text and its terminator must fit the caller's capacity.
+            size_t length = strnlen(buffer.get(), static_cast<size_t>(capacity));
+            if (length >= static_cast<size_t>(capacity)) {
+                LOGW("DiscoverPrinter deviceInfo too small, need", length + 1);
+                throw ExceptionSDK(INSUFFICIENT_BUFFER);
             }
-        }
-        LOGI("DiscoverPrinter end, code:", code);
-        return code;
-    });
+            std::memcpy(deviceInfo, buffer.get(), length + 1);
+            LOGI("DiscoverPrinter deviceInfo:", deviceInfo);
+        },
+        "discover_device exception ");
+    // A short buffer reports the size to retry with, terminator included.
+    if (code == LPSDK_ERR_INSUFFICIENT_BUFFER && deviceInfoLen)
+        *deviceInfoLen = static_cast<int>(bytesNeeded) + 1;
+    LOGI("DiscoverPrinter end, code:", code);
+    return code;
 }
 
 LPSDK_API int WritePort(void* hDev, const char* buffer, int* bufLen) {
-    LPSDK_ENTRY_POINT();
-    return api::boundary("WritePort", [&]() -> int {
-        LOGI("WritePort start", hDev);
-        if (buffer == nullptr || bufLen == nullptr) {
-            LOGE("WritePort buffer or bufLen is NULL");
-            return LPSDK_ERR_INVALID_PARAMETER;
-        }
-        return api::onDevice(
-            lpsdk_entry_function, "WritePort end", hDev, [&](ORLNLabelPrinter& handle) {
-                Printer* printer = handle.getPrinter();
-                LOGD(printer, "WritePort len", *bufLen);
-                std::lock_guard<std::mutex> lock(printer->commandLock());
-                int length = *bufLen;
-                handle.getConnection()->write(
-                    reinterpret_cast<unsigned char*>(const_cast<char*>(buffer)), length, bufLen);
-            });
+    LPSDK_ENTRY(entry);
+    entry.start(hDev);
+    if (buffer == nullptr || bufLen == nullptr) {
+        LOGE("WritePort buffer or bufLen is NULL");
+        return LPSDK_ERR_INVALID_PARAMETER;
+    }
+    if (*bufLen < 0) {
+        LOGE("WritePort bufLen is negative", *bufLen);
+        return LPSDK_ERR_INVALID_PARAMETER;
+    }
+    return entry.onDevice(hDev, [&](ORLNLabelPrinter& handle) {
+        Printer* printer = handle.getPrinter();
+        LOGD(printer, "WritePort len", *bufLen);
+        std::lock_guard<std::recursive_mutex> lock(printer->commandLock());
+        int length = *bufLen;
+        handle.getConnection()->write(reinterpret_cast<unsigned char*>(const_cast<char*>(buffer)),
+                                      length, bufLen);
     });
 }
 
 LPSDK_API int ReadPort(void* hDev, char* buffer, int* bufLen) {
-    LPSDK_ENTRY_POINT();
-    return api::boundary("ReadPort", [&]() -> int {
-        LOGI("ReadPort start", hDev);
-        if (buffer == nullptr || bufLen == nullptr) {
-            LOGE("ReadPort buffer or bufLen is NULL");
-            return LPSDK_ERR_INVALID_PARAMETER;
-        }
-        // The count is the capacity of the caller's buffer: a read "until quiet"
-        // (count 0) would have no bound, so it is refused.
-        if (*bufLen < 1) {
-            LOGE("ReadPort bufLen must be the buffer capacity, at least 1:", *bufLen);
-            return LPSDK_ERR_INVALID_PARAMETER;
-        }
-        return api::onDevice(
-            lpsdk_entry_function, "ReadPort end", hDev, [&](ORLNLabelPrinter& handle) {
-                int capacity = *bufLen;
-                int received = 0;
-                handle.getConnection()->read(reinterpret_cast<unsigned char*>(buffer), capacity,
-                                             &received);
-                *bufLen = received;
-                LOGD(handle.getPrinter(), "ReadPort result ", byte_2_str(buffer, *bufLen));
-            });
+    LPSDK_ENTRY(entry);
+    entry.start(hDev);
+    if (buffer == nullptr || bufLen == nullptr) {
+        LOGE("ReadPort buffer or bufLen is NULL");
+        return LPSDK_ERR_INVALID_PARAMETER;
+    }
+    // The count is the capacity of the caller's buffer: a read "until quiet"
+    // (count 0) would have no bound, so it is refused.
+    if (*bufLen < 1) {
+        LOGE("ReadPort bufLen must be the buffer capacity, at least 1:", *bufLen);
+        return LPSDK_ERR_INVALID_PARAMETER;
+    }
+    return entry.onDevice(hDev, [&](ORLNLabelPrinter& handle) {
+        int capacity = *bufLen;
+        int received = 0;
+        handle.getConnection()->read(reinterpret_cast<unsigned char*>(buffer), capacity, &received);
+        *bufLen = received;
+        LOGD(handle.getPrinter(), "ReadPort result ", byte_2_str(buffer, *bufLen));
     });
 }
 
 LPSDK_API int SetPortTimeout(void* hDev, TimeoutParams* params) {
-    LPSDK_ENTRY_POINT();
-    return api::boundary("SetPortTimeout", [&]() -> int {
-        LOGI("SetPortTimeout start", hDev, params);
-        if (params == nullptr) {
-            LOGE("SetPortTimeout params is NULL");
-            return LPSDK_ERR_INVALID_PARAMETER;
-        }
-        return api::onDevice(lpsdk_entry_function, "SetPortTimeout end", hDev,
-                             [&](ORLNLabelPrinter& handle) {
-                                 // A refused value skips the setters after it.
-                                 Connection* connection = handle.getConnection();
-                                 connection->setReadTimeout(params->read_timeout);
-                                 connection->setWriteTimeout(params->write_timeout);
-                                 connection->setWaitTimeAfterRead(params->wait_time_after_read);
-                                 connection->setWaitTimeAfterWrite(params->wait_time_after_write);
-                             });
+    LPSDK_ENTRY(entry);
+    entry.start(hDev, params);
+    if (params == nullptr) {
+        LOGE("SetPortTimeout params is NULL");
+        return LPSDK_ERR_INVALID_PARAMETER;
+    }
+    return entry.onDevice(hDev, [&](ORLNLabelPrinter& handle) {
+        // A refused value skips the setters after it.
+        Connection* connection = handle.getConnection();
+        connection->setReadTimeout(params->read_timeout);
+        connection->setWriteTimeout(params->write_timeout);
+        connection->setWaitTimeAfterRead(params->wait_time_after_read);
+        connection->setWaitTimeAfterWrite(params->wait_time_after_write);
     });
 }
 
 LPSDK_API int GetPortTimeout(void* hDev, TimeoutParams* params) {
-    LPSDK_ENTRY_POINT();
-    return api::boundary("GetPortTimeout", [&]() -> int {
-        LOGI("GetPortTimeout start", hDev, params);
-        if (params == nullptr) {
-            LOGE("GetPortTimeout params is NULL");
-            return LPSDK_ERR_INVALID_PARAMETER;
-        }
-        return api::onDevice(
-            lpsdk_entry_function, "GetPortTimeout end", hDev,
-            [&](ORLNLabelPrinter& handle) { *params = handle.getConnection()->getTimeouts(); });
-    });
+    LPSDK_ENTRY(entry);
+    entry.start(hDev, params);
+    if (params == nullptr) {
+        LOGE("GetPortTimeout params is NULL");
+        return LPSDK_ERR_INVALID_PARAMETER;
+    }
+    return entry.onDevice(
+        hDev, [&](ORLNLabelPrinter& handle) { *params = handle.getConnection()->getTimeouts(); });
 }
 
 LPSDK_API int GetSDKVersion(char* version) {

@@ -336,10 +336,13 @@ void thresholdRow(uint8_t* out, const uint8_t* gray, size_t width, int threshold
 }
 
 void bayerRow(uint8_t* out, const uint8_t* gray, size_t width, size_t y) {
-    // (gray >> 2) < M exactly when gray < 4M, that is when (255 - gray) + 4M
-    // carries out of the byte; 4M <= 252, and M = 0 never carries.
+    // Black where gray < 4M + 2, that is ((gray + 2) >> 2) <= M: each cell's
+    // threshold sits in the middle of its band of four gray levels, so gray 0
+    // is black under every cell (M = 0 included) and 255 white under every
+    // cell (4 * 63 + 2 = 254). gray < 4M + 2 exactly when (255 - gray) +
+    // 4M + 2 carries out of the byte; 4M + 2 <= 254.
     uint64_t add = 0;
-    for (int k = 0; k < 8; ++k) add |= static_cast<uint64_t>(4 * kBayer[k][y & 7]) << (8 * k);
+    for (int k = 0; k < 8; ++k) add |= static_cast<uint64_t>(4 * kBayer[k][y & 7] + 2) << (8 * k);
     kernels::packRow(out, gray, width, add, true, false);
 }
 

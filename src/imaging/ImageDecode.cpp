@@ -1,7 +1,10 @@
 #include "imaging/ImageDecode.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -116,12 +119,21 @@ std::shared_ptr<const ImageDecoder> activeImageDecoder() {
     return g_decoder;
 }
 
+static bool g_platformDecoder = false;  // under g_decoderMutex
+
+static bool platformDecoderInstalled() {
+    std::lock_guard<std::mutex> lock(g_decoderMutex);
+    return g_platformDecoder;
+}
+
 void installPlatformImageDecoder(std::shared_ptr<const ImageDecoder> decoder) {
+    const bool platform = decoder != nullptr;
     auto decoders = hostDecoders();
     if (decoder) decoders.insert(decoders.begin(), std::move(decoder));
     auto chain = std::make_shared<DecoderChain>(std::move(decoders));
     std::lock_guard<std::mutex> lock(g_decoderMutex);
     g_decoder = std::move(chain);
+    g_platformDecoder = platform;
 }
 
 // ---- gray conversion --------------------------------------------------------------
@@ -308,11 +320,12 @@ class GraySink : public SinkBase {
     }
 };
 
-void runDecoder(const uint8_t* data, size_t length, SinkBase& sink, const void* printer) {
+// Runs `decode` (which returns whether the data was in a known format) into
+// `sink`; every failure becomes code 8 after the decoder's error line.
+template <typename Decode>
+void runDecoding(Decode&& decode, SinkBase& sink, const void* printer) {
     try {
-        if (data == nullptr || length == 0) decodeFailure("image", "no data");
-        if (!activeImageDecoder()->decode(data, length, sink))
-            decodeFailure("image", "not a known image format");
+        if (!decode()) decodeFailure("image", "not a known image format");
         sink.finish();
     } catch (const ExceptionSDK&) {
         LOGE(printer, " LabelEdit::printImage BitmapFactory::decodeByteArray error");
@@ -322,6 +335,15 @@ void runDecoder(const uint8_t* data, size_t length, SinkBase& sink, const void* 
         LOGE(printer, " LabelEdit::printImage BitmapFactory::decodeByteArray error");
         throw ExceptionSDK(MEMORY_OPERATE_ERROR);
     }
+}
+
+void runDecoder(const uint8_t* data, size_t length, SinkBase& sink, const void* printer) {
+    runDecoding(
+        [&] {
+            if (data == nullptr || length == 0) decodeFailure("image", "no data");
+            return activeImageDecoder()->decode(data, length, sink);
+        },
+        sink, printer);
 }
 
 }  // namespace
@@ -347,37 +369,112 @@ GrayImage decodeGray(const uint8_t* data, size_t length, const void* printer) {
     return out;
 }
 
+namespace {
+
+// A descriptor of a regular file opened for reading, or -1 with errno set
+// (EINVAL for anything that is not a regular file).
+int openRegularFile(const char* path, struct stat& st) {
+    if (path == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int error = S_ISREG(st.st_mode) ? errno : EINVAL;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+bool isReadableRegularFile(const char* path) {
+    struct stat st {};
+    int fd = openRegularFile(path, st);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
 std::string readFileData(const char* path) {
-    FILE* f = path != nullptr ? std::fopen(path, "rb") : nullptr;
-    if (f == nullptr) {
-        LOGE("ImageAndFontVEXC: downloadImage-----open BMP failed.");
+    struct stat st {};
+    int fd = openRegularFile(path, st);
+    if (fd < 0) {
+        LOGE("ImageAndFontVEXC: downloadImage-----open BMP failed.",
+             errno == EINVAL ? "not a regular file" : std::strerror(errno));
         throw ExceptionSDK(OPEN_FILE_ERROR);
     }
-    struct stat st {};
-    if (fstat(fileno(f), &st) != 0) {
-        std::fclose(f);
-        LOGE("ImageAndFontVEXC: downloadImage-----get BMP file size failed.");
-        throw ExceptionSDK(FILE_OPERATE_ERROR);
-    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     if (st.st_size <= 0) {
-        std::fclose(f);
         LOGE("ImageAndFontVEXZ: downloadBMP-----GetFileSize failed.");
         throw ExceptionSDK(FILE_OPERATE_ERROR);
     }
-    std::string data;
-    try {
-        data.resize(static_cast<size_t>(st.st_size));
-    } catch (...) {
-        std::fclose(f);
-        throw;
+    if (static_cast<uint64_t>(st.st_size) > kMaxInputFileBytes) {
+        LOGE("readFileData file too large", st.st_size, "bytes, limit", kMaxInputFileBytes);
+        throw ExceptionSDK(MEMORY_OPERATE_ERROR);
     }
-    const size_t got = std::fread(&data[0], 1, data.size(), f);
-    std::fclose(f);
+    std::string data(static_cast<size_t>(st.st_size), '\0');
+    size_t got = 0;
+    while (got < data.size()) {
+        ssize_t n = ::read(fd, &data[got], data.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
     if (got < data.size()) {
         LOGE("ImageAndFontVEXZ: downloadBMP-----ReadFile failed.");
         throw ExceptionSDK(FILE_OPERATE_ERROR);
     }
     return data;
+}
+
+void imageDecodeFile(const char* path, int method, int threshold, std::vector<uint8_t>& result,
+                     int& width, int& height, const void* printer) {
+    struct stat st {};
+    int fd = openRegularFile(path, st);
+    uint8_t head[8] = {0};
+    const bool sized = fd >= 0 && st.st_size > 0 &&
+                       static_cast<uint64_t>(st.st_size) <= kMaxInputFileBytes &&
+                       ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
+    static const uint8_t kPng[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+    const bool png = sized && std::memcmp(head, kPng, sizeof kPng) == 0;
+    const bool jpeg = sized && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
+    if (!(png || jpeg) || platformDecoderInstalled()) {
+        // Whole-file path: readFileData gives the codes of the file's faults.
+        if (fd >= 0) ::close(fd);
+        std::string data = readFileData(path);
+        imageDecode(reinterpret_cast<const uint8_t*>(data.data()), data.size(), method, threshold,
+                    result, width, height, printer);
+        return;
+    }
+    FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
+        throw ExceptionSDK(MEMORY_OPERATE_ERROR);
+    }
+    struct Closer {
+        FILE* f;
+        ~Closer() { std::fclose(f); }
+    } closer{file};
+    // Opened without waiting; the reads of a regular file never wait anyway.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    LOGI("ImageAndFont::imageDecode start, file length:", st.st_size);
+    BinarizingSink sink(method, threshold);
+    runDecoding(
+        [&] {
+            return png ? PngDecoder().decodeFile(file, sink) : JpegDecoder().decodeFile(file, sink);
+        },
+        sink, printer);
+    result.swap(sink.packed);
+    width = sink.width();
+    height = sink.height();
+    LOGI("ImageAndFont::imageDecode end, w:", width, ", h:", height);
 }
 
 }  // namespace ORLN

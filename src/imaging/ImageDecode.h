@@ -27,10 +27,28 @@ void imageDecode(const uint8_t* data, size_t length, int method, int threshold,
                  std::vector<uint8_t>& result, int& width, int& height,
                  const void* printer = nullptr);
 
+// Decodes the image file at `path` as imageDecode decodes its bytes. PNG and
+// JPEG files are read in pieces while they decode, so memory does not follow
+// the file's size; other formats, and every file while a platform decoder is
+// installed, are read whole first. The file's rules and codes are those of
+// readFileData.
+void imageDecodeFile(const char* path, int method, int threshold, std::vector<uint8_t>& result,
+                     int& width, int& height, const void* printer = nullptr);
+
 // Decodes to the gray raster alone; failures as imageDecode.
 GrayImage decodeGray(const uint8_t* data, size_t length, const void* printer = nullptr);
 
-// The whole file. Throws ExceptionSDK 5 when it cannot be opened, 7 when its
+// Largest file readFileData reads: every decoder refuses a decoded image above
+// 256 MiB, and no file the library sends needs to be larger.
+constexpr uint64_t kMaxInputFileBytes = 256ull << 20;
+
+// Whether `path` names a regular file that can be opened for reading. Never
+// waits (a FIFO is opened without blocking and refused).
+bool isReadableRegularFile(const char* path);
+
+// The whole file. Throws ExceptionSDK 5 when it cannot be opened or is not a
+// regular file (a FIFO or a device would block or never end), 8 when it is
+// larger than kMaxInputFileBytes (refused before anything is read), 7 when its
 // size cannot be read, it is empty or it cannot be read whole.
 std::string readFileData(const char* path);
 

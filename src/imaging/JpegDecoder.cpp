@@ -72,10 +72,13 @@ void onProgress(j_common_ptr cinfo) {
 }
 
 // Reads the header; false after an error (message in the state).
-bool readHeader(jpeg_decompress_struct* cinfo, ErrorState* err, const uint8_t* data,
+bool readHeader(jpeg_decompress_struct* cinfo, ErrorState* err, FILE* file, const uint8_t* data,
                 size_t length) {
     if (setjmp(err->jump)) return false;
-    jpeg_mem_src(cinfo, data, static_cast<unsigned long>(length));
+    if (file != nullptr)
+        jpeg_stdio_src(cinfo, file);
+    else
+        jpeg_mem_src(cinfo, data, static_cast<unsigned long>(length));
     jpeg_read_header(cinfo, TRUE);
     if (cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK)
         cinfo->out_color_space = JCS_CMYK;
@@ -119,12 +122,25 @@ struct Decompressor {
     ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
 };
 
+// Decodes from `file` when it is not null, else from the bytes.
+bool decodeFrom(FILE* file, const uint8_t* data, size_t length, PixelSink& sink);
+
 }  // namespace
 
 bool JpegDecoder::decode(const uint8_t* data, size_t length, PixelSink& sink) const {
     if (length < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return false;
+    return decodeFrom(nullptr, data, length, sink);
+}
+
+bool JpegDecoder::decodeFile(FILE* file, PixelSink& sink) const {
+    return decodeFrom(file, nullptr, 0, sink);
+}
+
+namespace {
+
+bool decodeFrom(FILE* file, const uint8_t* data, size_t length, PixelSink& sink) {
     Decompressor d;
-    if (!readHeader(&d.cinfo, &d.err, data, length)) decodeFailure("JPEG", d.err.message);
+    if (!readHeader(&d.cinfo, &d.err, file, data, length)) decodeFailure("JPEG", d.err.message);
     checkImageSize("JPEG", d.cinfo.image_width, d.cinfo.image_height);
     const size_t width = d.cinfo.image_width;
     std::vector<uint8_t> row(4 * width);
@@ -155,5 +171,7 @@ bool JpegDecoder::decode(const uint8_t* data, size_t length, PixelSink& sink) co
     if (!readRows(&d.cinfo, &d.err, row.data(), deliver)) decodeFailure("JPEG", d.err.message);
     return true;
 }
+
+}  // namespace
 
 }  // namespace ORLN

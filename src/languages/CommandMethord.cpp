@@ -1,6 +1,5 @@
 #include "languages/CommandMethord.h"
 
-#include <sys/time.h>
 #include <time.h>
 
 #include <algorithm>
@@ -13,33 +12,13 @@
 #include "log/Log.h"
 #include "printer/Printer.h"
 #include "transport/Connection.h"
+#include "util/Clock.h"
 #include "util/ExceptionSDK.h"
 #include "util/TextUtil.h"
 
 namespace ORLN {
 
 namespace {
-
-// Puts the connection's read time-out back when an exchange leaves early by an
-// exception, so no other exchange ever sees a temporary value.
-class ReadTimeoutRestore {
-  public:
-    explicit ReadTimeoutRestore(Connection* c) : c_(c), saved_(c->getReadTimeout()) {}
-    ~ReadTimeoutRestore() {
-        if (!armed_) return;
-        try {
-            c_->setReadTimeout(saved_);
-        } catch (...) {
-        }
-    }
-    unsigned saved() const { return saved_; }
-    void dismiss() { armed_ = false; }
-
-  private:
-    Connection* c_;
-    unsigned saved_;
-    bool armed_ = true;
-};
 
 // A zeroed reply buffer with one spare byte, so it always holds a terminated text.
 struct ReplyBuffer {
@@ -53,31 +32,184 @@ struct ReplyBuffer {
         data = nullptr;
         return d;
     }
-    unsigned char* bytes() { return reinterpret_cast<unsigned char*>(data); }
 };
 
 int clampCount(int n) {
     return std::max(0, std::min(n, CommandMethord::kReplyBufferSize));
 }
 
-// Bytes a polling loop may still read at `total` without filling the spare byte.
-int roomFor(unsigned total) {
-    int room = CommandMethord::kReplyBufferSize - static_cast<int>(total);
-    return std::min(room, CommandMethord::kLoopReadSize);
-}
-
-bool expired(unsigned since, unsigned limit) {
-    return GetTickCount() - since >= limit;
+const char* whyUnfinished(const ReplyRead& r) {
+    if (r.closed) return "the printer closed the connection before the reply was complete";
+    if (r.dropped != 0) return "the reply is longer than the buffer";
+    return "the reply was not complete before the read timeout";
 }
 
 }  // namespace
 
+// The slots a language may lack. Each writes nothing; most languages that lack
+// one answer COMMAND_SUCCESS for the first group and COMMAND_NOT_SUPPORTED for
+// the second. A language overrides what it has (its slot table test lists
+// what it leaves here).
+#define LPSDK_WRITES_NOTHING(result, slot, ...)          \
+    CommandErrorCode CommandMethord::slot(__VA_ARGS__) { \
+        return notInLanguage(#slot, result);             \
+    }
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, printTextUseTTF, unsigned, unsigned, char*, float, char*,
+                     ROTATED, unsigned, unsigned, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, printBarcode, unsigned, unsigned, unsigned, unsigned,
+                     unsigned char*, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, PrintImagePure, unsigned, unsigned, unsigned, unsigned, char*)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, setColumn, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, setMeasuringUnit, MeasuringUnit)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, clearPrintBuffer)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, vexclabelstart, unsigned, unsigned, unsigned, unsigned,
+                     unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, PrintEllipse, unsigned, unsigned, unsigned, unsigned,
+                     unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, SelfCheck)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, ContinuePrint)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, StopPrint)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, CancelAll)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, setClock, CLOCK)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, setTearOffset, int)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, setLabelOffset, int, int)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, bindPrinter, char*)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, setSensorMode, SensorMode)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, downloadFormat, unsigned char*, unsigned, char*)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, printStoredFormat, char*, tagFormatKeyValueANSII*, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, getSDKVersion, char*)
+LPSDK_WRITES_NOTHING(COMMAND_SUCCESS, readCount, int*, int*, Data_Status*)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, endFormat)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, selectPrinterCodepage, int)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, downloadTTF, unsigned char*, unsigned, char*)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, downloadPCX, unsigned char*, unsigned, char*)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, SetEnglishFont, char*, int)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, TearModePostionSet, int)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, printBarcodeMAXICODE, unsigned, unsigned,
+                     unsigned char*, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setReference, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, StartingCounter, bool)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, StopCounting)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidLogData)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidCalibrateTransponderPosition, unsigned char*,
+                     unsigned char*, unsigned char*, unsigned char*, unsigned char)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidWriteFormat, unsigned char, unsigned, unsigned,
+                     unsigned char, char*, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidReadFormat, unsigned char, unsigned, unsigned,
+                     unsigned char)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidRetriesNum, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidReadAndWritePowerLevel, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidVerifyEncoding, unsigned char)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidLockOrUnlockTagMemory, unsigned char, unsigned char,
+                     unsigned char, unsigned char)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidLockMemorySectionPermanently, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidSetUpParameters, unsigned, unsigned char*, unsigned,
+                     unsigned, unsigned char, unsigned char, unsigned)
+#undef LPSDK_WRITES_NOTHING
+
+void CommandMethord::getPrinterStatusEX(PrinterStatus*) {
+    notInLanguage("getPrinterStatusEX", COMMAND_SUCCESS);
+}
+
+int CommandMethord::getPrintPcsNum(bool) {
+    return notInLanguage("getPrintPcsNum", COMMAND_SUCCESS);
+}
+
+CommandErrorCode CommandMethord::getFormatFileName(tagFileNameANSII*, unsigned* count,
+                                                   unsigned* bytes) {
+    if (count) *count = 0;
+    if (bytes) *bytes = 0;
+    return notInLanguage("getFormatFileName", COMMAND_NOT_SUPPORTED);
+}
+
+CommandErrorCode CommandMethord::getFormatFileContent(char*, char*, unsigned* length,
+                                                      unsigned* total) {
+    if (length) *length = 0;
+    if (total) *total = 0;
+    return notInLanguage("getFormatFileContent", COMMAND_NOT_SUPPORTED);
+}
+
+void CommandMethord::afterConnect(const PortInfo&) {}
+
+CommandErrorCode CommandMethord::notInLanguage(const char* slot, CommandErrorCode result) {
+    lastDefaultSlot_ = slot;
+    LOGD("CommandMethord:", slot, "is not in this language, nothing written, result", result);
+    return result;
+}
+
 CommandErrorCode CommandMethord::downloadBMP(unsigned char*, unsigned, char*) {
-    return COMMAND_NOT_SUPPORTED;
+    return notInLanguage("downloadBMP", COMMAND_NOT_SUPPORTED);
 }
 
 CommandErrorCode CommandMethord::downloadGRF(const char*, unsigned, unsigned, unsigned char*) {
-    return COMMAND_SUCCESS;
+    return notInLanguage("downloadGRF", COMMAND_SUCCESS);
+}
+
+std::recursive_mutex& CommandMethord::exchangeLock() {
+    return printer_->commandLock();
+}
+
+size_t CommandMethord::exchange(const char* request, size_t length, char* reply,
+                                const ReplyOptions& options) {
+    std::lock_guard<std::recursive_mutex> lock(printer_->commandLock());
+    Connection* connection = printer_->getConnection();
+    reply[0] = '\0';
+    if (options.drain && connection->dropsStaleInput()) {
+        // After an unfinished reply its rest may still be arriving: wait for
+        // the line to go quiet, at most a read time-out.
+        unsigned quiet = replyUnfinished_ ? options.clearMs : 0;
+        unsigned limit = quiet == 0 ? 0 : std::min(connection->getReadTimeout(), replyLoopLimitMs_);
+        size_t stale = drainInput(*connection, quiet, limit);
+        if (stale != 0) LOGD("CommandMethord::exchange stale input dropped, length", stale);
+        replyUnfinished_ = false;
+    }
+    if (length != 0) {
+        int written = 0;
+        connection->write(reinterpret_cast<unsigned char*>(const_cast<char*>(request)),
+                          static_cast<int>(length), &written);
+        if (written < 0 || static_cast<size_t>(written) != length) {
+            LOGE("CommandMethord::exchange request not sent whole, written:", written,
+                 "length:", length);
+            throw ExceptionSDK(COMMUNICATION_ERROR);
+        }
+    }
+    if (options.settleMs != 0) sleep_ms(options.settleMs);
+    unsigned timeout = options.readTimeoutMs == kUseReadTimeout ? connection->getReadTimeout()
+                                                                : options.readTimeoutMs;
+    timeout = std::min(timeout, replyLoopLimitMs_);
+    ReplyRead got = readReply(*connection, reply, options.capacity, options.end, timeout,
+                              "CommandMethord::exchange");
+    reply[got.count] = '\0';
+    if (connection->getWaitTimeAfterRead() != 0) sleep_ms(connection->getWaitTimeAfterRead());
+    if (got.timedOut) replyUnfinished_ = true;  // the rest may still come
+
+    // What arrived is the answer when its end was seen, or when the reply had
+    // no end it must reach and the line went quiet, timed out (a silent line
+    // gives nothing) or closed after some bytes.
+    const bool mayStop = !options.end.mustComplete(reply, got.count);
+    bool truthful = got.complete;
+    if (got.dropped != 0)
+        truthful = options.end.kind() == ReplyEnd::Kind::Quiet;  // keeps what fits, as ever
+    else if (!truthful && got.quiet)
+        truthful = true;
+    else if (!truthful && got.closed)
+        truthful = mayStop && got.count > 0;
+    else if (!truthful)
+        truthful = mayStop;
+    if (!truthful) {
+        LOGE("CommandMethord::exchange", whyUnfinished(got), "received:", got.count,
+             "timeout:", timeout);
+        throw ExceptionSDK(COMMUNICATION_ERROR);
+    }
+    return got.count;
+}
+
+std::string CommandMethord::exchange(const std::string& request, const ReplyOptions& options) {
+    ReplyBuffer buffer;
+    ReplyOptions bounded = options;
+    bounded.capacity = std::min(options.capacity, static_cast<size_t>(kReplyBufferSize));
+    size_t count = exchange(request.data(), request.size(), buffer.data, bounded);
+    return std::string(buffer.data, count);
 }
 
 CommandErrorCode CommandMethord::read(unsigned char* buffer, int length, int* received) {
@@ -86,6 +218,7 @@ CommandErrorCode CommandMethord::read(unsigned char* buffer, int length, int* re
 }
 
 CommandErrorCode CommandMethord::write(unsigned char* data, int length, int* written) {
+    std::lock_guard<std::recursive_mutex> lock(printer_->commandLock());
     printer_->getConnection()->write(data, length, written);
     return COMMAND_SUCCESS;
 }
@@ -98,83 +231,68 @@ void CommandMethord::readString(char* buffer, unsigned length, int* received) {
 }
 
 CommandErrorCode CommandMethord::writeString(const char* data, unsigned long length, int* written) {
-    printer_->getConnection()->write(reinterpret_cast<unsigned char*>(const_cast<char*>(data)),
-                                     static_cast<int>(length), written);
-    return COMMAND_SUCCESS;
+    return write(reinterpret_cast<unsigned char*>(const_cast<char*>(data)),
+                 static_cast<int>(length), written);
 }
 
 int CommandMethord::writeCommand(const std::string& command) {
     LOGV(printer_, "CommandMethord::writeCommand in data:\r\n", command);
     int written = 0;
-    {
-        std::lock_guard<std::mutex> lock(printer_->commandLock());
-        // Transports never modify what they send.
-        printer_->getConnection()->write(
-            reinterpret_cast<unsigned char*>(const_cast<char*>(command.data())),
-            static_cast<int>(command.size()), &written);
-        LOGV("CommandMethord::writeCommand out real_len:", written);
-    }
+    std::lock_guard<std::recursive_mutex> lock(printer_->commandLock());
+    // Transports never modify what they send.
+    printer_->getConnection()->write(
+        reinterpret_cast<unsigned char*>(const_cast<char*>(command.data())),
+        static_cast<int>(command.size()), &written);
+    LOGV("CommandMethord::writeCommand out real_len:", written);
     return written;
+}
+
+int CommandMethord::writeCommandPieces(std::initializer_list<CommandPiece> pieces) {
+    int total = 0;
+    std::lock_guard<std::recursive_mutex> lock(printer_->commandLock());
+    for (const CommandPiece& piece : pieces) {
+        LOGV(printer_, "CommandMethord::writeCommandPieces piece of", piece.length);
+        if (piece.length == 0) continue;
+        int written = 0;
+        printer_->getConnection()->write(
+            reinterpret_cast<unsigned char*>(const_cast<char*>(piece.data)),
+            static_cast<int>(piece.length), &written);
+        total += written;
+    }
+    return total;
 }
 
 std::string CommandMethord::writeAndReadData(std::string command) {
     LOGV("CommandMethord::writeAndReadData in data:\r\n", command);
-    std::lock_guard<std::mutex> lock(printer_->commandLock());
-    Connection* connection = printer_->getConnection();
-    int written = 0;
-    connection->write(reinterpret_cast<unsigned char*>(&command[0]),
-                      static_cast<int>(command.size()), &written);
-    ReplyBuffer buffer;
-    int received = 0;
-    connection->read(buffer.bytes(), 0, &received);
-    std::string reply(buffer.data, static_cast<size_t>(clampCount(received)));
+    std::string reply = exchange(command, ReplyOptions());
     LOGV("CommandMethord::writeAndReadData out readData:\r\n", reply);
     return reply;
 }
 
 std::string CommandMethord::writeAndReadDataAfterClear(std::string command, int clearTimeout,
                                                        int readTimeout) {
+    return writeAndReadDataAfterClear(command, clearTimeout, readTimeout, ReplyEnd::quiet());
+}
+
+std::string CommandMethord::writeAndReadDataAfterClear(const std::string& command, int clearTimeout,
+                                                       int readTimeout, const ReplyEnd& end) {
     LOGV("CommandMethord::writeAndReadDataAfterClear in data:\r\n", command);
-    std::lock_guard<std::mutex> lock(printer_->commandLock());
-    Connection* connection = printer_->getConnection();
-    ReplyBuffer buffer;
-    ReadTimeoutRestore restore(connection);
-
-    connection->setReadTimeout(static_cast<unsigned>(clearTimeout));
-    int received = 0;
-    connection->read(buffer.bytes(), 0, &received);
-    if (received > 0) LOGD("CommandMethord::writeAndReadDataAfterClear clear length", received);
-
-    connection->setReadTimeout(readTimeout >= 1 ? static_cast<unsigned>(readTimeout)
-                                                : restore.saved());
-    int written = 0;
-    connection->write(reinterpret_cast<unsigned char*>(&command[0]),
-                      static_cast<int>(command.size()), &written);
-    LOGV("CommandMethord::writeAndReadDataAfterClear real write len ", written);
-
-    std::memset(buffer.data, 0, kReplyBufferSize);
-    received = 0;
-    connection->read(buffer.bytes(), 0, &received);
-    std::string reply(buffer.data, static_cast<size_t>(clampCount(received)));
-    if (readTimeout >= 1) connection->setReadTimeout(restore.saved());
-    restore.dismiss();
+    ReplyOptions options;
+    options.end = end;
+    options.clearMs = clearTimeout > 0 ? static_cast<unsigned>(clearTimeout) : 0;
+    if (readTimeout >= 1) options.readTimeoutMs = static_cast<unsigned>(readTimeout);
+    std::string reply = exchange(command, options);
     LOGV("CommandMethord::writeAndReadDataAfterClear out readData:\r\n", reply);
     return reply;
 }
 
 std::string CommandMethord::readCommandTimeout(int timeout) {
     LOGV("CommandMethord::readCommandTimeout start, timeout=", timeout);
-    std::lock_guard<std::mutex> lock(printer_->commandLock());
-    Connection* connection = printer_->getConnection();
-    ReplyBuffer buffer;
-    ReadTimeoutRestore restore(connection);
-    connection->setReadTimeout(static_cast<unsigned>(timeout));
-    int received = 0;
-    connection->read(buffer.bytes(), 0, &received);
-    if (received > 0) LOGD("CommandMethord::readCommandTimeout read length", received);
-    connection->setReadTimeout(restore.saved());
-    restore.dismiss();
-    std::string data(buffer.data, static_cast<size_t>(clampCount(received)));
+    ReplyOptions options;
+    options.drain = false;
+    options.readTimeoutMs = timeout > 0 ? static_cast<unsigned>(timeout) : 0;
+    std::string data = exchange(std::string(), options);
+    if (!data.empty()) LOGD("CommandMethord::readCommandTimeout read length", data.size());
     LOGV("CommandMethord::readCommandTimeout out readData:\r\n", data);
     return data;
 }
@@ -184,26 +302,26 @@ int CommandMethord::getPortType() {
 }
 
 int CommandMethord::ReadFromEEP(const char* command) {
-    writeCommand(command ? command : "");
-    sleep_ms(50);
-    ReplyBuffer buffer;
-    int received = 0;
-    readString(buffer.data, kLoopReadSize, &received);
-    received = std::min(clampCount(received), kLoopReadSize);
+    const char* text = command ? command : "";
+    ReplyOptions options;
+    options.end = ReplyEnd::firstReceive();
+    options.settleMs = 50;
+    options.capacity = kLoopReadSize;
+    char reply[kLoopReadSize + 1];
+    size_t received = exchange(text, std::strlen(text), reply, options);
+    LOGV(printer_, "CommandMethord::readString ", byte_2_str_space(reply, received));
     // The value is the last hexadecimal field of the reply.
-    const char* from = received > 6 ? buffer.data + received - 6 : buffer.data;
+    const char* from = received > 6 ? reply + received - 6 : reply;
     unsigned value = 0;
     if (std::sscanf(from, "%x", &value) != 1) return 0;
     return static_cast<int>(value);
 }
 
 char* CommandMethord::ReadStringData(const char* command, int* received) {
-    writeCommand(command ? command : "");
+    const char* text = command ? command : "";
     ReplyBuffer buffer;
-    int count = 0;
-    readString(buffer.data, 0, &count);
-    count = clampCount(count);
-    if (received) *received = count;
+    size_t count = exchange(text, std::strlen(text), buffer.data, ReplyOptions());
+    if (received) *received = static_cast<int>(count);
     if (count == 0) {
         LOGE("ReadStringData read length 0");
         throw ExceptionSDK(COMMUNICATION_ERROR);
@@ -212,66 +330,22 @@ char* CommandMethord::ReadStringData(const char* command, int* received) {
 }
 
 char* CommandMethord::ReadStringToString(char* command, unsigned* received, char* terminator) {
-    writeCommand(command ? command : "");
-    sleep_ms(100);
+    const char* text = command ? command : "";
+    ReplyOptions options;
+    options.end = ReplyEnd::terminator(terminator ? terminator : "");
     ReplyBuffer buffer;
-    unsigned total = 0;
-    unsigned since = GetTickCount();
-    const char* end = terminator ? terminator : "";
-    // A reply that fills the buffer without its terminator ends the loop; the
-    // rest stays unread on the line.
-    while (roomFor(total) > 0) {
-        int count = 0;
-        readString(buffer.data + total, static_cast<unsigned>(roomFor(total)), &count);
-        count = std::max(0, std::min(count, roomFor(total)));
-        if (count > 0) {
-            total += static_cast<unsigned>(count);
-            since = GetTickCount();
-            if (std::strstr(buffer.data, end) != nullptr) break;
-        } else {
-            if (expired(since, replyLoopLimitMs_)) break;
-            sleep_ms(1);  // nothing waiting: do not spin on a transport that returns at once
-        }
-    }
-    if (received) *received = total;
+    size_t count = exchange(text, std::strlen(text), buffer.data, options);
+    if (received) *received = static_cast<unsigned>(count);
     return buffer.release();
 }
 
 char* CommandMethord::ReadStringDataByExplain(char* command, unsigned* received) {
     const char* text = command ? command : "";
-    int written = 0;
-    printer_->getConnection()->write(reinterpret_cast<unsigned char*>(const_cast<char*>(text)),
-                                     static_cast<int>(std::strlen(text)), &written);
-    sleep_ms(100);
+    ReplyOptions options;
+    options.end = ReplyEnd::announcedLines();
     ReplyBuffer buffer;
-    unsigned total = 0;
-    auto readMore = [&]() {
-        int count = 0;
-        printer_->getConnection()->read(buffer.bytes() + total, roomFor(total), &count);
-        count = std::max(0, std::min(count, roomFor(total)));
-        total += static_cast<unsigned>(count);
-        if (count == 0) sleep_ms(1);
-    };
-
-    unsigned start = GetTickCount();
-    while (std::strstr(buffer.data, "\r\n") == nullptr && roomFor(total) > 0 &&
-           !expired(start, replyLoopLimitMs_))
-        readMore();
-
-    // The first line holds the number of lines that follow.
-    char firstLine[100] = {0};
-    int lines = 0;
-    if (std::sscanf(buffer.data, "%99[^\r]", firstLine) == 1) std::sscanf(firstLine, "%d", &lines);
-
-    start = GetTickCount();
-    auto lineFeeds = [&]() {
-        return static_cast<long>(std::count(buffer.data, buffer.data + total, '\n'));
-    };
-    while (lineFeeds() < static_cast<long>(lines) + 1 && roomFor(total) > 0 &&
-           !expired(start, replyLoopLimitMs_))
-        readMore();
-
-    if (received) *received = total;
+    size_t count = exchange(text, std::strlen(text), buffer.data, options);
+    if (received) *received = static_cast<unsigned>(count);
     return buffer.release();
 }
 
@@ -326,10 +400,7 @@ void sleep_ms(unsigned ms) {
 }
 
 unsigned GetTickCount() {
-    struct timeval now;
-    gettimeofday(&now, nullptr);
-    return static_cast<unsigned>(static_cast<unsigned long long>(now.tv_sec) * 1000ULL +
-                                 static_cast<unsigned long long>(now.tv_usec) / 1000ULL);
+    return static_cast<unsigned>(monotonicMs());
 }
 
 void wchar2char(char* source, char* target, unsigned, unsigned*) {

@@ -4,9 +4,13 @@
 // time-out, log) is written once here as non-virtual members.
 #pragma once
 
+#include <atomic>
+#include <initializer_list>
+#include <mutex>
 #include <string>
 
 #include "languages/CommandTypes.h"
+#include "transport/ReplyReader.h"
 
 namespace ORLN {
 
@@ -21,9 +25,24 @@ class CommandMethord {
 
     Printer* getPrinter() const { return printer_; }
 
+    // Slots declared without "= 0" have a default for a language that lacks
+    // them: it writes nothing and returns COMMAND_SUCCESS, or
+    // COMMAND_NOT_SUPPORTED for endFormat, selectPrinterCodepage, downloadTTF,
+    // downloadPCX, downloadBMP, SetEnglishFont, TearModePostionSet,
+    // printBarcodeMAXICODE, setReference, StartingCounter, StopCounting, the
+    // RFID slots and the two format queries (which also zero their counts).
+    // The name of the last slot answered by its default (for the tests).
+    const char* lastDefaultSlot() const { return lastDefaultSlot_; }
+
+    // Runs once the connection is open and its read time-out set, before the
+    // handle is handed out: a language that must send something at connect
+    // time (to one kind of port, say) does it here. `record` is the parsed
+    // port record. Base: nothing.
+    virtual void afterConnect(const PortInfo& record);
+
     // ---- Status -------------------------------------------------------------
     virtual void getPrinterStatus(PrinterStatus* status) = 0;
-    virtual void getPrinterStatusEX(PrinterStatus* status) = 0;
+    virtual void getPrinterStatusEX(PrinterStatus* status);
     virtual PrinterLanguage getPrinterLanguage() = 0;
     // The twelve status questions: answered by the query facade itself, so the
     // generators never send anything for them.
@@ -44,10 +63,10 @@ class CommandMethord {
     // names, count, bytes (count * 260). With names and count both null only
     // bytes is set, so a caller can size its array first.
     virtual CommandErrorCode getFormatFileName(tagFileNameANSII* names, unsigned* count,
-                                               unsigned* bytes) = 0;
+                                               unsigned* bytes);
     // name, buffer, length (may be null), total length.
     virtual CommandErrorCode getFormatFileContent(char* name, char* buffer, unsigned* length,
-                                                  unsigned* total) = 0;
+                                                  unsigned* total);
     virtual CommandErrorCode getImageFileName(tagFileNameANSII* names, unsigned* count,
                                               unsigned* bytes) = 0;
     virtual CommandErrorCode getFontFileName(tagFileNameANSII* names, unsigned* count,
@@ -62,15 +81,15 @@ class CommandMethord {
     virtual int getLabellength() = 0;
     virtual char* getFirmwareVersion(char* buffer) = 0;
     virtual char* getSerialNumber(char* buffer) = 0;
-    virtual CommandErrorCode getSDKVersion(char* buffer) = 0;
+    virtual CommandErrorCode getSDKVersion(char* buffer);
     virtual int getTearOffset() = 0;
     virtual PrintMode getPrintMode() = 0;
     virtual PrintMethod getPrintMethod() = 0;
     virtual int getPrintVerticalOffset() = 0;
     virtual int getprintHorizontalOffset() = 0;
     virtual PrintDirection getPrintDirection() = 0;
-    virtual int getPrintPcsNum(bool reset) = 0;
-    virtual CommandErrorCode readCount(int* first, int* second, Data_Status* status) = 0;
+    virtual int getPrintPcsNum(bool reset);
+    virtual CommandErrorCode readCount(int* first, int* second, Data_Status* status);
 
     // ---- Control ------------------------------------------------------------
     // Ends the label being composed and prints `count` labels, each `copies` times.
@@ -81,39 +100,39 @@ class CommandMethord {
     virtual CommandErrorCode reboot() = 0;
     virtual CommandErrorCode printSelfCheckingPage() = 0;
     virtual CommandErrorCode printConfiguration() = 0;
-    virtual CommandErrorCode SelfCheck() = 0;
-    virtual CommandErrorCode ContinuePrint() = 0;
-    virtual CommandErrorCode StopPrint() = 0;
-    virtual CommandErrorCode CancelAll() = 0;
+    virtual CommandErrorCode SelfCheck();
+    virtual CommandErrorCode ContinuePrint();
+    virtual CommandErrorCode StopPrint();
+    virtual CommandErrorCode CancelAll();
 
     // ---- Settings and storage -----------------------------------------------
     virtual CommandErrorCode restoreDefaults() = 0;
     virtual CommandErrorCode deleteFile(char* name) = 0;
     virtual CommandErrorCode formatFlash() = 0;
-    virtual CommandErrorCode setClock(CLOCK clock) = 0;
+    virtual CommandErrorCode setClock(CLOCK clock);
     virtual CommandErrorCode setPrintSpeed(unsigned speed) = 0;
     virtual CommandErrorCode setDensity(unsigned density) = 0;
     virtual CommandErrorCode setPaperMode(PaperMode mode) = 0;
-    virtual CommandErrorCode setSensorMode(SensorMode mode) = 0;
-    virtual CommandErrorCode setTearOffset(int offset) = 0;
+    virtual CommandErrorCode setSensorMode(SensorMode mode);
+    virtual CommandErrorCode setTearOffset(int offset);
     virtual CommandErrorCode setPrintPara(PrintMode mode, PrintMethod method) = 0;
     virtual CommandErrorCode setPrintMode(PrintMode mode) = 0;
     virtual CommandErrorCode setPrintMethod(PrintMethod method) = 0;
-    virtual CommandErrorCode setLabelOffset(int horizontal, int vertical) = 0;
+    virtual CommandErrorCode setLabelOffset(int horizontal, int vertical);
     virtual CommandErrorCode setPrintDirection(PrintDirection direction) = 0;
-    virtual CommandErrorCode bindPrinter(char* text) = 0;
-    virtual CommandErrorCode setReference(unsigned x, unsigned y) = 0;
-    virtual CommandErrorCode StartingCounter(bool start) = 0;
-    virtual CommandErrorCode StopCounting() = 0;
+    virtual CommandErrorCode bindPrinter(char* text);
+    virtual CommandErrorCode setReference(unsigned x, unsigned y);
+    virtual CommandErrorCode StartingCounter(bool start);
+    virtual CommandErrorCode StopCounting();
 
     // ---- Downloads and stored formats ---------------------------------------
-    virtual CommandErrorCode downloadFormat(unsigned char* data, unsigned length, char* name) = 0;
+    virtual CommandErrorCode downloadFormat(unsigned char* data, unsigned length, char* name);
     virtual CommandErrorCode printStoredFormat(char* name, tagFormatKeyValueANSII* fields,
-                                               unsigned count) = 0;
-    virtual CommandErrorCode downloadTTF(unsigned char* data, unsigned length, char* name) = 0;
+                                               unsigned count);
+    virtual CommandErrorCode downloadTTF(unsigned char* data, unsigned length, char* name);
     // Monochrome BMP file; only some languages store it.
     virtual CommandErrorCode downloadBMP(unsigned char* data, unsigned length, char* name);
-    virtual CommandErrorCode downloadPCX(unsigned char* data, unsigned length, char* name) = 0;
+    virtual CommandErrorCode downloadPCX(unsigned char* data, unsigned length, char* name);
     // Packed 1-bit rows; total = bytesPerRow * rows.
     virtual CommandErrorCode downloadGRF(const char* name, unsigned total, unsigned bytesPerRow,
                                          unsigned char* bits);
@@ -126,9 +145,9 @@ class CommandMethord {
                                        unsigned width, unsigned reverse) = 0;
     virtual CommandErrorCode printTextUseTTF(unsigned x, unsigned y, char* font, float size,
                                              char* text, ROTATED rotation, unsigned a, unsigned b,
-                                             unsigned c, unsigned d) = 0;
+                                             unsigned c, unsigned d);
     virtual CommandErrorCode printBarcode(unsigned a, unsigned b, unsigned c, unsigned d,
-                                          unsigned char* content, unsigned length) = 0;
+                                          unsigned char* content, unsigned length);
     virtual CommandErrorCode printBarcode1D(unsigned x, unsigned y, unsigned type,
                                             unsigned rotation, unsigned char* content,
                                             unsigned length, unsigned height, unsigned hri,
@@ -138,21 +157,21 @@ class CommandMethord {
     virtual CommandErrorCode PrintImage(unsigned x, unsigned y, unsigned bytesPerRow, unsigned rows,
                                         char* bits) = 0;
     virtual CommandErrorCode PrintImagePure(unsigned x, unsigned y, unsigned bytesPerRow,
-                                            unsigned rows, char* bits) = 0;
+                                            unsigned rows, char* bits);
     virtual CommandErrorCode PrintRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
                                             unsigned thickness) = 0;
     virtual CommandErrorCode PrintEllipse(unsigned x, unsigned y, unsigned width, unsigned height,
-                                          unsigned thickness) = 0;
+                                          unsigned thickness);
     virtual CommandErrorCode PrintLine(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
                                        unsigned thickness) = 0;
     virtual CommandErrorCode PrintTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
                                            unsigned x3, unsigned y3, unsigned thickness) = 0;
-    virtual CommandErrorCode endFormat() = 0;
-    virtual CommandErrorCode setColumn(unsigned columns) = 0;
-    virtual CommandErrorCode setMeasuringUnit(MeasuringUnit unit) = 0;
-    virtual CommandErrorCode clearPrintBuffer() = 0;
+    virtual CommandErrorCode endFormat();
+    virtual CommandErrorCode setColumn(unsigned columns);
+    virtual CommandErrorCode setMeasuringUnit(MeasuringUnit unit);
+    virtual CommandErrorCode clearPrintBuffer();
     virtual CommandErrorCode vexclabelstart(unsigned a, unsigned b, unsigned c, unsigned d,
-                                            unsigned e) = 0;
+                                            unsigned e);
     // Module height comes before module width here (the label facade takes width first).
     virtual CommandErrorCode printBarcodePDF417(unsigned x, unsigned y, unsigned rotation,
                                                 unsigned char* content, unsigned length,
@@ -165,56 +184,114 @@ class CommandMethord {
                                                 unsigned char ecc, unsigned moduleSize,
                                                 unsigned model) = 0;
     virtual CommandErrorCode printBarcodeMAXICODE(unsigned x, unsigned y, unsigned char* content,
-                                                  unsigned length, unsigned mode) = 0;
+                                                  unsigned length, unsigned mode);
     virtual CommandErrorCode printBarcodeDMATRIX(unsigned x, unsigned y, unsigned rotation,
                                                  unsigned char* content, unsigned length,
                                                  unsigned rows, unsigned columns,
                                                  unsigned moduleSize) = 0;
-    virtual CommandErrorCode selectPrinterCodepage(int codepage) = 0;
-    virtual CommandErrorCode TearModePostionSet(int position) = 0;
-    virtual CommandErrorCode SetEnglishFont(char* font, int size) = 0;
+    virtual CommandErrorCode selectPrinterCodepage(int codepage);
+    virtual CommandErrorCode TearModePostionSet(int position);
+    virtual CommandErrorCode SetEnglishFont(char* font, int size);
 
     // ---- RFID encoding ----------------------------------------------------------
-    virtual CommandErrorCode rfidLogData() = 0;
+    virtual CommandErrorCode rfidLogData();
     virtual CommandErrorCode rfidCalibrateTransponderPosition(unsigned char* a, unsigned char* b,
                                                               unsigned char* c, unsigned char* d,
-                                                              unsigned char e) = 0;
+                                                              unsigned char e);
     virtual CommandErrorCode rfidWriteFormat(unsigned char format, unsigned start, unsigned count,
-                                             unsigned char bank, char* data, unsigned length) = 0;
+                                             unsigned char bank, char* data, unsigned length);
     virtual CommandErrorCode rfidReadFormat(unsigned char format, unsigned start, unsigned count,
-                                            unsigned char bank) = 0;
-    virtual CommandErrorCode rfidRetriesNum(unsigned retries) = 0;
-    virtual CommandErrorCode rfidReadAndWritePowerLevel(unsigned read, unsigned write) = 0;
-    virtual CommandErrorCode rfidVerifyEncoding(unsigned char verify) = 0;
+                                            unsigned char bank);
+    virtual CommandErrorCode rfidRetriesNum(unsigned retries);
+    virtual CommandErrorCode rfidReadAndWritePowerLevel(unsigned read, unsigned write);
+    virtual CommandErrorCode rfidVerifyEncoding(unsigned char verify);
     virtual CommandErrorCode rfidLockOrUnlockTagMemory(unsigned char a, unsigned char b,
-                                                       unsigned char c, unsigned char d) = 0;
-    virtual CommandErrorCode rfidLockMemorySectionPermanently(unsigned a, unsigned b) = 0;
+                                                       unsigned char c, unsigned char d);
+    virtual CommandErrorCode rfidLockMemorySectionPermanently(unsigned a, unsigned b);
     virtual CommandErrorCode rfidSetUpParameters(unsigned a, unsigned char* b, unsigned c,
                                                  unsigned d, unsigned char e, unsigned char f,
-                                                 unsigned g) = 0;
+                                                 unsigned g);
 
-    // ---- Shared exchange operations (not virtual) ------------------------------
-    // One read / write on the connection, no lock, no log.
+    // ---- The exchange (not virtual) ----------------------------------------------
+    // Every request and its reply pass through exchange(), which holds the
+    // Printer's command lock from the drain of stale input to the end of the
+    // reply, so that a caller always gets the answer to its own request.
+    //
+    // How long an exchange lasts, whatever the printer does: at most
+    //   the connection's read time-out (draining, only after an earlier reply
+    //   was left unfinished, until the line has been quiet for clearMs)
+    //   + the connection's write time-out + settleMs
+    //   + the read time-out (the option, else the connection's),
+    // the last one capped by setReplyLoopLimit. The read time-out bounds the
+    // whole reply, not the gap between two bytes.
+    static constexpr unsigned kUseReadTimeout = ~0u;
+    struct ReplyOptions {
+        ReplyEnd end = ReplyEnd::quiet();
+        // Longest wait for the whole reply; kUseReadTimeout: the connection's.
+        unsigned readTimeoutMs = kUseReadTimeout;
+        // Fixed wait between the request and the first read (protocol timing).
+        unsigned settleMs = 0;
+        // Input already waiting is always dropped before the request; after an
+        // earlier reply was left unfinished the line is also waited on until it
+        // has been quiet this long.
+        unsigned clearMs = kQuietGapMs;
+        bool drain = true;
+        // Reply bytes kept; the buffer holds one more for the terminating zero.
+        size_t capacity = kReplyBufferSize;
+    };
+    // Writes `length` bytes of `request` (none when 0), then collects the reply
+    // into `reply` until its end and terminates it; returns the bytes kept.
+    // Code 3 when the peer closes before the reply is complete (or before any
+    // byte of a reply without a defined end), when the request is not sent
+    // whole, and when a reply with a defined end is cut short, does not fit the
+    // buffer or is not complete by the deadline. A silent line gives 0 bytes
+    // for a quiet or first-receive reply: the callers decide what that means.
+    size_t exchange(const char* request, size_t length, char* reply, const ReplyOptions& options);
+    std::string exchange(const std::string& request, const ReplyOptions& options);
+    // The command lock, for a language that must keep several writes and
+    // reads together (it is recursive: the exchange may be called inside).
+    std::recursive_mutex& exchangeLock();
+
+    // ---- Shared exchange helpers (each a short call of the exchange) ------------
+    // One read from the connection, no lock, no log.
     CommandErrorCode read(unsigned char* buffer, int length, int* received);
+    // One write to the connection under the command lock, no log.
     CommandErrorCode write(unsigned char* data, int length, int* written);
-    // One read with a verbose hexadecimal trace of what arrived.
+    // One read with a verbose hexadecimal trace of what arrived (no lock).
     void readString(char* buffer, unsigned length, int* received);
+    // One write of text under the command lock, no trace.
     CommandErrorCode writeString(const char* data, unsigned long length, int* written);
     // Writes the whole command under the command lock; returns the bytes written.
     int writeCommand(const std::string& command);
-    // Under the command lock: write, then collect until the read time-out.
+    // One command sent as consecutive pieces under one hold of the command
+    // lock (a large field is written from where it lies, not copied into the
+    // command first); returns the bytes written in all.
+    struct CommandPiece {
+        const char* data;
+        size_t length;
+    };
+    int writeCommandPieces(std::initializer_list<CommandPiece> pieces);
+    // Request, then the reply until the line goes quiet or the read time-out ends.
     std::string writeAndReadData(std::string command);
-    // Under the command lock: drain stale input for clearTimeout ms, write, then
-    // collect for readTimeout ms (the current read time-out when below 1).
+    // The same after stale input is cleared (waiting up to clearTimeout ms for
+    // it only when an earlier reply was left unfinished); the reply is read
+    // within readTimeout ms (the connection's read time-out when below 1) and
+    // ends where `end` says.
     std::string writeAndReadDataAfterClear(std::string command, int clearTimeout, int readTimeout);
-    // Under the command lock: collect for `timeout` ms without writing.
+    std::string writeAndReadDataAfterClear(const std::string& command, int clearTimeout,
+                                           int readTimeout, const ReplyEnd& end);
+    // Collects for `timeout` ms without writing.
     std::string readCommandTimeout(int timeout);
     int getPortType();
-    // Sends a register request and parses the hexadecimal value of the reply.
+    // Sends a register request and parses the hexadecimal value of the reply
+    // (the first receive after 50 ms, at most 3000 bytes).
     int ReadFromEEP(const char* command);
     // The caller frees the returned buffers with free().
+    // Reply until quiet; nothing received is code 3.
     char* ReadStringData(const char* command, int* received);
+    // Reply up to and including `terminator`.
     char* ReadStringToString(char* command, unsigned* received, char* terminator);
+    // Reply whose first line gives the count of the lines that follow.
     char* ReadStringDataByExplain(char* command, unsigned* received);
     // "D:/NAME" -> drive "D", name "NAME"; returns 0, or 3 for a malformed path.
     // `drive` holds at least 2 bytes; `name` must hold the path's length.
@@ -223,20 +300,27 @@ class CommandMethord {
     bool CheckStoredName(char* name);
     bool ValidRowsColumnsDM(int rows, int columns);
 
-    // Size of every reply buffer, and the largest single read inside the loops.
+    // Size of every reply buffer, and the largest register reply.
     static constexpr int kReplyBufferSize = 10240;
     static constexpr int kLoopReadSize = 3000;
-    // A reply loop ends after this long without a new byte.
+    // Upper bound of every reply's deadline.
     static constexpr unsigned kReplyLoopLimitMs = 90000;
-    // Shortens the reply-loop limit (tests use it; printers need the default).
+    // Shortens the bound (tests use it; printers need the default).
     void setReplyLoopLimit(unsigned ms) { replyLoopLimitMs_ = ms; }
 
   private:
     Printer* printer_;
     unsigned replyLoopLimitMs_ = kReplyLoopLimitMs;
+    CommandErrorCode notInLanguage(const char* slot, CommandErrorCode result);
+
+    // An earlier exchange ended before its reply did (guarded by the command lock).
+    bool replyUnfinished_ = false;
+    std::atomic<const char*> lastDefaultSlot_{nullptr};
 };
 
 void sleep_ms(unsigned ms);
+// Milliseconds of the monotonic clock, truncated to 32 bits (compare
+// differences in unsigned arithmetic: the value wraps).
 unsigned GetTickCount();
 // Both copy the NUL-terminated `source` into `target`; the last two arguments are unused.
 void wchar2char(char* source, char* target, unsigned size, unsigned* length);

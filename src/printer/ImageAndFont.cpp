@@ -49,13 +49,11 @@ void ImageAndFont::downloadImage(const char* imagePath, const char* nameForStore
     LPSDK_REFUSE_IF(imagePath == nullptr, "ImageAndFont::downloadImage image_name param invalid ");
     LPSDK_REFUSE_IF(nameForStored == nullptr,
                     "ImageAndFont::downloadImage name_for_stored param invalid ");
-    std::string file =
-        readImageFile(imagePath, "ImageAndFont::downloadImage-----open BMP failed. ");
     std::vector<unsigned char> bits;
     int width = 0;
     int height = 0;
-    imageDecode(reinterpret_cast<const unsigned char*>(file.data()), static_cast<int>(file.size()),
-                bits, width, height);
+    decodeImageFile(imagePath, "ImageAndFont::downloadImage-----open BMP failed. ", bits, width,
+                    height);
     std::vector<unsigned char> bmp = saveBiBMP(bits.data(), width, height);
     std::vector<char> name(nameForStored, nameForStored + std::strlen(nameForStored) + 1);
     CommandErrorCode result = getCommandMethord()->downloadBMP(
@@ -89,14 +87,13 @@ void ImageAndFont::downloadPCXFile(char* pcxPath, char* nameForStored) {
                     "ImageAndFont::downloadPCX file or name refused by the printer language");
 }
 
-std::string ImageAndFont::readImageFile(const char* path, const char* openFailedMessage) {
-    std::FILE* probe = path ? std::fopen(path, "rb") : nullptr;
-    if (probe == nullptr) {
+void ImageAndFont::decodeImageFile(const char* path, const char* openFailedMessage,
+                                   std::vector<unsigned char>& result, int& width, int& height) {
+    if (!ORLN::isReadableRegularFile(path)) {
         LOGE(openFailedMessage, path);
         throw ExceptionSDK(OPEN_FILE_ERROR);
     }
-    std::fclose(probe);
-    return readFileData(path);
+    ORLN::imageDecodeFile(path, method_, threshold_, result, width, height, printer_);
 }
 
 // ---- imaging ---------------------------------------------------------------

@@ -67,9 +67,11 @@ class ImageAndFont {
     // Packed 1-bit rows -> a monochrome BMP file image.
     std::vector<unsigned char> saveBiBMP(const unsigned char* bits, int width, int height);
 
-    // The whole file for an image pipeline: when it cannot be opened, logs
+    // The image file decoded as imageDecode decodes bytes (PNG and JPEG read in
+    // pieces); when it cannot be opened as a regular file, logs
     // `openFailedMessage` and the path at error severity and throws 5.
-    std::string readImageFile(const char* path, const char* openFailedMessage);
+    void decodeImageFile(const char* path, const char* openFailedMessage,
+                         std::vector<unsigned char>& result, int& width, int& height);
 
     Printer* getPrinter() const { return printer_; }
     CommandMethord* getCommandMethord() const;

@@ -1,6 +1,5 @@
 #include "printer/LabelEdit.h"
 
-#include <string>
 #include <vector>
 
 #include "languages/CommandMethord.h"
@@ -22,6 +21,10 @@ ExceptionSDK sameCode(const ExceptionSDK& e) {
     return ExceptionSDK(static_cast<tagExceptionCommunicationValue>(e.GetErrorCode()));
 }
 
+bool isQrEccLetter(unsigned char ecc) {
+    return ecc == 'H' || ecc == 'Q' || ecc == 'M' || ecc == 'L';
+}
+
 }  // namespace
 
 LabelEdit::LabelEdit(Printer* printer, PrinterLanguage) : printer_(printer) {}
@@ -37,27 +40,49 @@ void LabelEdit::refuseValue(const char* operation) {
     throw ExceptionSDK(INVALID_PARAMETER);
 }
 
-CommandErrorCode LabelEdit::setLabelSize(unsigned width, unsigned height) {
-    LPSDK_REFUSE_IF(width < 2 || width > kMaxLabelSize,
-                    "LabelEdit::setLabelSize width param invalid ", width);
-    LPSDK_REFUSE_IF(height < 1 || height > kMaxLabelSize,
-                    "LabelEdit::setLabelSize height param invalid ", height);
-    return sendLabelSize(width, height);
+void LabelEdit::checkContentLength(const char* operation, unsigned length, bool mayBeEmpty) {
+    LPSDK_REFUSE_IF(length > static_cast<unsigned>(INT32_MAX) || (length == 0 && !mayBeEmpty),
+                    operation, "content_len param invalid ", static_cast<int>(length));
 }
 
-CommandErrorCode LabelEdit::sendLabelSize(unsigned width, unsigned height) {
+const LabelEdit::LabelSizeRule& LabelEdit::labelSizeRule() const {
+    static const LabelSizeRule rule{kMaxLabelSize,
+                                    kMaxLabelSize,
+                                    "LabelEdit::setLabelSize width param invalid ",
+                                    "LabelEdit::setLabelSize width param invalid ",
+                                    "LabelEdit::setLabelSize height param invalid ",
+                                    "LabelEdit::setLabelSize height param invalid ",
+                                    true};
+    return rule;
+}
+
+std::string LabelEdit::symbolContent(const unsigned char* content, unsigned length) const {
+    return std::string(reinterpret_cast<const char*>(content), length);
+}
+
+namespace {
+
+[[noreturn]] void refuseSize(const char* text, bool withValue, unsigned value) {
+    if (withValue)
+        LOGE(text, value);
+    else
+        LOGE(text);
+    throw ExceptionSDK(INVALID_PARAMETER);
+}
+
+}  // namespace
+
+CommandErrorCode LabelEdit::setLabelSize(unsigned width, unsigned height) {
+    const LabelSizeRule& rule = labelSizeRule();
+    if (width < 2) refuseSize(rule.widthTooSmall, rule.withValue, width);
+    if (width > rule.maxWidth) refuseSize(rule.widthTooLarge, rule.withValue, width);
+    if (height < 1) refuseSize(rule.heightTooSmall, rule.withValue, height);
+    if (height > rule.maxHeight) refuseSize(rule.heightTooLarge, rule.withValue, height);
     uint32_t sent = width;
     if (columnCount_ >= 2) sent = width * columnCount_ + columnGap_ * (columnCount_ - 1);
     CommandErrorCode result = getCommandMethord()->setLabelSize(sent, height);
     columnWidth_ = width;
     return result;
-}
-
-unsigned char LabelEdit::qrEccOrDefault(const char* operation, unsigned char ecc) {
-    if (ecc == 'H' || ecc == 'Q' || ecc == 'M' || ecc == 'L') return ecc;
-    LOGW(std::string(operation) + " ECC_lever invalid ", static_cast<char>(ecc),
-         ", set to defalut 'M'.");
-    return 'M';
 }
 
 CommandErrorCode LabelEdit::printText(unsigned x, unsigned y, char* fontName, char* text,
@@ -128,10 +153,12 @@ CommandErrorCode LabelEdit::printStoredImage(unsigned x, unsigned y, char* image
 
 CommandErrorCode LabelEdit::printImage(unsigned x, unsigned y, const char* imagePath) {
     LPSDK_REFUSE_IF(imagePath == nullptr, "LabelEdit::printImage image_name param invalid ");
-    std::string file = printer_->getImageFont()->readImageFile(
-        imagePath, "LabelEdit: printImage-----open BMP failed. ");
-    return printImage(x, y, reinterpret_cast<const unsigned char*>(file.data()),
-                      static_cast<int>(file.size()));
+    std::vector<unsigned char> bits;
+    int width = 0;
+    int height = 0;
+    printer_->getImageFont()->decodeImageFile(
+        imagePath, "LabelEdit: printImage-----open BMP failed. ", bits, width, height);
+    return printImageData(x, y, (width + 7) / 8, height, bits.data());
 }
 
 CommandErrorCode LabelEdit::printImage(unsigned x, unsigned y, const unsigned char* imageData,
@@ -194,6 +221,10 @@ CommandErrorCode LabelEdit::printEllipse(unsigned x, unsigned y, unsigned width,
                                          unsigned thickness) {
     LPSDK_REFUSE_IF(x > kMaxLabelSize, "PrintText x param invalid ", x);
     LPSDK_REFUSE_IF(y > kMaxLabelSize, "PrintText y param invalid ", y);
+    LPSDK_REFUSE_IF(width > kMaxCoordinate, "LabelEdit::printEllipse width too large ", width);
+    LPSDK_REFUSE_IF(height > kMaxCoordinate, "LabelEdit::printEllipse height too large ", height);
+    LPSDK_REFUSE_IF(thickness > kMaxCoordinate, "LabelEdit::printEllipse thickness too large ",
+                    thickness);
     return forEachColumn([&](uint32_t dx) {
         return getCommandMethord()->PrintEllipse(x + dx, y, width, height, thickness);
     });
@@ -216,6 +247,13 @@ CommandErrorCode LabelEdit::printLine(unsigned startX, unsigned startY, unsigned
 
 CommandErrorCode LabelEdit::printTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
                                           unsigned x3, unsigned y3, unsigned thickness) {
+    LPSDK_REFUSE_IF(x1 > kMaxCoordinate, "LabelEdit::printTriangle x1 too large");
+    LPSDK_REFUSE_IF(y1 > kMaxCoordinate, "LabelEdit::printTriangle y1 too large");
+    LPSDK_REFUSE_IF(x2 > kMaxCoordinate, "LabelEdit::printTriangle x2 too large");
+    LPSDK_REFUSE_IF(y2 > kMaxCoordinate, "LabelEdit::printTriangle y2 too large");
+    LPSDK_REFUSE_IF(x3 > kMaxCoordinate, "LabelEdit::printTriangle x3 too large");
+    LPSDK_REFUSE_IF(y3 > kMaxCoordinate, "LabelEdit::printTriangle y3 too large");
+    LPSDK_REFUSE_IF(thickness > kMaxCoordinate, "LabelEdit::printTriangle thickness too large");
     return forEachColumn([&](uint32_t dx) {
         return getCommandMethord()->PrintTriangle(x1 + dx, y1, x2 + dx, y2, x3 + dx, y3, thickness);
     });
@@ -245,37 +283,48 @@ CommandErrorCode LabelEdit::printBarcodePDF417(unsigned x, unsigned y, ROTATED r
                                                unsigned securityLevel, unsigned moduleWidth,
                                                unsigned moduleHeight, unsigned rows,
                                                unsigned columns) {
-    LPSDK_REFUSE_IF(content == nullptr, "LabelEdit::printBarcodePDF417 content is NULL ");
-    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printBarcodePDF417 x too large");
-    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printBarcodePDF417 y too large");
-    return forEachColumnRefusable("LabelEdit::printBarcodePDF417", [&](uint32_t dx) {
-        return getCommandMethord()->printBarcodePDF417(x + dx, y, static_cast<unsigned>(rotation),
-                                                       content, contentLength, securityLevel,
-                                                       moduleHeight, moduleWidth, rows, columns);
+    const std::string operation = std::string(ruleOwner()) + "::printBarcodePDF417";
+    LPSDK_REFUSE_IF(content == nullptr, operation + " content is NULL ");
+    checkContentLength(operation.c_str(), contentLength, false);
+    LPSDK_REFUSE_IF(x > kMaxCoordinate, operation + " x too large");
+    LPSDK_REFUSE_IF(y > kMaxCoordinate, operation + " y too large");
+    std::string data = symbolContent(content, contentLength);
+    return forEachColumnRefusable(operation.c_str(), [&](uint32_t dx) {
+        return getCommandMethord()->printBarcodePDF417(
+            x + dx, y, static_cast<unsigned>(rotation), reinterpret_cast<unsigned char*>(&data[0]),
+            static_cast<unsigned>(data.size()), securityLevel, moduleHeight, moduleWidth, rows,
+            columns);
     });
 }
 
 CommandErrorCode LabelEdit::printBarcodeQR(unsigned x, unsigned y, ROTATED rotation,
                                            unsigned char* content, unsigned contentLength,
                                            unsigned char ecc, unsigned moduleSize, unsigned model) {
-    LPSDK_REFUSE_IF(content == nullptr, "LabelEdit::printBarcodeQR content is NULL ");
-    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printBarcodeQR x too large");
-    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printBarcodeQR y too large");
-    ecc = qrEccOrDefault("LabelEdit::printBarcodeQR", ecc);
+    const std::string operation = std::string(ruleOwner()) + "::printBarcodeQR";
+    LPSDK_REFUSE_IF(content == nullptr, operation + " content is NULL ");
+    checkContentLength(operation.c_str(), contentLength, false);
+    LPSDK_REFUSE_IF(x > kMaxCoordinate, operation + " x too large");
+    LPSDK_REFUSE_IF(y > kMaxCoordinate, operation + " y too large");
+    if (!isQrEccLetter(ecc)) {
+        LOGW(operation + " ECC_lever invalid ", static_cast<char>(ecc), ", set to defalut 'M'.");
+        ecc = 'M';
+    }
     if (model != 1 && model != 2) {
-        LOGW("LabelEdit::printBarcodeQR model invalid ", model, ", set to defalut 2.");
+        LOGW(operation + " model invalid ", model, ", set to defalut 2.");
         model = 2;
     }
-    return forEachColumnRefusable("LabelEdit::printBarcodeQR", [&](uint32_t dx) {
-        return getCommandMethord()->printBarcodeQRCODE(x + dx, y, static_cast<unsigned>(rotation),
-                                                       content, contentLength, ecc, moduleSize,
-                                                       model);
+    std::string data = symbolContent(content, contentLength);
+    return forEachColumnRefusable(operation.c_str(), [&](uint32_t dx) {
+        return getCommandMethord()->printBarcodeQRCODE(
+            x + dx, y, static_cast<unsigned>(rotation), reinterpret_cast<unsigned char*>(&data[0]),
+            static_cast<unsigned>(data.size()), ecc, moduleSize, model);
     });
 }
 
 CommandErrorCode LabelEdit::printBarcodeMaxiCode(unsigned x, unsigned y, unsigned char* content,
                                                  unsigned contentLength, unsigned mode) {
     if (content == nullptr) throw ExceptionSDK(INVALID_PARAMETER);
+    checkContentLength("LabelEdit::printBarcodeMaxiCode", contentLength, true);
     LPSDK_REFUSE_IF(x > kMaxCoordinate, "PrintText x param invalid ", x);
     LPSDK_REFUSE_IF(y > kMaxCoordinate, "PrintText y param invalid ", y);
     return forEachColumnRefusable("LabelEdit::printBarcodeMaxiCode", [&](uint32_t dx) {
@@ -288,6 +337,7 @@ CommandErrorCode LabelEdit::printBarcodeDataMatrix(unsigned x, unsigned y, ROTAT
                                                    unsigned rows, unsigned columns,
                                                    unsigned moduleSize) {
     LPSDK_REFUSE_IF(content == nullptr, "LabelEdit::printBarcodeDMATRIX content is NULL ");
+    checkContentLength("LabelEdit::printBarcodeDMATRIX", contentLength, true);
     LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printBarcodeDMATRIX x too large");
     LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printBarcodeDMATRIX y too large");
     return forEachColumnRefusable("LabelEdit::printBarcodeDMATRIX", [&](uint32_t dx) {

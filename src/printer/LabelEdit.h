@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "languages/CommandTypes.h"
 
@@ -60,8 +61,9 @@ class LabelEdit {
                                             unsigned contentLength, unsigned height, unsigned hri,
                                             unsigned narrowBarWidth, unsigned wideBarWidth);
     virtual CommandErrorCode printStoredImage(unsigned x, unsigned y, char* imageName);
-    // Reads the image file whole (code 5 when it cannot be opened) and goes on
-    // with the memory form.
+    // Decodes the image file (code 5 when it cannot be opened; PNG and JPEG
+    // are read in pieces, other formats whole) and places the packed rows as
+    // the memory form does.
     virtual CommandErrorCode printImage(unsigned x, unsigned y, const char* imagePath);
     // Decodes and binarises a whole image file held in memory with the
     // method and threshold of the Printer's ImageAndFont facade.
@@ -129,6 +131,24 @@ class LabelEdit {
     unsigned getColumnWidth() const { return columnWidth_; }
 
   protected:
+    // ---- What a language varies in the shared rules ----
+    // Label size limits and the error lines of a refused width or height
+    // (the value follows the text when withValue is set).
+    struct LabelSizeRule {
+        unsigned maxWidth;
+        unsigned maxHeight;
+        const char* widthTooSmall;
+        const char* widthTooLarge;
+        const char* heightTooSmall;
+        const char* heightTooLarge;
+        bool withValue;
+    };
+    virtual const LabelSizeRule& labelSizeRule() const;
+    // The facade's name at the head of its QR lines ("LabelEdit::printBarcodeQR ...").
+    virtual const char* ruleOwner() const { return "LabelEdit"; }
+    // The content of a two-dimensional symbol as the language sends it (base: unchanged).
+    virtual std::string symbolContent(const unsigned char* content, unsigned length) const;
+
     // x offset of column i: i * (column width + gap), unsigned 32-bit.
     uint32_t columnOffset(uint32_t column) const { return column * (columnWidth_ + columnGap_); }
     // Calls place(dx) once per column with the column's x offset (once with 0
@@ -152,13 +172,9 @@ class LabelEdit {
         });
     }
     [[noreturn]] static void refuseValue(const char* operation);
-    // The generator's setLabelSize with the width of all columns (width *
-    // count + gap * (count - 1) from two columns on); `width` becomes the
-    // column width.
-    CommandErrorCode sendLabelSize(unsigned width, unsigned height);
-    // `ecc` when it is one of 'H', 'Q', 'M', 'L'; otherwise 'M' with the
-    // warning "<operation> ECC_lever invalid <ecc>, set to defalut 'M'.".
-    static unsigned char qrEccOrDefault(const char* operation, unsigned char ecc);
+    // Code 2 for a content length the caller gave as a negative int (it
+    // arrives here as a value above INT32_MAX), or 0 when `mayBeEmpty` is false.
+    static void checkContentLength(const char* operation, unsigned length, bool mayBeEmpty);
 
     Printer* printer_;
     // Column layout; every language starts with gap 0, one column, width 0.

@@ -48,13 +48,14 @@ class Printer {
     PrinterConfigure* getPrinterConfigure() const;
     ImageAndFont* getImageFont() const;
 
-    // Serialises every exchange on the connection (a write, or a write and its reply).
-    std::mutex& commandLock() { return commandLock_; }
+    // Serialises every exchange on the connection (a write, or a write and its
+    // reply). Recursive, so that a language can hold it around several exchanges.
+    std::recursive_mutex& commandLock() { return commandLock_; }
 
   private:
     [[noreturn]] static void throwNotInitialized();
 
-    std::mutex commandLock_;
+    std::recursive_mutex commandLock_;
     Connection* connection_ = nullptr;
     PrinterQuery* query_ = nullptr;
     LabelEdit* labelEdit_ = nullptr;

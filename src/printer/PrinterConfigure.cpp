@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "languages/CommandMethord.h"
+#include "languages/EnumArguments.h"
 #include "log/Log.h"
 #include "printer/FacadeSupport.h"
 #include "printer/Printer.h"
@@ -32,14 +33,17 @@ void PrinterConfigure::setPrintParams(PrintParams* params) {
     LPSDK_REFUSE_IF(params == nullptr, "PrinterConfigure::setPrintParams params param invalid ");
     if (params->printSpeed != 0) setPrintSpeed(static_cast<unsigned>(params->printSpeed));
     if (params->printDensity != 0) setDensity(static_cast<unsigned>(params->printDensity));
-    if (params->paperMode != 0) setPaperMode(static_cast<PaperMode>(params->paperMode));
+    if (params->paperMode != 0)
+        setPaperMode(paperModeArgument(params->paperMode, "PrinterConfigure::setPrintParams"));
     if (params->printMode != 0 || params->printMethod != 0)
-        setPrintPara(static_cast<PrintMode>(params->printMode),
-                     static_cast<PrintMethod>(params->printMethod), 0);
+        setPrintPara(printModeArgument(params->printMode, "PrinterConfigure::setPrintParams"),
+                     printMethodArgument(params->printMethod, "PrinterConfigure::setPrintParams"),
+                     0);
     if (params->horizontalOffset != 0 || params->verticalOffset != 0)
         setLabelOffset(params->horizontalOffset, params->verticalOffset);
     if (params->printDirection != 0)
-        setPrintDirection(static_cast<PrintDirection>(params->printDirection));
+        setPrintDirection(
+            printDirectionArgument(params->printDirection, "PrinterConfigure::setPrintParams"));
     if (params->tearOffset != 0) setTearOffset(params->tearOffset);
 }
 

@@ -49,6 +49,25 @@ class Connection {
     // stores the count in *read_len. Base: not supported (code 11).
     virtual void readUntilTimeout(unsigned char* buffer, int* read_len, int timeout_ms);
 
+    // The one primitive the shared reply loop (transport/ReplyReader.h) needs:
+    // receives at most `capacity` (>= 1) bytes of what arrives within `wait_ms`
+    // (0: only what is already there). Returns the count, 0 when nothing came
+    // within the wait, or kPeerClosed once the peer has closed or the input
+    // has ended. Port failures throw 3. Base: one sized read(), which for a
+    // transport without a wait of its own returns at once.
+    static constexpr int kPeerClosed = -1;
+    virtual int receive(unsigned char* buffer, int capacity, int wait_ms);
+    // Whether input waiting before a request is stale (left over from an
+    // earlier exchange) and is dropped before the request is written. Not for
+    // a source whose input is the replies themselves, read in order.
+    virtual bool dropsStaleInput() const { return true; }
+
+    // Largest read or write time-out: the time arithmetic of the platform
+    // (signed 32-bit milliseconds) holds nothing longer.
+    static constexpr unsigned int kMaxTimeoutMs = 0x7FFFFFFFu;
+    // Throws 2 (after an error line naming `who`) for a time-out of 2^31 ms or more.
+    static void checkTimeoutRange(unsigned int ms, const char* who);
+
     void setConnectedFlag(unsigned int flag) { connectedFlag = flag; }
     unsigned int getConnectedFlag() const { return connectedFlag; }
     void setPortType(unsigned int type) { portType = type; }

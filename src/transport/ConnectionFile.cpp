@@ -1,5 +1,9 @@
 #include "transport/ConnectionFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "log/Log.h"
@@ -9,13 +13,31 @@ namespace ORLN {
 
 namespace {
 
-// The standard streams are borrowed, never closed.
-void closeStream(FILE*& stream) {
-    if (stream && stream != stdout && stream != stdin) std::fclose(stream);
+// The standard streams are borrowed, never closed. False when closing failed
+// (for an output stream: buffered bytes were lost).
+bool closeStream(FILE*& stream) {
+    bool ok = true;
+    if (stream && stream != stdout && stream != stdin) ok = std::fclose(stream) == 0;
     stream = nullptr;
+    return ok;
+}
+
+// Opens the input without waiting: a FIFO with no writer yet would block a
+// plain open for ever. Reads then take what is there and never wait either.
+FILE* openInput(const char* path) {
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;  // a missing file serves no data
+    FILE* stream = ::fdopen(fd, "rb");
+    if (stream == nullptr) ::close(fd);
+    return stream;
 }
 
 }  // namespace
+
+ConnectionFile::~ConnectionFile() {
+    closeStream(output_);
+    closeStream(input_);
+}
 
 void ConnectionFile::connect(PortInfo* portInfo) {
     if (connectedFlag == 1) disconnect();
@@ -35,17 +57,17 @@ void ConnectionFile::connect(PortInfo* portInfo) {
     if (std::strcmp(file.outputPath, "stdout") == 0) {
         output_ = stdout;
     } else {
-        output_ = std::fopen(file.outputPath, "w+b");
+        output_ = std::fopen(file.outputPath, "w+be");
         if (output_ == nullptr) {
-            LOGW("ConnectionFile::connect fopen error ", file.outputPath);
-            throw ExceptionSDK(COMMUNICATION_ERROR);
+            LOGE("ConnectionFile::connect fopen error ", file.outputPath, std::strerror(errno));
+            throw ExceptionSDK(OPEN_FILE_ERROR);
         }
     }
     if (file.inputPath[0] != '\0') {
         if (std::strcmp(file.inputPath, "stdin") == 0) {
             input_ = stdin;
         } else {
-            input_ = std::fopen(file.inputPath, "rb");  // a missing file serves no data
+            input_ = openInput(file.inputPath);
         }
     }
     connectedFlag = 1;
@@ -60,19 +82,40 @@ void ConnectionFile::read(unsigned char* receive_buf, int need_read_len, int* re
     if (real_read_len) *real_read_len = static_cast<int>(count);
 }
 
+int ConnectionFile::receive(unsigned char* buffer, int capacity, int) {
+    if (input_ == nullptr || capacity < 1) return kPeerClosed;
+    size_t count = std::fread(buffer, 1, static_cast<size_t>(capacity), input_);
+    return count == 0 ? kPeerClosed : static_cast<int>(count);
+}
+
 void ConnectionFile::write(unsigned char* data, int data_len, int* real_write_len) {
     if (output_ == nullptr) throw ExceptionSDK(INVALID_HANDLE);
     if (data_len < 0 || (data == nullptr && data_len > 0)) throw ExceptionSDK(INVALID_PARAMETER);
     size_t count = data_len > 0 ? std::fwrite(data, 1, static_cast<size_t>(data_len), output_) : 0;
     LOGD("ConnectionFile::write ", count, " data_len=", data_len);
     if (real_write_len) *real_write_len = static_cast<int>(count);
+    // Writes are buffered; once the file refused bytes (a full disk, a failing
+    // device) the stream's error stays set, and this write and every later one
+    // report it, as the disconnect does for bytes still buffered.
+    if (count != static_cast<size_t>(data_len) || std::ferror(output_)) {
+        LOGE("ConnectionFile::write failed, written ", count, " of ", data_len,
+             std::strerror(errno));
+        throw ExceptionSDK(COMMUNICATION_ERROR);
+    }
 }
 
 void ConnectionFile::disconnect() {
-    if (output_ == stdout) std::fflush(stdout);
-    closeStream(output_);
+    bool flushed = output_ == nullptr || std::fflush(output_) == 0;
+    int flushError = errno;
+    bool closed = closeStream(output_);
+    int closeError = errno;
     closeStream(input_);
     connectedFlag = 0;
+    if (!flushed || !closed) {
+        LOGE("ConnectionFile::disconnect output not saved ",
+             std::strerror(flushed ? closeError : flushError));
+        throw ExceptionSDK(COMMUNICATION_ERROR);
+    }
 }
 
 }  // namespace ORLN

@@ -15,6 +15,8 @@ class ConnectionFile : public Connection {
     static constexpr int kQuietReadCapacity = 10240;
 
     ConnectionFile() = default;
+    // Closes streams still open (a connect that failed later on), quietly.
+    ~ConnectionFile() override;
 
     void connect(PortInfo* portInfo) override;
     void read(unsigned char* receive_buf, int need_read_len, int* real_read_len) override;
@@ -22,8 +24,20 @@ class ConnectionFile : public Connection {
     using Connection::write;
     // Leaves the caller's buffer and count untouched: a file has no port description.
     void getConnectionInfo(char*, unsigned int, unsigned int*) override {}
-    void setReadTimeout(unsigned int ms) override { readTimeout = ms; }
-    void setWriteTimeout(unsigned int ms) override { writeTimeout = ms; }
+    // The input file is read without waiting: what it holds is there at once,
+    // and its end is the end of every reply (kPeerClosed), so an exchange
+    // without an input file, or past its end, ends at once.
+    int receive(unsigned char* buffer, int capacity, int wait_ms) override;
+    // The input file holds the replies: nothing in it is stale.
+    bool dropsStaleInput() const override { return false; }
+    void setReadTimeout(unsigned int ms) override {
+        checkTimeoutRange(ms, "ConnectionFile: setReadTimeout-----");
+        readTimeout = ms;
+    }
+    void setWriteTimeout(unsigned int ms) override {
+        checkTimeoutRange(ms, "ConnectionFile: setWriteTimeout-----");
+        writeTimeout = ms;
+    }
     void setWaitTimeAfterRead(unsigned int ms) override { waitTimeAfterRead = ms; }
     void setWaitTimeAfterWrite(unsigned int ms) override { waitTimeAfterWrite = ms; }
     void setDiscoverDeviceTimeout(unsigned int ms) override { discoverDeviceTimeout = ms; }

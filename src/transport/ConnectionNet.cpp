@@ -10,22 +10,12 @@
 
 #include "languages/CommandMethord.h"
 #include "log/Log.h"
+#include "transport/ReplyReader.h"
 #include "transport/SocketFunctions.h"
+#include "util/Clock.h"
 #include "util/ExceptionSDK.h"
 
 namespace ORLN {
-
-namespace {
-
-// Receives of the read-until-quiet loop, and the quiet gaps: short replies end
-// after 100 ms of silence, a reply that came in bursts of more than 100 bytes
-// (a listing, a file) only after 500 ms, so that it is not cut apart.
-constexpr int kReceiveBlock = 1024;
-constexpr unsigned kShortGapMs = 100;
-constexpr unsigned kLongGapMs = 500;
-constexpr int kLongBurst = 100;
-
-}  // namespace
 
 ConnectionNet::ConnectionNet(const PortInfoNet* info) {
     std::memset(&info_, 0, sizeof info_);
@@ -113,7 +103,7 @@ void ConnectionNet::connect(PortInfo* portInfo) {
             throw ExceptionSDK(INVALID_PARAMETER);
     }
 
-    int fd = socket(address.ss_family, SOCK_STREAM, 0);
+    int fd = net::open_socket(address.ss_family, SOCK_STREAM);
     if (fd < 0) {
         LOGE("ConnectionNet: connect-----CreateSocket failed  ", fd);
         throw ExceptionSDK(INVALID_HANDLE);
@@ -124,6 +114,8 @@ void ConnectionNet::connect(PortInfo* portInfo) {
         throw ExceptionSDK(INVALID_HANDLE);
     }
     handle_port = fd;
+    // The write time-out holds from the start, also before a caller sets one.
+    net::set_socket_timeout(fd, SO_SNDTIMEO, writeTimeout);
     connectedFlag = 1;
     LOGD("ConnectionNet: connect-----out success.");
 }
@@ -173,60 +165,31 @@ void ConnectionNet::readUntilTimeout(unsigned char* buffer, int* read_len, int t
     checkReadArguments(buffer, read_len);
     *read_len = 0;
     if (timeout_ms < 0) return;
-
-    // Times are kept as elapsed milliseconds since `start`, so a wrap of the
-    // 32-bit tick during the call changes nothing.
-    const unsigned start = GetTickCount();
-    const unsigned budget = static_cast<unsigned>(timeout_ms);
-    unsigned gap = kShortGapMs;
-    unsigned lastData = 0;
-    bool received = false;
-    size_t discarded = 0;
-    unsigned char block[kReceiveBlock];
-
-    unsigned elapsed = 0;  // below budget at the top of every pass but a 0 budget's
-    for (;;) {
-        LOGD("ConnectionNet::readUntilTimeout real_read_len", *read_len);
-        // At most one quiet gap, and never past the deadline, so that a silent
-        // line ends the call at its time-out and not up to a gap later.
-        unsigned wait = budget - elapsed < gap ? budget - elapsed : gap;
-        int ready = net::wait_for(handle_port, POLLIN, static_cast<int>(wait));
-        int error = errno;
-        elapsed = GetTickCount() - start;
-        if (ready < 0) {
-            LOGE("ConnectionNet::readUntilTimeout-----select errorno ", strerror(error));
-            throw ExceptionSDK(COMMUNICATION_ERROR);
-        }
-        if (ready > 0) {
-            ssize_t n = recv(handle_port, block, sizeof block, 0);
-            if (n > 0) {
-                size_t room = static_cast<size_t>(kReadUntilTimeoutCapacity - *read_len);
-                size_t kept = static_cast<size_t>(n) < room ? static_cast<size_t>(n) : room;
-                std::memcpy(buffer + *read_len, block, kept);
-                *read_len += static_cast<int>(kept);
-                discarded += static_cast<size_t>(n) - kept;
-                if (n > kLongBurst) gap = kLongGapMs;
-                received = true;
-                elapsed = lastData = GetTickCount() - start;
-                if (lastData >= budget) break;
-                continue;
-            }
-            if (n < 0) {
-                LOGE("ConnectionNet::readUntilTimeout-----recv errorno ", strerror(errno));
-                throw ExceptionSDK(COMMUNICATION_ERROR);
-            }
-            // The printer closed the connection: nothing more can arrive, and a
-            // closed socket stays readable, so waiting on would only spin.
-            break;
-        }
-        if (received && elapsed >= lastData + gap) break;
-        if (elapsed >= budget) break;
-    }
-    if (discarded != 0) {
-        LOGW("ConnectionNet::readUntilTimeout reply longer than the buffer, bytes dropped:",
-             discarded, ", kept:", *read_len);
-    }
+    ReplyRead reply = readReply(*this, reinterpret_cast<char*>(buffer), kReadUntilTimeoutCapacity,
+                                ReplyEnd::quiet(), static_cast<unsigned>(timeout_ms),
+                                "ConnectionNet::readUntilTimeout");
+    *read_len = static_cast<int>(reply.count);
     LOGD("ConnectionNet::readUntilTimeout-----out. real_read_len ", *read_len);
+}
+
+int ConnectionNet::receive(unsigned char* buffer, int capacity, int wait_ms) {
+    if (handle_port < 1) {
+        LOGE("ConnectionNet: read-----handle_port is NULL.");
+        throw ExceptionSDK(INVALID_HANDLE);
+    }
+    int ready = net::wait_for(handle_port, POLLIN, wait_ms < 0 ? 0 : wait_ms);
+    if (ready < 0) {
+        LOGE("ConnectionNet::readUntilTimeout-----select errorno ", strerror(errno));
+        throw ExceptionSDK(COMMUNICATION_ERROR);
+    }
+    if (ready == 0) return 0;
+    ssize_t n = recv(handle_port, buffer, static_cast<size_t>(capacity), MSG_DONTWAIT);
+    if (n > 0) return static_cast<int>(n);
+    // A closed socket stays readable: waiting on would only spin.
+    if (n == 0) return kPeerClosed;
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return 0;
+    LOGE("ConnectionNet::readUntilTimeout-----recv errorno ", strerror(errno));
+    throw ExceptionSDK(COMMUNICATION_ERROR);
 }
 
 void ConnectionNet::write(unsigned char* data, int data_len, int* real_write_len) {
@@ -239,10 +202,29 @@ void ConnectionNet::write(unsigned char* data, int data_len, int* real_write_len
         LOGE("ConnectionNet: write-----INVALID_PARAMETER.");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
-    ssize_t sent = net::send_no_signal(handle_port, data, static_cast<size_t>(data_len));
-    if (sent < 0) {
-        LOGE("ConnectionNet: write-----send failed ", sent, strerror(errno));
-        throw ExceptionSDK(COMMUNICATION_ERROR);
+    // The whole block goes out within the write time-out, or the write fails:
+    // a printer that stops reading never holds a caller longer than that.
+    const Deadline deadline(writeTimeout);
+    size_t sent = 0;
+    const size_t total = static_cast<size_t>(data_len);
+    while (sent < total) {
+        ssize_t n = net::send_no_signal(handle_port, data + sent, total - sent, true);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            *real_write_len = static_cast<int>(sent);
+            LOGE("ConnectionNet: write-----send failed ", n, strerror(errno));
+            throw ExceptionSDK(COMMUNICATION_ERROR);
+        }
+        unsigned left = deadline.remainingMs();
+        if (left == 0 || net::wait_for(handle_port, POLLOUT, static_cast<int>(left)) <= 0) {
+            *real_write_len = static_cast<int>(sent);
+            LOGE("ConnectionNet: write-----send timed out, sent:", sent, "of", total,
+                 "write timeout:", writeTimeout);
+            throw ExceptionSDK(COMMUNICATION_ERROR);
+        }
     }
     *real_write_len = static_cast<int>(sent);
     if (waitTimeAfterWrite != 0) sleep_ms(waitTimeAfterWrite);
@@ -285,6 +267,7 @@ void ConnectionNet::setSocketTimeout(int option, unsigned int ms, const TimeoutM
         LOGE(text.invalid);
         throw ExceptionSDK(INVALID_PARAMETER);
     }
+    checkTimeoutRange(ms, text.invalid);
     if (net::set_socket_timeout(handle_port, option, ms) != 0) {
         LOGE(text.failed, strerror(errno));
         throw ExceptionSDK(COMMUNICATION_ERROR);

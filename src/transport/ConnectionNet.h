@@ -34,6 +34,8 @@ class ConnectionNet : public Connection {
                        unsigned int* need_bytes) override;
     void connect(PortInfo* portInfo) override;
     void read(unsigned char* receive_buf, int need_read_len, int* real_read_len) override;
+    // Sends the whole block within the write time-out (several sends when the
+    // socket takes it in parts); a block not sent whole by then is code 3.
     void write(unsigned char* data, int data_len, int* real_write_len) override;
     using Connection::write;
     void getConnectionInfo(char* buffer, unsigned int size, unsigned int* need_bytes) override;
@@ -47,6 +49,8 @@ class ConnectionNet : public Connection {
     // kept) until the line has been quiet for 100 ms (500 ms once one receive
     // brought more than 100 bytes), the peer closes, or `timeout_ms` passes.
     void readUntilTimeout(unsigned char* buffer, int* read_len, int timeout_ms) override;
+    // poll for readability within the wait, then one non-blocking recv.
+    int receive(unsigned char* buffer, int capacity, int wait_ms) override;
 
     // The socket descriptor; 0 while not connected.
     int getSocket() const { return handle_port; }

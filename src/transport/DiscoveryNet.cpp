@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -123,7 +124,7 @@ void checkParamterDiscoverDevice(char* port_info, unsigned int port_info_bytes,
 int startCheckSocket(const sockaddr* local) {
     std::string localText = getAddressIPString(local);
     LOGI("--startCheckSocket-- addr:", localText);
-    int fd = socket(local->sa_family, SOCK_DGRAM, 0);
+    int fd = net::open_socket(local->sa_family, SOCK_DGRAM);
     if (fd < 0) {
         LOGW("--startCheckSocket-- socket function failed with error =", strerror(errno));
         return -1;
@@ -247,9 +248,18 @@ extern "C" int EnumPrinterIP(char* result, int socketType) {
     char block[2048];
     size_t used = 0;
     int count = 0;
+    // One overall deadline, as discoverDevice has: a responder that keeps
+    // answering cannot keep the caller waiting.
+    constexpr int kListenMs = 3000;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kListenMs);
     for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        if (left <= 0) break;
         std::memset(block, 0, sizeof block);
-        int n = UDPReceive(fd, kIPv4Text, kDiscoveryPort, block, sizeof block - 1, 3000, 1);
+        int n = UDPReceive(fd, kIPv4Text, kDiscoveryPort, block, sizeof block - 1,
+                           static_cast<int>(left), 1);
         if (n <= 0) break;
         std::string address;
         if (!reply_address(datagram_text(block, static_cast<size_t>(n)), "IP:", &address)) continue;

@@ -6,17 +6,53 @@
 #include "transport/ConnectionFile.h"
 #include "transport/ConnectionNet.h"
 #include "transport/ConnectionPlaceholders.h"
+#include "transport/PortInfoParsers.h"
 #include "util/ExceptionSDK.h"
 
 namespace ORLN {
 
 namespace {
 
-void checkSize(uint32_t actual, uint32_t expected) {
-    if (actual != expected) throw ExceptionSDK(VERSION_MISMATCH);
+template <typename Transport>
+Connection* makeNet(PortInfo* portInfo) {
+    return new Transport(&portInfo->net);
 }
 
+Connection* makeBle(PortInfo* portInfo) {
+    return new ConnectionBlueBLE(&portInfo->blue);
+}
+
+Connection* makeFile(PortInfo*) {
+    return new ConnectionFile();
+}
+
+// A USB text without a name takes the first printer the transport lists.
+void firstUsbPrinter(Connection& connection, PortInfo* portInfo) {
+    if (portInfo->usb.printerName[0] != '\0') return;
+    char found[260] = {0};
+    unsigned int needed = 0;
+    connection.discoverDevice(found, sizeof found - 1, &needed);
+    completeUsbInfo(found, portInfo);
+}
+
+// Serial (1), USB (3) and classic Bluetooth (7) get their transports later.
+const TransportRow kTransports[] = {
+    {LPSDK_PORT_COM, sizeof(PortInfoCOM), nullptr, nullptr},
+    {LPSDK_PORT_USB, sizeof(PortInfoUSBClass), nullptr, firstUsbPrinter},
+    {LPSDK_PORT_NET, sizeof(PortInfoNet), makeNet<ConnectionNet>, nullptr},
+    {LPSDK_PORT_WIFI, sizeof(PortInfoNet), makeNet<ConnectionWIFI>, nullptr},
+    {LPSDK_PORT_BLE, sizeof(PortInfoBlue), makeBle, nullptr},
+    {LPSDK_PORT_BLUETOOTH, sizeof(PortInfoBlue), nullptr, nullptr},
+    {LPSDK_PORT_FILE, sizeof(PortInfoFile), makeFile, nullptr},
+};
+
 }  // namespace
+
+const TransportRow* findTransport(uint32_t type) {
+    for (const TransportRow& row : kTransports)
+        if (row.type == type) return &row;
+    return nullptr;
+}
 
 FactoryConnection::~FactoryConnection() {
     delete connection_;
@@ -32,33 +68,13 @@ Connection* FactoryConnection::adopt(Connection* connection) {
 Connection* FactoryConnection::createConnection(PortInfo* portInfo) {
     LOGV("FactoryConnection::createConnection-----in.");
     if (portInfo == nullptr) throw ExceptionSDK(INVALID_PARAMETER);
-    std::unique_ptr<Connection> created;
-    switch (portInfo->type) {
-        case LPSDK_PORT_USB:
-            checkSize(portInfo->usb.size, sizeof(PortInfoUSBClass));
-            throw ExceptionSDK(REQUEST_NOT_SUPPORTED);  // USB transport not built yet
-        case LPSDK_PORT_NET:
-            checkSize(portInfo->net.size, sizeof(PortInfoNet));
-            created.reset(new ConnectionNet(&portInfo->net));
-            break;
-        case LPSDK_PORT_WIFI:
-            checkSize(portInfo->net.size, sizeof(PortInfoNet));
-            created.reset(new ConnectionWIFI(&portInfo->net));
-            break;
-        case LPSDK_PORT_BLE:
-            checkSize(portInfo->blue.size, sizeof(PortInfoBlue));
-            created.reset(new ConnectionBlueBLE(&portInfo->blue));
-            break;
-        case LPSDK_PORT_BLUETOOTH:
-            checkSize(portInfo->blue.size, sizeof(PortInfoBlue));
-            throw ExceptionSDK(REQUEST_NOT_SUPPORTED);  // Bluetooth transport not built yet
-        case LPSDK_PORT_FILE:
-            created.reset(new ConnectionFile());
-            break;
-        case LPSDK_PORT_COM:  // serial transport not built yet
-        default:
-            throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-    }
+    const TransportRow* row = findTransport(portInfo->type);
+    if (row == nullptr) throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
+    // Every member record starts with its size (the file trace's is not checked).
+    if (row->type != LPSDK_PORT_FILE && portInfo->net.size != row->recordSize)
+        throw ExceptionSDK(VERSION_MISMATCH);
+    if (row->make == nullptr) throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
+    std::unique_ptr<Connection> created(row->make(portInfo));
     created->setPortType(portInfo->type);
     connection_ = created.release();
     return connection_;

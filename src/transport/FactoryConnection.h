@@ -1,4 +1,5 @@
-// Builds the transport for a port record and owns the transport it built last.
+// The transports: one table row per port type, and the factory that builds
+// the transport for a port record and owns the transport it built last.
 #pragma once
 
 #include "LabelPrinterSDK.h"
@@ -6,6 +7,19 @@
 namespace ORLN {
 
 class Connection;
+
+// One port type: the size its member record carries, how its transport is
+// built (null: no transport in this build, code 11), and what it completes in
+// the record once built and before it connects (may be null).
+struct TransportRow {
+    uint32_t type;
+    uint32_t recordSize;
+    Connection* (*make)(PortInfo* portInfo);
+    void (*prepare)(Connection& connection, PortInfo* portInfo);
+};
+
+// The row of `type`, or null for a type the library does not know.
+const TransportRow* findTransport(uint32_t type);
 
 class FactoryConnection {
   public:

@@ -1,14 +1,13 @@
 #include "transport/PortInfoParsers.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "api/ORLNLabelPrinter.h"
 #include "log/Log.h"
-#include "transport/Connection.h"
-#include "transport/FactoryConnection.h"
 #include "util/ExceptionSDK.h"
 #include "util/TextUtil.h"
 
@@ -30,13 +29,24 @@ void copyField(const std::string& text, char (&field)[N], const char* parser, co
     std::memcpy(field, text.c_str(), text.size() + 1);
 }
 
-void createTransport(PortInfo* portInfo, ORLNLabelPrinter* handle) {
-    handle->setConnection(handle->getFactoryConnection()->createConnection(portInfo));
+// A number field of a port-info text, read as std::stoi reads it (leading
+// blanks and trailing text are tolerated); a field without a number, or one
+// outside int, is code 2 with an error line.
+int numberField(const std::string& text, const char* parser, const char* name) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(begin, &end, 10);
+    if (end == begin || errno == ERANGE || value > INT32_MAX || value < INT32_MIN) {
+        LOGE(parser, name, "is not a number throw INVALID_PARAMETER", text);
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+    return static_cast<int>(value);
 }
 
 }  // namespace
 
-void connectComPrinter(const char* text, PortInfo* portInfo, ORLNLabelPrinter* handle) {
+void parseComInfo(const char* text, PortInfo* portInfo) {
     PortInfoCOM& com = portInfo->com;
     com.size = sizeof(PortInfoCOM);
     com.baudrate = 115200;
@@ -51,7 +61,7 @@ void connectComPrinter(const char* text, PortInfo* portInfo, ORLNLabelPrinter* h
     std::vector<std::string> pieces = split_string(text, "|", -1);
     copyField(pieces[0], com.portName, "connectComPrinter", "portName");
     if (pieces.size() >= 2 && !pieces[1].empty()) {
-        int baudrate = std::stoi(pieces[1]);
+        int baudrate = numberField(pieces[1], "connectComPrinter", "baudrate");
         if (baudrate < 1) {
             LOGE("connectComPrinter baudrate is wrong throw INVALID_PARAMETER ", baudrate);
             throw ExceptionSDK(INVALID_PARAMETER);
@@ -59,30 +69,27 @@ void connectComPrinter(const char* text, PortInfo* portInfo, ORLNLabelPrinter* h
         com.baudrate = baudrate;
     }
     if (pieces.size() >= 3 && !pieces[2].empty()) {
-        int flowControl = std::stoi(pieces[2]);
+        int flowControl = numberField(pieces[2], "connectComPrinter", "flow_control");
         if (flowControl < 0 || flowControl > 3) {
             LOGE("connectComPrinter flow_control is wrong throw INVALID_PARAMETER ", flowControl);
             throw ExceptionSDK(INVALID_PARAMETER);
         }
         com.flowControl = flowControl;
     }
-    createTransport(portInfo, handle);
 }
 
-void connectUsbPrinter(const char* text, PortInfo* portInfo, ORLNLabelPrinter* handle) {
+void parseUsbInfo(const char* text, PortInfo* portInfo) {
     PortInfoUSBClass& usb = portInfo->usb;
     usb.size = sizeof(PortInfoUSBClass);
-    createTransport(portInfo, handle);
-    if (text != nullptr && text[0] != '\0') {
-        copyField(text, usb.printerName, "connectUsbPrinter", "printerName");
-        usb.usbNo = std::atoi(text);
-        return;
-    }
-    // No name: take the first printer the USB layer reports.
-    char found[260] = {0};
-    unsigned int needed = 0;
-    handle->getConnection()->discoverDevice(found, sizeof found - 1, &needed);
-    std::string first = split_string(found, "@", -1)[0];
+    // No name: the transport takes the first printer attached (completeUsbInfo).
+    if (text == nullptr || text[0] == '\0') return;
+    copyField(text, usb.printerName, "connectUsbPrinter", "printerName");
+    usb.usbNo = std::atoi(text);
+}
+
+void completeUsbInfo(const char* found, PortInfo* portInfo) {
+    PortInfoUSBClass& usb = portInfo->usb;
+    std::string first = split_string(found ? found : "", "@", -1)[0];
     char* end = nullptr;
     long number = std::strtol(first.c_str(), &end, 10);
     if (end != first.c_str()) {
@@ -93,24 +100,22 @@ void connectUsbPrinter(const char* text, PortInfo* portInfo, ORLNLabelPrinter* h
     }
 }
 
-void connectNetPrinter(const char* text, PortInfo* portInfo, ORLNLabelPrinter* handle) {
+void parseNetInfo(const char* text, PortInfo* portInfo) {
     PortInfoNet& net = portInfo->net;
     net.size = sizeof(PortInfoNet);
-    createTransport(portInfo, handle);
     net.port = kNetPort;
     if (text == nullptr) throw ExceptionSDK(INVALID_PARAMETER);
     copyField(text, net.ip, "connectNetPrinter", "ip");
 }
 
-void connectBthPrinter(const char* text, PortInfo* portInfo, ORLNLabelPrinter* handle) {
+void parseBthInfo(const char* text, PortInfo* portInfo) {
     PortInfoBlue& blue = portInfo->blue;
     blue.size = sizeof(PortInfoBlue);
-    createTransport(portInfo, handle);
     if (text == nullptr) throw ExceptionSDK(INVALID_PARAMETER);
     copyField(text, blue.mac, "connectBthPrinter", "mac");
 }
 
-void connectFileTrace(const char* text, PortInfo* portInfo, ORLNLabelPrinter* handle) {
+void parseFileInfo(const char* text, PortInfo* portInfo) {
     PortInfoFile& file = portInfo->file;
     file.size = sizeof(PortInfoFile);
     if (text == nullptr) {
@@ -121,7 +126,26 @@ void connectFileTrace(const char* text, PortInfo* portInfo, ORLNLabelPrinter* ha
         if (pieces.size() >= 2 && !pieces[1].empty())
             copyField(pieces[1], file.inputPath, "connectFileTrace", "inputPath");
     }
-    createTransport(portInfo, handle);
+}
+
+void parsePortInfo(const char* text, PortInfo* portInfo) {
+    switch (portInfo->type) {
+        case LPSDK_PORT_COM:
+            return parseComInfo(text, portInfo);
+        case LPSDK_PORT_USB:
+            return parseUsbInfo(text, portInfo);
+        case LPSDK_PORT_NET:
+        case LPSDK_PORT_WIFI:
+            return parseNetInfo(text, portInfo);
+        case LPSDK_PORT_BLE:
+        case LPSDK_PORT_BLUETOOTH:
+            return parseBthInfo(text, portInfo);
+        case LPSDK_PORT_FILE:
+            return parseFileInfo(text, portInfo);
+        default:
+            LOGE("ConnectPrinter REQUEST_NOT_SUPPORTED");
+            throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
+    }
 }
 
 }  // namespace ORLN

@@ -26,6 +26,16 @@ AddressKind address_kind(const char* text) {
     return AddressKind::Unknown;
 }
 
+int open_socket(int family, int type) {
+    int fd = ::socket(family, type, 0);
+    if (fd < 0 || fd > STDERR_FILENO) return fd;
+    int moved = ::fcntl(fd, F_DUPFD, STDERR_FILENO + 1);
+    int error = errno;
+    ::close(fd);
+    errno = error;
+    return moved;
+}
+
 AddressResult build_address(const char* text, uint16_t port, sockaddr_storage* address,
                             socklen_t* length) {
     std::memset(address, 0, sizeof *address);
@@ -35,7 +45,10 @@ AddressResult build_address(const char* text, uint16_t port, sockaddr_storage* a
             v4->sin_family = AF_INET;
             v4->sin_port = htons(port);
             *length = sizeof *v4;
-            return inet_aton(text, &v4->sin_addr) ? AddressResult::Ok : AddressResult::Unparsable;
+            // The plain dotted quad only: inet_aton would also take "1.2.3"
+            // (as 1.2.0.3), octal and hexadecimal parts, and reach another host.
+            return inet_pton(AF_INET, text, &v4->sin_addr) == 1 ? AddressResult::Ok
+                                                                : AddressResult::Unparsable;
         }
         case AddressKind::IPv6: {
             auto* v6 = reinterpret_cast<sockaddr_in6*>(address);
@@ -90,13 +103,14 @@ int wait_for(int fd, short events, int timeout_ms) {
     }
 }
 
-ssize_t send_no_signal(int fd, const void* data, size_t length) {
+ssize_t send_no_signal(int fd, const void* data, size_t length, bool no_wait) {
+    int flags = no_wait ? MSG_DONTWAIT : 0;
 #if defined(MSG_NOSIGNAL)
-    return send(fd, data, length, MSG_NOSIGNAL);
+    return send(fd, data, length, flags | MSG_NOSIGNAL);
 #else
     int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
-    return send(fd, data, length, 0);
+    return send(fd, data, length, flags);
 #endif
 }
 
@@ -186,7 +200,7 @@ int CreateSocketByIPType(int type, int broadcast, const char* ip) {
     AddressKind kind = address_kind(ip);
     if (kind == AddressKind::Unknown) return -2;
     int family = kind == AddressKind::IPv4 ? AF_INET : AF_INET6;
-    int fd = socket(family, type == 1 ? SOCK_STREAM : SOCK_DGRAM, 0);
+    int fd = open_socket(family, type == 1 ? SOCK_STREAM : SOCK_DGRAM);
     if (fd < 0) return -1;
     if (type == 2 && broadcast == 1) {
         int on = 1;

@@ -22,6 +22,12 @@ enum class AddressKind { IPv4, IPv6, Unknown };
 // IPv4 when the text holds '.', else IPv6 when it holds ':', else Unknown.
 AddressKind address_kind(const char* text);
 
+// socket(family, type, 0), moved above the standard streams: in a process
+// started with stdin, stdout or stderr closed a socket would otherwise take
+// descriptor 0, 1 or 2, where 0 reads as "no socket" and the others receive
+// whatever the application prints. -1 with errno set on failure.
+int open_socket(int family, int type);
+
 enum class AddressResult { Ok, NoFamily, Unparsable };
 
 // Builds the socket address of a numeric IPv4 or IPv6 text and `port` (flow
@@ -40,8 +46,9 @@ int set_socket_timeout(int fd, int option, unsigned int ms);
 // the time that is left. Returns poll's result (0 on time-out, -1 on error).
 int wait_for(int fd, short events, int timeout_ms);
 
-// send() that never raises SIGPIPE when the peer has closed the connection.
-ssize_t send_no_signal(int fd, const void* data, size_t length);
+// send() that never raises SIGPIPE when the peer has closed the connection;
+// with `no_wait` it never blocks (EAGAIN when the socket's buffer is full).
+ssize_t send_no_signal(int fd, const void* data, size_t length, bool no_wait = false);
 
 // Discovery probes ("BG" from EnumPrinterIP, "B[]G" from discoverDevice) are
 // ignored when they arrive as replies.

@@ -35,7 +35,8 @@ class ExceptionSDK {
     explicit ExceptionSDK(tagExceptionCommunicationValue code) : code_(code) {}
     ~ExceptionSDK() {}
 
-    // Fixed message of the code; "Other errors" outside 1..17.
+    // Fixed message of the code (one table for 1..18); "Other errors" for 18
+    // and for any code outside the table.
     const char* what() const;
     int GetErrorCode() const { return code_; }
 

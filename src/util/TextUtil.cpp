@@ -341,4 +341,13 @@ std::string base64_decode(const std::string& text) {
     return out;
 }
 
+bool utf8_decodes(const char* text) noexcept {
+    try {
+        utf8string2wstring(text);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace ORLN

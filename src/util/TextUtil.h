@@ -40,6 +40,8 @@ std::string str_toupper(std::string text);
 // a wide character that has no UTF-8 form throws
 // std::range_error("wstring_convert: to_bytes error").
 std::wstring utf8string2wstring(const std::string& text);
+// Whether utf8string2wstring converts `text` without an error.
+bool utf8_decodes(const char* text) noexcept;
 std::string wstring2utf8string(const std::wstring& text);
 // Wide text in the multibyte encoding of the named locale (std::locale(localeName),
 // so "" is the environment's locale). A character the encoding cannot hold throws

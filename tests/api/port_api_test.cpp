@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "LabelPrinterSDK.h"
 #include "api/EntryPoint.h"
@@ -90,10 +92,10 @@ TEST(ConnectPrinterTest, TransportAndParserFailuresReturnTheirCodes) {
     };
     const std::string tooLong = "/" + std::string(70, 'x');
     const Case cases[] = {
-        {LPSDK_PORT_FILE, "/nonexistent-dir/trace.prn", 3},  // output cannot be created
+        {LPSDK_PORT_FILE, "/nonexistent-dir/trace.prn", 5},  // output cannot be created
         {LPSDK_PORT_FILE, tooLong.c_str(), 2},
         {LPSDK_PORT_COM, nullptr, 2},
-        {LPSDK_PORT_COM, "ttyS1|fast", LPSDK_ERR_UNEXPECTED},  // standard conversion error
+        {LPSDK_PORT_COM, "ttyS1|fast", 2},  // a field without a number
     };
     for (const Case& c : cases) {
         void* h = nullptr;
@@ -103,11 +105,12 @@ TEST(ConnectPrinterTest, TransportAndParserFailuresReturnTheirCodes) {
     }
 }
 
-TEST(ConnectPrinterTest, ConversionErrorIsLoggedAsUnexpected) {
+TEST(ConnectPrinterTest, AFieldWithoutANumberIsLoggedAsAnInvalidParameter) {
     LogCapture log;
     void* h = nullptr;
-    EXPECT_EQ(ConnectPrinter(LPSDK_PORT_COM, "ttyS1|fast", LANGUAGE_VEXZ, &h), 153);
-    EXPECT_TRUE(log.has(ORLN::log::SEV_ERROR, "ConnectPrinter unexpect exception  "));
+    EXPECT_EQ(ConnectPrinter(LPSDK_PORT_COM, "ttyS1|fast", LANGUAGE_VEXZ, &h), 2);
+    EXPECT_FALSE(log.contains(ORLN::log::SEV_ERROR, "ConnectPrinter unexpect exception"));
+    EXPECT_TRUE(log.contains(ORLN::log::SEV_ERROR, "baudrate is not a number")) << log.dump();
 }
 
 TEST(ConnectPrinterTest, NullHandleOutputIsRefused) {
@@ -253,12 +256,50 @@ TEST(ResultCodes, CheckHelpersThrowAfterLogging) {
     EXPECT_EQ(log.records().size(), 1u);  // an empty message logs nothing
 }
 
+// Every kind of exception becomes a code; the standard-exception variant
+// gives 19 for standard exceptions and 153 for anything else.
 TEST(Boundary, NothingEscapesAnEntryPoint) {
-    EXPECT_EQ(ORLN::api::boundary("t", []() -> int { throw std::bad_alloc(); }), 153);
-    EXPECT_EQ(ORLN::api::boundary("t", []() -> int { throw 42; }), 153);
-    EXPECT_EQ(
-        ORLN::api::boundary("t", []() -> int { throw ORLN::ExceptionSDK(ORLN::INVALID_PATH); }), 6);
-    EXPECT_EQ(ORLN::api::guarded("t", [] { throw std::runtime_error("x"); }), 153);
+    using ORLN::api::Entry;
+    const Entry plain("t", "t", 1);
+    const Entry standard("t", "t", 1, ORLN::log::SEV_INFO, Entry::Others::StdException);
+    const struct {
+        const char* what;
+        std::function<int()> thrower;
+        int plainCode, standardCode;
+    } cases[] = {
+        {"bad_alloc", []() -> int { throw std::bad_alloc(); }, 153, 19},
+        {"runtime_error", []() -> int { throw std::runtime_error("x"); }, 153, 19},
+        {"not an exception", []() -> int { throw 42; }, 153, 153},
+        {"ExceptionSDK", []() -> int { throw ORLN::ExceptionSDK(ORLN::INVALID_PATH); }, 6, 6},
+        {"returns", []() -> int { return 7; }, 7, 7},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(plain.run(c.thrower), c.plainCode) << c.what;
+        EXPECT_EQ(standard.run(c.thrower), c.standardCode) << c.what;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The allocator gives a new connection the memory of the one just freed; the
+// handle of the freed one must stay dead all the same.
+TEST(StaleHandles, ADisconnectedHandleNeverComesBack) {
+    std::vector<void*> stale;
+    for (int i = 0; i < 200; ++i) {
+        void* h = nullptr;
+        ASSERT_EQ(ConnectPrinter(LPSDK_PORT_FILE, "/dev/null", LANGUAGE_VEXZ, &h), 0);
+        for (void* old : stale) {
+            ASSERT_NE(old, h);
+            ASSERT_EQ(PrintLabel(old, 1, 1), LPSDK_ERR_DEVICE_NOT_INITIALIZED);
+            ASSERT_EQ(SetLabelSize(old, 400, 240), LPSDK_ERR_DEVICE_NOT_INITIALIZED);
+        }
+        EXPECT_EQ(PrintLabel(h, 1, 1), 0);
+        EXPECT_EQ(DisconnectPrinter(h), 0);
+        stale.push_back(h);
+    }
+    for (void* old : stale) EXPECT_EQ(DisconnectPrinter(old), LPSDK_ERR_DEVICE_NOT_INITIALIZED);
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 
 #include "LabelPrinterSDK.h"
 #include "support/LogCapture.h"
+#include "support/ScriptedVexz.h"
 #include "support/TestDevice.h"
 
 using lpsdk_test::LogCapture;
+using lpsdk_test::ScriptedVexz;
 using lpsdk_test::TestDevice;
 
 namespace {
@@ -21,23 +23,6 @@ const std::string STX = "\x02", ETX = "\x03";
 std::string hostStatus(const std::string& line1, const std::string& line2) {
     return STX + line1 + ETX + "\r\n" + STX + line2 + ETX + "\r\n" + STX + "1234,0" + ETX + "\r\n";
 }
-
-// Answers each request whose text is a key with its value; anything else gets nothing.
-class ScriptedVexz : public ::testing::Test {
-  protected:
-    TestDevice device{LANGUAGE_VEXZ, LPSDK_PORT_NET};
-    std::map<std::string, std::string> replies;
-    std::string failOn;  // a request that fails with a communication error
-
-    void SetUp() override {
-        device.connection().respondWith([this](const std::string& request) -> std::string {
-            if (!failOn.empty() && request == failOn)
-                throw ORLN::ExceptionSDK(ORLN::COMMUNICATION_ERROR);
-            auto it = replies.find(request);
-            return it == replies.end() ? std::string() : it->second;
-        });
-    }
-};
 
 TEST_F(ScriptedVexz, GetPrinterStatusAppliesTheFlagTableAndTheReadyRule) {
     struct Case {
@@ -51,7 +36,6 @@ TEST_F(ScriptedVexz, GetPrinterStatusAppliesTheFlagTableAndTheReadyRule) {
          0},
         {hostStatus("030,0,0,0000,000,0,0,0,000,0,0,0", "000,0,0,0,0,2,4,0,00000000,1,000"), 0, 0,
          1},
-        {"no STX here 1,1,1", 0, 0, 1},  // nothing parses: every flag 0, so ready
     };
     for (const Case& c : cases) {
         replies["~HS\r\n"] = c.reply;

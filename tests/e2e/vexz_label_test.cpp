@@ -87,7 +87,7 @@ TEST_F(VexzLabel, EveryElementTypeReachesTheFileExactly) {
         "^FO10,20^BY2,2.5^BCR,50,Y,N^FH_^FDABC^FS"
         "^FO10,100^BY3,2.000000^B3N,,60,N,N^FH_^FD12345^FS"
         "^FO300,20^BQN,2,4^FH_^FDQA,a_5Fb_5Ec^FS"
-        "^FO300,150^BXN,4,200,10,10,,\\,1^FH_^FDa_b_5Ec^FS"
+        "^FO300,150^BXN,4,200,10,10,,\\,1^FH_^FDa_5Fb_5Ec^FS"
         "^FO20,300^BY3^B7N,10,5,4,20,N^FH_^FDPDF_5FDATA^FS"
         "^FO200,300^BD4,1,1^FH_^FDMAXI^FS"
         "^FO5,5^GB390,230,3^FS"

@@ -1,5 +1,6 @@
 // Any bytes as a VEXZ host status reply and as a directory listing: the
-// parsers must stay inside their records and keep every name terminated.
+// parsers must stay inside their records and keep every name terminated, and a
+// reply that is not a status must not change the status record.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PrinterStatus status;
     std::memset(&status, 0, sizeof status);
     status.size = sizeof status;
-    ORLN::vexzParseHostStatus(std::string(copy.data(), copy.size()), &status);
+    PrinterStatus before = status;
+    // A reply refused as no status leaves the record as it was.
+    if (!ORLN::vexzParseHostStatus(std::string(copy.data(), copy.size()), &status) &&
+        std::memcmp(&before, &status, sizeof status) != 0)
+        std::abort();
 
     ORLN::FILES_DATA files;
     std::memset(&files, 0, sizeof files);

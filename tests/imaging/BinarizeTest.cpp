@@ -18,6 +18,12 @@ Bytes packed(int w, int h) {
     return Bytes(static_cast<size_t>(ref::rowBytes(w)) * h, 0);
 }
 
+// imageBinary's form: the packed rows plus the trailing 0.
+Bytes withZero(Bytes b) {
+    b.push_back(0);
+    return b;
+}
+
 TEST(Otsu, UniformAndTwoLevelRasters) {
     struct Case {
         const char* name;
@@ -98,33 +104,41 @@ TEST(Threshold, ExtremeThresholds) {
     }
 }
 
-TEST(Bayer, BlackAndWhiteRasters) {
+// Pure black stays black under every cell of the matrix (the cell with 0
+// included), pure white stays white under every cell (63 included), through
+// the raster function and through the image path of method 5.
+TEST(Bayer, BlackStaysBlackAndWhiteStaysWhite) {
     const int w = 17, h = 10;
-    Bytes black(static_cast<size_t>(w) * h, 0);
-    Bytes out = packed(w, h);
-    ORLN::bayerDither(out.data(), black.data(), w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const bool set = out[y * 3 + x / 8] & (0x80 >> (x % 8));
-            EXPECT_EQ(set, !(x % 8 == 0 && y % 8 == 0)) << x << "," << y;
-        }
-    Bytes white(static_cast<size_t>(w) * h, 255);
-    ORLN::bayerDither(out.data(), white.data(), w, h);
-    EXPECT_EQ(out, packed(w, h));
+    const int rb = 3;
+    Bytes allBlack(static_cast<size_t>(rb) * h, 0xFF);
+    for (int y = 0; y < h; ++y) allBlack[y * rb + rb - 1] = 0x80;  // the 17th column
+    struct Case {
+        uint8_t gray;
+        Bytes expected;
+    };
+    const Case cases[] = {{0, allBlack}, {1, allBlack}, {255, packed(w, h)}, {254, packed(w, h)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.gray));
+        const Bytes g(static_cast<size_t>(w) * h, c.gray);
+        Bytes out = packed(w, h);
+        ORLN::bayerDither(out.data(), g.data(), w, h);
+        EXPECT_EQ(out, c.expected);
+        EXPECT_EQ(ORLN::imageBinary(g.data(), w, h, 5, 128), withZero(c.expected));
+    }
 }
 
 TEST(Bayer, MatrixIndexFollowsTheColumnFirst) {
-    // Gray 16 (>> 2 = 4) is black where M[x][y] > 4. Row 0: M[x][0] for
+    // Gray 16 ((16 + 2) >> 2 = 4) is black where M[x][y] >= 4. Row 0: M[x][0] for
     // x = 0..7 is 0, 48, 12, 60, 3, 51, 15, 63; row 1: 32, 16, 44, 28, 35, 19, 47, 31.
     const Bytes g(16, 16);
     Bytes out = packed(8, 2);
     ORLN::bayerDither(out.data(), g.data(), 8, 2);
     EXPECT_EQ(out, (Bytes{0x77, 0xFF}));
-    // Gray 140 (>> 2 = 35): row 0 black at 48, 60, 51, 63; row 1 at 44, 47
-    // (not at 35 itself).
+    // Gray 140 ((140 + 2) >> 2 = 35): row 0 black at 48, 60, 51, 63; row 1
+    // at 44, 35, 47 (35 itself included).
     const Bytes g2(16, 140);
     ORLN::bayerDither(out.data(), g2.data(), 8, 2);
-    EXPECT_EQ(out, (Bytes{0x55, 0x22}));
+    EXPECT_EQ(out, (Bytes{0x55, 0x2A}));
 }
 
 TEST(FastEDDither, WorkedExampleRowOfThree) {
@@ -174,10 +188,6 @@ TEST(RasterFamily, MatchesReferenceOnRandomRasters) {
             EXPECT_EQ(out, ref::floydSteinberg(g, w, h)) << where;
 
             // The facade entry point: same bytes plus the trailing 0.
-            auto withZero = [](Bytes b) {
-                b.push_back(0);
-                return b;
-            };
             EXPECT_EQ(ORLN::imageBinary(g.data(), w, h, 2, 128),
                       withZero(ref::threshold(g, w, h, ref::otsu(g))))
                 << where;

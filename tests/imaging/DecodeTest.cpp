@@ -522,10 +522,12 @@ TEST_F(ReadFileData, WholeFileAndFailures) {
         int code;
         const char* log;
     } cases[] = {
-        {"missing", dir_ + "/none.png", 5, "ImageAndFontVEXC: downloadImage-----open BMP failed. "},
+        {"missing", dir_ + "/none.png", 5,
+         "ImageAndFontVEXC: downloadImage-----open BMP failed. No such file or directory "},
         {"empty", write("empty.bin", ""), 7,
          "ImageAndFontVEXZ: downloadBMP-----GetFileSize failed. "},
-        {"directory", dir_, 7, "ImageAndFontVEXZ: downloadBMP-----ReadFile failed. "},
+        {"directory", dir_, 5,
+         "ImageAndFontVEXC: downloadImage-----open BMP failed. not a regular file "},
     };
     for (const auto& c : cases) {
         lpsdk_test::LogCapture cap;
@@ -539,6 +541,58 @@ TEST_F(ReadFileData, WholeFileAndFailures) {
         EXPECT_TRUE(cap.has(ORLN::log::SEV_ERROR, c.log)) << c.name << "\n" << cap.dump();
     }
     EXPECT_THROW(ORLN::readFileData(nullptr), ORLN::ExceptionSDK);
+}
+
+}  // namespace
+
+namespace {
+
+using ImageDecodeFile = TempDir;
+
+// Decoding a file gives what decoding its bytes gives, for the formats read in
+// pieces (PNG, JPEG, progressive JPEG, interlaced PNG) and for the others; a
+// truncated or corrupt file is code 8 on either path.
+TEST_F(ImageDecodeFile, SameResultAsTheBytesAndTheSameFailures) {
+    const auto pic = picture(37, 23, true);
+    const auto opaque = picture(37, 23, false);
+    struct Case {
+        const char* name;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"png rgba", testimg::png(pic, testimg::PngKind::Rgba)},
+        {"png interlaced", testimg::png(opaque, testimg::PngKind::Rgb, true)},
+        {"jpeg", testimg::jpeg(opaque, false, false)},
+        {"jpeg progressive gray", testimg::jpeg(opaque, true, true)},
+        {"bmp", testimg::bmp(opaque, testimg::BmpSpec{})},
+    };
+    for (const Case& c : cases) {
+        for (int method : {2, 3, 4, 5}) {
+            SCOPED_TRACE(std::string(c.name) + " method " + std::to_string(method));
+            const std::string path = write("image.bin", std::string(c.file.begin(), c.file.end()));
+            std::vector<uint8_t> fromBytes, fromFile;
+            int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+            ORLN::imageDecode(c.file.data(), c.file.size(), method, 128, fromBytes, w1, h1);
+            ORLN::imageDecodeFile(path.c_str(), method, 128, fromFile, w2, h2);
+            EXPECT_EQ(fromFile, fromBytes);
+            EXPECT_EQ(w2, w1);
+            EXPECT_EQ(h2, h1);
+        }
+        for (size_t cut : {c.file.size() / 2, c.file.size() - 3}) {
+            SCOPED_TRACE(std::string(c.name) + " cut at " + std::to_string(cut));
+            const std::string path =
+                write("cut.bin", std::string(c.file.begin(), c.file.begin() + cut));
+            std::vector<uint8_t> out;
+            int w = 0, h = 0;
+            int code = 0;
+            try {
+                ORLN::imageDecodeFile(path.c_str(), 3, 128, out, w, h);
+            } catch (const ORLN::ExceptionSDK& e) {
+                code = e.GetErrorCode();
+            }
+            EXPECT_EQ(code, 8);
+        }
+    }
 }
 
 }  // namespace

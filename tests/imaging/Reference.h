@@ -90,7 +90,7 @@ inline Bytes bayer(const Bytes& g, int w, int h) {
     Bytes out(static_cast<size_t>(rb) * h, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if ((g[y * w + x] >> 2) < kBayer[x % 8][y % 8]) setBit(out, rb, x, y);
+            if (((g[y * w + x] + 2) >> 2) <= kBayer[x % 8][y % 8]) setBit(out, rb, x, y);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +35,15 @@ class GeneratorTest : public ::testing::Test {
     }
 };
 
+int codeOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const ExceptionSDK& e) {
+        return e.GetErrorCode();
+    }
+    return 0;
+}
+
 struct Owned {
     explicit Owned(char* p) : p(p) {}
     ~Owned() { std::free(p); }
@@ -52,12 +62,11 @@ TEST_F(GeneratorTest, WriteAndReadDataReturnsTheReplyCutToItsLength) {
     EXPECT_EQ(connection.written(), "~HI");
 }
 
-TEST_F(GeneratorTest, AfterClearDrainsStaleInputAndRestoresTheReadTimeout) {
-    struct Case {
-        int readTimeout;
-        std::vector<unsigned> seen;  // read time-out at the drain and at the reply read
-    };
-    for (const Case& c : {Case{0, {300, 2000}}, Case{500, {300, 500}}}) {
+// The clear drops what was waiting before the request, so the reply is the
+// answer to it; no exchange changes the connection's read time-out (the reply
+// deadline is the exchange's own), so no other caller ever sees a temporary one.
+TEST_F(GeneratorTest, AfterClearDrainsStaleInputAndLeavesTheReadTimeoutAlone) {
+    for (int readTimeout : {0, 500}) {
         FakeConnection conn(LPSDK_PORT_NET);
         Printer p(&conn);
         StubCommandMethord* g = new StubCommandMethord(&p);
@@ -65,9 +74,9 @@ TEST_F(GeneratorTest, AfterClearDrainsStaleInputAndRestoresTheReadTimeout) {
         conn.setReadTimeout(2000);
         conn.input("stale");
         conn.answer("fresh");
-        EXPECT_EQ(g->writeAndReadDataAfterClear("~HS", 300, c.readTimeout), "fresh");
-        EXPECT_EQ(conn.readTimeoutsSeen(), c.seen) << "read timeout " << c.readTimeout;
-        EXPECT_EQ(conn.getReadTimeout(), 2000u) << "read timeout " << c.readTimeout;
+        EXPECT_EQ(g->writeAndReadDataAfterClear("~HS", 300, readTimeout), "fresh") << readTimeout;
+        for (unsigned seen : conn.readTimeoutsSeen()) EXPECT_EQ(seen, 2000u) << readTimeout;
+        EXPECT_EQ(conn.getReadTimeout(), 2000u) << "read timeout " << readTimeout;
     }
 }
 
@@ -84,10 +93,9 @@ TEST_F(GeneratorTest, AfterClearRestoresTheReadTimeoutWhenTheWriteFails) {
     EXPECT_EQ(generator->writeCommand("X"), 1);
 }
 
-TEST_F(GeneratorTest, ReadCommandTimeoutReadsWithTheGivenTimeoutAndRestoresIt) {
+TEST_F(GeneratorTest, ReadCommandTimeoutReadsWithoutWritingOrChangingTheTimeout) {
     connection.input("late bytes");
     EXPECT_EQ(generator->readCommandTimeout(150), "late bytes");
-    EXPECT_EQ(connection.readTimeoutsSeen(), std::vector<unsigned>{150});
     EXPECT_EQ(connection.getReadTimeout(), 2000u);
     EXPECT_EQ(connection.written(), "");
 }
@@ -109,6 +117,7 @@ TEST_F(GeneratorTest, ReadFromEepParsesTheLastSixBytesOfALongerReply) {
         Printer p(&conn);
         StubCommandMethord* g = new StubCommandMethord(&p);
         p.setCommandMethord(g);
+        conn.setReadTimeout(100);  // the silent case waits this long
         conn.answer(c.reply);
         EXPECT_EQ(g->ReadFromEEP("~WN00@eep,r,0x18,0,7~\r\n"), c.value) << c.reply;
         EXPECT_EQ(conn.written(), "~WN00@eep,r,0x18,0,7~\r\n");
@@ -156,32 +165,36 @@ TEST_F(GeneratorTest, ReadStringToStringCollectsPiecesUntilTheTerminator) {
               "first,second,third\x03");
 }
 
-TEST_F(GeneratorTest, ReadStringToStringStopsAtTheBufferLimitWithoutOverrun) {
-    // 12000 bytes and no terminator: the reply stops at the buffer's capacity
-    // and the rest stays unread on the line.
+TEST_F(GeneratorTest, AReplyTooLongForTheBufferIsCode3AndLeavesNothingBehind) {
+    // 12000 bytes and no terminator: never success with a part of the reply,
+    // never a write past the buffer, and the rest does not reach the next call.
     connection.answer(std::string(12000, 'A'));
-    generator->setReplyLoopLimit(200);
+    connection.answer("next\x03");
+    generator->setReplyLoopLimit(1000);
     unsigned received = 0;
     char terminator[] = "\x03";
     char command[] = "^HW";
-    Owned reply(generator->ReadStringToString(command, &received, terminator));
-    EXPECT_EQ(received, static_cast<unsigned>(CommandMethord::kReplyBufferSize));
-    EXPECT_EQ(std::strlen(reply.p), received);
-    std::vector<unsigned char> rest(4000);
-    int left = 0;
-    connection.read(rest.data(), 4000, &left);
-    EXPECT_EQ(left, 12000 - CommandMethord::kReplyBufferSize);
+    EXPECT_EQ(
+        codeOf([&] { std::free(generator->ReadStringToString(command, &received, terminator)); }),
+        3);
+    Owned next(generator->ReadStringToString(command, &received, terminator));
+    EXPECT_EQ(std::string(next.p, received), "next\x03");
 }
 
-TEST_F(GeneratorTest, ReadStringToStringGivesUpAfterTheLoopLimitWithoutBytes) {
+TEST_F(GeneratorTest, AReplyThatNeverEndsIsCode3AtTheDeadline) {
     generator->setReplyLoopLimit(100);
-    unsigned received = 99;
     char terminator[] = "\x03";
     char command[] = "^HW";
+    unsigned received = 0;
     auto start = std::chrono::steady_clock::now();
-    Owned reply(generator->ReadStringToString(command, &received, terminator));
-    EXPECT_EQ(received, 0u);
+    EXPECT_EQ(
+        codeOf([&] { std::free(generator->ReadStringToString(command, &received, terminator)); }),
+        3);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    // The line count form likewise.
+    connection.answer("3\r\nonly one\r\n");
+    EXPECT_EQ(codeOf([&] { std::free(generator->ReadStringDataByExplain(command, &received)); }),
+              3);
 }
 
 TEST_F(GeneratorTest, ReadStringDataByExplainReadsTheAnnouncedLineCount) {
@@ -201,13 +214,12 @@ TEST_F(GeneratorTest, ReadStringDataByExplainReadsTheAnnouncedLineCount) {
 }
 
 TEST_F(GeneratorTest, ReadStringDataByExplainIsBoundedByItsBuffer) {
-    generator->setReplyLoopLimit(100);
+    generator->setReplyLoopLimit(1000);
     connection.answer("9999\r\n" + std::string(20000, 'x'));
     unsigned received = 0;
     char command[] = "~HQ";
-    Owned reply(generator->ReadStringDataByExplain(command, &received));
-    EXPECT_EQ(received, static_cast<unsigned>(CommandMethord::kReplyBufferSize));
-    EXPECT_EQ(std::strlen(reply.p), received);
+    EXPECT_EQ(codeOf([&] { std::free(generator->ReadStringDataByExplain(command, &received)); }),
+              3);
 }
 
 TEST_F(GeneratorTest, EveryExchangeFailsWith13OnceTheConnectionIsMarkedDisconnected) {
@@ -229,17 +241,20 @@ TEST_F(GeneratorTest, StatusQuestionsAnswerFalseWithoutTouchingThePort) {
     EXPECT_TRUE(connection.readTimeoutsSeen().empty());
 }
 
-// Two threads exchanging on one Printer never interleave command bytes, never
-// take each other's replies and never see each other's temporary read time-outs.
+// Threads exchanging on one Printer never interleave command bytes, never
+// take each other's replies and never change the read time-out.
 TEST_F(GeneratorTest, TheCommandLockKeepsConcurrentExchangesApart) {
     connection.respondWith([](const std::string& request) { return "reply-to-" + request; });
     std::atomic<int> wrong{0};
     auto worker = [&](int id) {
-        for (int i = 0; i < 200; ++i) {
+        // Quiet replies wait out the quiet gap: fewer of them.
+        const int rounds = id % 2 ? 10 : 200;
+        for (int i = 0; i < rounds; ++i) {
             std::string request = "T" + std::to_string(id) + "-" + std::to_string(i) + ";";
-            std::string reply =
-                id % 2 ? generator->writeAndReadData(request)
-                       : generator->writeAndReadDataAfterClear(request, 10 + id, 1000 + id);
+            std::string reply = id % 2
+                                    ? generator->writeAndReadData(request)
+                                    : generator->writeAndReadDataAfterClear(
+                                          request, 10 + id, 1000 + id, ReplyEnd::terminator(";"));
             if (reply != "reply-to-" + request) ++wrong;
         }
     };
@@ -248,15 +263,7 @@ TEST_F(GeneratorTest, TheCommandLockKeepsConcurrentExchangesApart) {
     for (auto& t : threads) t.join();
     EXPECT_EQ(wrong.load(), 0);
     for (const std::string& w : connection.writes()) EXPECT_EQ(w.back(), ';') << w;
-    // Each after-clear exchange read with its own time-outs, in pairs.
-    std::vector<unsigned> seen = connection.readTimeoutsSeen();
-    for (size_t i = 0; i < seen.size(); ++i) {
-        unsigned t = seen[i];
-        if (t >= 10 && t < 20) {
-            ASSERT_LT(i + 1, seen.size());
-            EXPECT_EQ(seen[i + 1], t + 990) << "at read " << i;
-        }
-    }
+    for (unsigned seen : connection.readTimeoutsSeen()) ASSERT_EQ(seen, 2000u);
     EXPECT_EQ(connection.getReadTimeout(), 2000u);
 }
 

@@ -178,11 +178,11 @@ TEST_F(VexzPrinter, EscapesFieldDataOfTheTwoDimensionalSymbols) {
              e.printBarcodePDF417(1, 2, ROTATED_0, bytes("x^y~z_"), 6, 1, 3, 8, 0, 0);
          },
          "^FO1,2^BY3^B7N,8,1,,,N^FH_^FDx_5Ey_7Ez_5F^FS"},
-        {"data matrix: only the caret",
+        {"data matrix",
          [](LabelEdit& e) {
              e.printBarcodeDataMatrix(1, 2, ROTATED_0, bytes("a_b^c"), 2, 0, 0, 4);
          },
-         "^FO1,2^BXN,4,200,0,0,,\\,1^FH_^FDa_b_5Ec^FS"},
+         "^FO1,2^BXN,4,200,0,0,,\\,1^FH_^FDa_5Fb_5Ec^FS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -446,7 +446,6 @@ TEST_F(VexzPrinter, ReportsStatusWithTheReadyRule) {
         {"busy only",
          hostStatus("030,0,0,0812,002,0,0,0,000,0,0,0", "000,0,0,0,0,2,4,0,00000000,1,000"), 1, 0,
          1},
-        {"reply without STX", "junk", 1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -458,10 +457,12 @@ TEST_F(VexzPrinter, ReportsStatusWithTheReadyRule) {
         EXPECT_EQ(status.is_paper_out, c.paperOut);
         EXPECT_EQ(status.is_printer_busy, c.busy);
     }
-    // Nothing at all: code 3.
+    // Nothing at all: code 3; a reply that is no status: code 17.
     PrinterStatus status{};
     status.size = 56;
     EXPECT_EQ(codeOf([&] { query().getPrinterStatus(&status); }), COMMUNICATION_ERROR);
+    connection.answer("junk");
+    EXPECT_EQ(codeOf([&] { query().getPrinterStatus(&status); }), INVALID_DATA);
 }
 
 TEST_F(VexzPrinter, CutsInformationTextsAtTheirLineEnd) {

@@ -601,9 +601,6 @@ TEST_F(VexzGenerator, ReadsTheHostStatusFlags) {
         {"head open and ribbon out",
          hostStatus("030,0,0,0812,000,0,0,0,000,0,0,0", "000,0,1,1,0,2,4,0,00000000,1,000"),
          {56, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0}},
-        {"reply without STX",
-         "030,1,1,0812,003,1,0,0,000,0,1,1\x03\r\n",
-         {56, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -783,15 +780,14 @@ TEST_F(VexzGenerator, ReportsRemainingMemoryFromTheListingNumbers) {
     EXPECT_EQ(second, 51200u);
 }
 
-TEST_F(VexzGenerator, AnEmptyListingGivesNoNames) {
+// A printer that does not answer a listing is a failure, not an empty list.
+TEST_F(VexzGenerator, ASilentListingIsCode3) {
     std::vector<tagFileNameANSII> names(kFilesDataMaxNames);
     unsigned count = 5, total = 5, first = 5, second = 5;
-    gen.getImageFileName(names.data(), &count, &total);
-    gen.getRemainingMemory(&first, &second);
-    EXPECT_EQ(count, 0u);
-    EXPECT_EQ(total, 0u);
-    EXPECT_EQ(first, 0u);
-    EXPECT_EQ(second, 0u);
+    EXPECT_EQ(codeOf([&] { gen.getImageFileName(names.data(), &count, &total); }), 3);
+    EXPECT_EQ(codeOf([&] { gen.getRemainingMemory(&first, &second); }), 3);
+    EXPECT_EQ(count, 5u);
+    EXPECT_EQ(first, 5u);
 }
 
 TEST_F(VexzGenerator, CollectsFormatContentUpToItsEnd) {

@@ -111,13 +111,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "printBarcodeDMATRIX(115,6,0,ptr,3,10,12,4)"}}),
     [](const ::testing::TestParamInfo<PlacingCase>& info) { return info.param.name; });
 
-TEST_F(LabelEditTest, ColumnOffsetsWrapInUnsigned32BitArithmetic) {
+// Coordinates are checked before the column offset is added, so the last
+// column may reach past the limit (a triangle no longer takes coordinates that
+// would wrap: they are refused).
+TEST_F(LabelEditTest, ColumnOffsetsAreAddedAfterTheRangeCheck) {
     edit().setColumn(2, 999);
     edit().setLabelSize(9999, 10);
     calls().clear();
-    edit().printTriangle(0xFFFFFFF0u, 0, 0, 0, 0, 0, 1);
-    EXPECT_EQ(calls().back(),
-              "PrintTriangle(" + std::to_string(0xFFFFFFF0u + 10998u) + ",0,10998,0,10998,0,1)");
+    edit().printTriangle(32000, 0, 0, 0, 0, 0, 1);
+    EXPECT_EQ(calls().back(), "PrintTriangle(42998,0,10998,0,10998,0,1)");
 }
 
 struct ColumnCase {

@@ -1,7 +1,8 @@
 // A command generator that writes nothing and records every virtual call as
 // "name(arg,arg,...)" (numbers in decimal, texts as they are, other pointers as
 // "ptr" or "null"). Tests subclass it to script results or capture data.
-// Generated from the pure operations of CommandMethord.
+// It overrides every command slot of CommandMethord, also those with a default, so
+// that a test sees each call; a slot added to the base is added here by hand.
 #pragma once
 
 #include <string>

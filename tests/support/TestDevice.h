@@ -38,12 +38,12 @@ class TestDevice {
         finish();
     }
     ~TestDevice() {
-        if (ORLN::gSDK.findDeviceHandle(handle_)) DisconnectPrinter(handle_);
+        if (ORLN::gSDK.findDeviceHandle(token_)) DisconnectPrinter(token_);
     }
     TestDevice(const TestDevice&) = delete;
     TestDevice& operator=(const TestDevice&) = delete;
 
-    void* hDev() const { return handle_; }
+    void* hDev() const { return token_; }
     FakeConnection& connection() const { return *connection_; }
     ORLN::Printer& printer() const { return *printer_; }
     // Only for the stub form.
@@ -57,10 +57,11 @@ class TestDevice {
     }
     void finish() {
         handle_->setPrinter(printer_);
-        ORLN::gSDK.addDeviceHandle(handle_);
+        token_ = ORLN::gSDK.addDeviceHandle(handle_);
     }
 
     ORLN::ORLNLabelPrinter* handle_;
+    void* token_ = nullptr;  // the handle callers see
     FakeConnection* connection_;
     ORLN::Printer* printer_;
     StubCommandMethord* generator_ = nullptr;

@@ -129,9 +129,10 @@ TEST_F(FileConnectionTest, FailuresAndTheirCodes) {
     EXPECT_TRUE(log.has(ORLN::log::SEV_ERROR, "ConnectionFile: connect-----INVALID_PARAMETER. "));
 
     PortInfo badDir = fileRecord("/nonexistent-dir/x.prn");
-    EXPECT_EQ(codeOf([&] { connection.connect(&badDir); }), 3);
-    EXPECT_TRUE(log.has(ORLN::log::SEV_WARNING,
-                        "ConnectionFile::connect fopen error  /nonexistent-dir/x.prn "))
+    EXPECT_EQ(codeOf([&] { connection.connect(&badDir); }), 5);
+    EXPECT_TRUE(log.has(ORLN::log::SEV_ERROR,
+                        "ConnectionFile::connect fopen error  "
+                        "/nonexistent-dir/x.prn No such file or directory "))
         << log.dump();
     EXPECT_EQ(connection.getConnectedFlag(), 0u);
 

@@ -9,31 +9,14 @@
 
 #include "LabelPrinterSDK.h"
 #include "support/FakeNetPrinter.h"
+#include "support/VexzOverTcp.h"
 
 namespace {
 
 using lpsdk_test::FakeNetPrinter;
+using lpsdk_test::hostStatus;
 using lpsdk_test::Reply;
-
-// A fake printer on 127.0.0.n and a VEXZ handle connected to it over TCP.
-class VexzOverTcp {
-  public:
-    explicit VexzOverTcp(int n) : printer(FakeNetPrinter::loopback(n)) {
-        code = ConnectPrinter(LPSDK_PORT_NET, printer.ip().c_str(), LANGUAGE_VEXZ, &handle);
-    }
-    ~VexzOverTcp() {
-        if (handle) DisconnectPrinter(handle);
-    }
-
-    FakeNetPrinter printer;
-    void* handle = nullptr;
-    int code = -1;
-};
-
-// Host status reply: three framed lines, the fields of line 1 and line 2 given.
-std::string hostStatus(const std::string& line1, const std::string& line2) {
-    return "\x02" + line1 + "\x03\r\n\x02" + line2 + "\x03\r\n\x02" + "1234,0\x03\r\n";
-}
+using lpsdk_test::VexzOverTcp;
 
 PrinterStatus freshStatus() {
     PrinterStatus status;
@@ -119,6 +102,7 @@ TEST(NetCApi, PrinterStatusFromTheHostStatusReply) {
         const char* name;
         std::string reply;
         int paperOut, headOpened, ready;
+        int code = 0;
     };
     const std::string zeros1 = "0,0,0,0,0,0,0,0,0,0,0,0";
     const std::string zeros2 = "0,0,0,0,0,0,0,0,00000000,0,0";
@@ -126,7 +110,7 @@ TEST(NetCApi, PrinterStatusFromTheHostStatusReply) {
         {"all clear", hostStatus(zeros1, zeros2), 0, 0, 1},
         {"paper out", hostStatus("030,1,0,0,0,0,0,0,0,0,0,0", zeros2), 1, 0, 0},
         {"head open", hostStatus(zeros1, "0,0,1,0,0,0,0,0,00000000,0,0"), 0, 1, 0},
-        {"no STX: nothing parsed", "030,1,0,0\r\n", 0, 0, 1},
+        {"no STX: not a status", "030,1,0,0\r\n", 0, 0, 0, LPSDK_ERR_INVALID_DATA},
     };
     int n = 83;
     for (const Case& c : cases) {
@@ -134,7 +118,7 @@ TEST(NetCApi, PrinterStatusFromTheHostStatusReply) {
         ASSERT_EQ(p.code, 0) << c.name;
         p.printer.answer("~HS\r\n", Reply().send(c.reply));
         PrinterStatus status = freshStatus();
-        EXPECT_EQ(GetPrinterStatus(p.handle, &status), 0) << c.name;
+        EXPECT_EQ(GetPrinterStatus(p.handle, &status), c.code) << c.name;
         EXPECT_EQ(status.is_paper_out, c.paperOut) << c.name;
         EXPECT_EQ(status.is_head_opened, c.headOpened) << c.name;
         EXPECT_EQ(status.is_ready_to_print, c.ready) << c.name;
@@ -171,27 +155,7 @@ TEST(NetCApi, PrinterInformationTexts) {
 TEST(NetCApi, PrintParamsFromTheRegisters) {
     VexzOverTcp p(89);
     ASSERT_EQ(p.code, 0);
-    // Register request -> value the printer sends back (hexadecimal).
-    const struct {
-        const char* request;
-        const char* value;
-    } registers[] = {
-        {"~WN00@eep,r,0x0f,0,15~\r\n", "66"},    // 102 mm/s: 4 in/s
-        {"~WN00@eep,r,12,0,7~\r\n", "0A"},       // density 10
-        {"~WN00@eep,r,1C,0,2~\r\n", "1"},        // black mark (3)
-        {"~WN00@eep,r,0x18,0,7~\r\n", "8"},      // 8 dots/mm: 203 dpi
-        {"~WN00@eep,r,0x2B,0,2~\r\n", "1"},      // gap sensor (3)
-        {"~WN00@eep,r,0x1C,0,2~\r\n", "1"},      // non-zero: length from 0x1B
-        {"~WN00@eep,r,0x1B,0,15~\r\n", "1E0"},   // 480
-        {"~WN00@eep,r,0x01,0,7~\r\n", "85"},     // tear offset -5
-        {"~WN00@eep,r,0x1C,4,7~\r\n", "2"},      // peel-off (2)
-        {"~WN00@eep,r,0x0D,0,1~\r\n", "1"},      // thermal transfer (2)
-        {"~WN00@eep,r,0x01,8,15~\r\n", "8A"},    // vertical offset -10
-        {"~WN00@eep,r,0x0C,0,15~\r\n", "FFF6"},  // horizontal offset 10
-        {"~WN00@eep,r,0x48,0,1~\r\n", "1"},      // inverted (2)
-    };
-    for (const auto& r : registers)
-        p.printer.answer(r.request, Reply().send(std::string(r.value) + "\r\n"));
+    lpsdk_test::answerRegisters(p.printer);
     PrintParams params;
     std::memset(&params, 0, sizeof params);
     ASSERT_EQ(GetPrintParams(p.handle, &params), 0);

@@ -1,5 +1,6 @@
 // The TCP transport against a fake printer on 127.0.0.N:9100 (each test its own N).
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -424,6 +425,103 @@ TEST(NetConnection, DisconnectAndDestructorCloseTheSocket) {
     }  // destroyed while connected
     EXPECT_TRUE(printer.waitForDisconnect(2));
     EXPECT_EQ(printer.connectionsAccepted(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Only the plain dotted quad and the standard IPv6 forms are addresses; every
+// other text is refused with code 2 before any connection is tried. The short
+// and numeric forms here all mean 127.0.0.1 to a lenient parser, so even a
+// lenient build would only ever reach loopback.
+TEST(NetAddressForms, OnlyPlainDottedQuadsAndIpv6Texts) {
+    const char* refused[] = {
+        "127.1",      "127.0.1",    "0x7f.1",     "0x7f.0.0.1", "0177.0.0.1",
+        "127.0.0.01", "127.0.0.1.", "127.0.0.1 ", " 127.0.0.1", "127.0.0.256",
+        "127..0.1",   "::zz",       "1:2:3",      "abc",
+    };
+    for (const char* text : refused) {
+        SCOPED_TRACE(text);
+        LogCapture log;
+        void* h = nullptr;
+        EXPECT_EQ(ConnectPrinter(LPSDK_PORT_NET, text, LANGUAGE_VEXZ, &h),
+                  LPSDK_ERR_INVALID_PARAMETER);
+        EXPECT_FALSE(log.contains(ORLN::log::SEV_ERROR, "select failed or timeout")) << log.dump();
+    }
+    FakeNetPrinter printer(FakeNetPrinter::loopback(95));
+    for (const std::string& text : {printer.ip()}) {
+        void* h = nullptr;
+        EXPECT_EQ(ConnectPrinter(LPSDK_PORT_NET, text.c_str(), LANGUAGE_VEXZ, &h), 0) << text;
+        EXPECT_EQ(DisconnectPrinter(h), 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Standard input closed while the test runs (put back afterwards).
+struct StdinClosed {
+    int saved = ::dup(STDIN_FILENO);
+    StdinClosed() { ::close(STDIN_FILENO); }
+    ~StdinClosed() {
+        ::dup2(saved, STDIN_FILENO);
+        ::close(saved);
+    }
+    static bool free() { return ::fcntl(STDIN_FILENO, F_GETFD) == -1 && errno == EBADF; }
+};
+
+// Listens on ip:9100 and never accepts: connects complete in the kernel's
+// queue, so no descriptor appears in this process but the listener's own.
+struct QuietListener {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    explicit QuietListener(const std::string& ip) {
+        sockaddr_in address = lpsdk_test::ipv4Address(ip, 9100);
+        int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(fd, 16), 0);
+    }
+    ~QuietListener() { ::close(fd); }
+};
+
+int openDescriptors() {
+    int count = 0;
+    for (int fd = 0; fd < 4096; ++fd)
+        if (::fcntl(fd, F_GETFD) != -1) ++count;
+    return count;
+}
+
+TEST(NetDescriptors, AFailedConnectLeaksNoDescriptorEvenWithStdinClosed) {
+    const std::string listening = FakeNetPrinter::loopback(96);
+    QuietListener listener(listening);
+    const std::string nobody = FakeNetPrinter::loopback(97);  // nothing listens there
+    StdinClosed closed;
+    const int before = openDescriptors();
+    struct Case {
+        const char* what;
+        std::string address;
+        int language;
+        int code;
+    };
+    const Case cases[] = {
+        {"refused connection", nobody, LANGUAGE_VEXZ, LPSDK_ERR_INVALID_HANDLE},
+        {"unknown language after the connect", listening, 100, LPSDK_ERR_INVALID_PARAMETER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        void* h = nullptr;
+        EXPECT_EQ(ConnectPrinter(LPSDK_PORT_NET, c.address.c_str(), c.language, &h), c.code);
+        EXPECT_TRUE(StdinClosed::free());
+        EXPECT_EQ(openDescriptors(), before);
+    }
+    // A working connection never sits on a standard descriptor either.
+    void* h = nullptr;
+    ASSERT_EQ(ConnectPrinter(LPSDK_PORT_NET, listening.c_str(), LANGUAGE_VEXZ, &h), 0);
+    EXPECT_TRUE(StdinClosed::free());
+    EXPECT_EQ(DisconnectPrinter(h), 0);
+    EXPECT_EQ(openDescriptors(), before);
 }
 
 }  // namespace

@@ -285,6 +285,20 @@ TEST_F(NetDiscovery, EnumPrinterIPStopsAtItsDocumentedMaximum) {
     }));
 }
 
+// A responder that answers every second, twenty times in all: listening until
+// the line is quiet for 3000 ms would collect all twenty; the overall deadline
+// of 3000 ms stops after a few.
+TEST_F(NetDiscovery, EnumPrinterIPStopsAtItsDeadlineWhileAResponderKeepsAnswering) {
+    FakeUdpPrinter printers(*pair_, {{false, "IP:10.231.0.2;"}}, 1000, 19);
+    ASSERT_TRUE(printers.listening());
+    ASSERT_TRUE(pair_->run(NetnsPair::Host, [&] {
+        std::unique_ptr<char[]> result(new char[LPSDK_ENUM_PRINTER_IP_MAX]);
+        int count = EnumPrinterIP(result.get(), 2);
+        EXPECT_GE(count, 1);
+        EXPECT_LT(count, 20);
+    }));
+}
+
 TEST_F(NetDiscovery, UDPBroadcastFlagSendsToTheBroadcastGroups) {
     FakeUdpPrinter printers(*pair_, {});
     ASSERT_TRUE(printers.listening());

@@ -208,7 +208,11 @@ class FakeUdpPrinter {
         std::string destination;
     };
 
-    FakeUdpPrinter(NetnsPair& pair, std::vector<Answer> answers) : answers_(std::move(answers)) {
+    // After a probe, the answers are sent again every `repeatEveryMs` (when
+    // above 0), `repeatTimes` more times: a responder that keeps answering.
+    FakeUdpPrinter(NetnsPair& pair, std::vector<Answer> answers, int repeatEveryMs = 0,
+                   int repeatTimes = 0)
+        : answers_(std::move(answers)), repeatEveryMs_(repeatEveryMs), repeatTimes_(repeatTimes) {
         thread_ = std::thread([this, &pair] {
             bool ok = pair.enter(NetnsPair::Printers) && open();
             {
@@ -252,11 +256,28 @@ class FakeUdpPrinter {
     }
 
     void serve() {
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point nextRepeat{};
         while (!stop_) {
+            if (repeatsLeft_ > 0 && Clock::now() >= nextRepeat) {
+                answer(lastFd_, lastV6_, lastFrom_, lastFromLength_);
+                --repeatsLeft_;
+                nextRepeat = Clock::now() + std::chrono::milliseconds(repeatEveryMs_);
+            }
             pollfd p[2] = {{fds_[0], POLLIN, 0}, {fds_[1], POLLIN, 0}};
             if (poll(p, 2, 20) <= 0) continue;
             for (int i = 0; i < 2; ++i)
                 if (p[i].revents & POLLIN) receiveOne(p[i].fd, i == 1);
+            if (repeatEveryMs_ > 0 && repeatsLeft_ > 0)
+                nextRepeat = Clock::now() + std::chrono::milliseconds(repeatEveryMs_);
+        }
+    }
+
+    void answer(int fd, bool v6, const sockaddr_storage& from, socklen_t length) {
+        for (const Answer& answer : answers_) {
+            if (answer.v6 != v6) continue;
+            sendto(fd, answer.bytes.data(), answer.bytes.size(), 0,
+                   reinterpret_cast<const sockaddr*>(&from), length);
         }
     }
 
@@ -290,14 +311,24 @@ class FakeUdpPrinter {
             std::lock_guard<std::mutex> lock(mutex_);
             received_.push_back({v6, std::string(data, static_cast<size_t>(n)), destination});
         }
-        for (const Answer& answer : answers_) {
-            if (answer.v6 != v6) continue;
-            sendto(fd, answer.bytes.data(), answer.bytes.size(), 0,
-                   reinterpret_cast<sockaddr*>(&from), message.msg_namelen);
+        answer(fd, v6, from, message.msg_namelen);
+        if (repeatEveryMs_ > 0) {
+            lastFd_ = fd;
+            lastV6_ = v6;
+            lastFrom_ = from;
+            lastFromLength_ = message.msg_namelen;
+            repeatsLeft_ = repeatTimes_;
         }
     }
 
     std::vector<Answer> answers_;
+    int repeatEveryMs_;
+    int repeatTimes_;
+    int repeatsLeft_ = 0;
+    int lastFd_ = -1;
+    bool lastV6_ = false;
+    sockaddr_storage lastFrom_{};
+    socklen_t lastFromLength_ = 0;
     std::vector<int> fds_;
     std::thread thread_;
     std::atomic<bool> stop_{false};

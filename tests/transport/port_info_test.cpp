@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "api/ORLNLabelPrinter.h"
 #include "support/LogCapture.h"
 #include "transport/Connection.h"
+#include "transport/FactoryConnection.h"
 #include "transport/PortInfoParsers.h"
 #include "util/ExceptionSDK.h"
 
@@ -25,17 +25,15 @@ PortInfo zeroRecord(uint32_t type) {
 // Runs a parser and returns the ExceptionSDK code it threw, or 0.
 template <typename Parser>
 int parse(Parser parser, const char* text, PortInfo& record) {
-    ORLNLabelPrinter handle;
     try {
-        parser(text, &record, &handle);
+        parser(text, &record);
     } catch (const ExceptionSDK& e) {
         return e.GetErrorCode();
     }
     return 0;
 }
 
-// The serial fields are filled before the transport is built; the serial
-// transport is not part of this build, so the factory refuses it with 11.
+// The parsers only fill the record; building the transport is the factory's.
 TEST(SerialPortInfo, Grammar) {
     struct Case {
         const char* text;
@@ -45,20 +43,23 @@ TEST(SerialPortInfo, Grammar) {
         int flowControl;
     };
     const Case cases[] = {
-        {"ttyS1", 11, "ttyS1", 115200, 0},
-        {"ttyS1|9600", 11, "ttyS1", 9600, 0},
-        {"ttyS1|9600|1", 11, "ttyS1", 9600, 1},
-        {"ttyS1||2", 11, "ttyS1", 115200, 2},
-        {"ttyS1| 19200x|3|ignored", 11, "ttyS1", 19200, 3},
-        {"", 11, "", 115200, 0},
+        {"ttyS1", 0, "ttyS1", 115200, 0},
+        {"ttyS1|9600", 0, "ttyS1", 9600, 0},
+        {"ttyS1|9600|1", 0, "ttyS1", 9600, 1},
+        {"ttyS1||2", 0, "ttyS1", 115200, 2},
+        {"ttyS1| 19200x|3|ignored", 0, "ttyS1", 19200, 3},
+        {"", 0, "", 115200, 0},
         {"ttyS1|0", 2, "ttyS1", 115200, 0},
         {"ttyS1|-5", 2, "ttyS1", 115200, 0},
         {"ttyS1|9600|4", 2, "ttyS1", 9600, 0},
         {"ttyS1|9600|-1", 2, "ttyS1", 9600, 0},
+        {"ttyS1|abc", 2, "ttyS1", 115200, 0},
+        {"ttyS1|9600|x", 2, "ttyS1", 9600, 0},
+        {"ttyS1|99999999999999999999", 2, "ttyS1", 115200, 0},
     };
     for (const Case& c : cases) {
         PortInfo record = zeroRecord(LPSDK_PORT_COM);
-        EXPECT_EQ(parse(connectComPrinter, c.text, record), c.code) << c.text;
+        EXPECT_EQ(parse(parseComInfo, c.text, record), c.code) << c.text;
         EXPECT_EQ(record.com.size, 56u);
         EXPECT_STREQ(record.com.portName, c.name) << c.text;
         EXPECT_EQ(record.com.baudrate, c.baudrate) << c.text;
@@ -72,9 +73,9 @@ TEST(SerialPortInfo, Grammar) {
 TEST(SerialPortInfo, ErrorLinesNameTheRefusedValue) {
     lpsdk_test::LogCapture log;
     PortInfo record = zeroRecord(LPSDK_PORT_COM);
-    parse(connectComPrinter, "ttyS1|-5", record);
-    parse(connectComPrinter, "ttyS1|9600|4", record);
-    parse(connectComPrinter, nullptr, record);
+    parse(parseComInfo, "ttyS1|-5", record);
+    parse(parseComInfo, "ttyS1|9600|4", record);
+    parse(parseComInfo, nullptr, record);
     EXPECT_TRUE(log.has(ORLN::log::SEV_ERROR,
                         "connectComPrinter baudrate is wrong throw INVALID_PARAMETER  -5 "));
     EXPECT_TRUE(log.has(ORLN::log::SEV_ERROR,
@@ -84,12 +85,19 @@ TEST(SerialPortInfo, ErrorLinesNameTheRefusedValue) {
         << log.dump();
 }
 
-TEST(SerialPortInfo, NumberFieldsThatAreNotNumbersRaiseStandardConversionErrors) {
-    ORLNLabelPrinter handle;
+TEST(SerialPortInfo, NumberFieldsThatAreNotNumbersAreCode2WithAnErrorLine) {
+    lpsdk_test::LogCapture log;
     PortInfo record = zeroRecord(LPSDK_PORT_COM);
-    EXPECT_THROW(connectComPrinter("ttyS1|fast", &record, &handle), std::invalid_argument);
-    EXPECT_THROW(connectComPrinter("ttyS1|9600|x", &record, &handle), std::invalid_argument);
-    EXPECT_THROW(connectComPrinter("ttyS1|99999999999", &record, &handle), std::out_of_range);
+    EXPECT_EQ(parse(parseComInfo, "ttyS1|fast", record), 2);
+    EXPECT_EQ(parse(parseComInfo, "ttyS1|9600|x", record), 2);
+    EXPECT_EQ(parse(parseComInfo, "ttyS1|99999999999", record), 2);
+    EXPECT_TRUE(log.has(ORLN::log::SEV_ERROR,
+                        "connectComPrinter baudrate is not a number throw INVALID_PARAMETER fast "))
+        << log.dump();
+    EXPECT_TRUE(
+        log.has(ORLN::log::SEV_ERROR,
+                "connectComPrinter flow_control is not a number throw INVALID_PARAMETER x "))
+        << log.dump();
 }
 
 TEST(FilePortInfo, Grammar) {
@@ -108,13 +116,13 @@ TEST(FilePortInfo, Grammar) {
     };
     for (const Case& c : cases) {
         PortInfo record = zeroRecord(LPSDK_PORT_FILE);
-        ORLNLabelPrinter handle;
-        connectFileTrace(c.text, &record, &handle);
+        parsePortInfo(c.text, &record);
         EXPECT_EQ(record.file.size, 132u);
         EXPECT_STREQ(record.file.outputPath, c.output);
         EXPECT_STREQ(record.file.inputPath, c.input);
-        ASSERT_NE(handle.getConnection(), nullptr);
-        EXPECT_EQ(handle.getConnection()->getPortType(), 8u);
+        FactoryConnection factory;
+        ASSERT_NE(factory.createConnection(&record), nullptr);
+        EXPECT_EQ(factory.getConnection()->getPortType(), 8u);
     }
 }
 
@@ -123,18 +131,18 @@ TEST(FilePortInfo, Grammar) {
 TEST(PortInfoBounds, TextsLongerThanTheirFieldAreRefusedNotCut) {
     struct Case {
         const char* what;
-        void (*parser)(const char*, PortInfo*, ORLNLabelPrinter*);
+        void (*parser)(const char*, PortInfo*);
         uint32_t type;
         std::string text;
         int code;
     };
     const std::string p63(63, 'p'), p64(64, 'p');
     const Case cases[] = {
-        {"serial name 31", connectComPrinter, LPSDK_PORT_COM, std::string(31, 't'), 11},
-        {"serial name 32", connectComPrinter, LPSDK_PORT_COM, std::string(32, 't'), 2},
-        {"file output 63", connectFileTrace, LPSDK_PORT_FILE, "/" + std::string(62, 'o'), 0},
-        {"file output 64", connectFileTrace, LPSDK_PORT_FILE, "/" + std::string(63, 'o'), 2},
-        {"file input 64", connectFileTrace, LPSDK_PORT_FILE, "/tmp/o|/" + std::string(63, 'i'), 2},
+        {"serial name 31", parseComInfo, LPSDK_PORT_COM, std::string(31, 't'), 0},
+        {"serial name 32", parseComInfo, LPSDK_PORT_COM, std::string(32, 't'), 2},
+        {"file output 63", parseFileInfo, LPSDK_PORT_FILE, "/" + std::string(62, 'o'), 0},
+        {"file output 64", parseFileInfo, LPSDK_PORT_FILE, "/" + std::string(63, 'o'), 2},
+        {"file input 64", parseFileInfo, LPSDK_PORT_FILE, "/tmp/o|/" + std::string(63, 'i'), 2},
     };
     for (const Case& c : cases) {
         lpsdk_test::LogCapture log;
@@ -145,6 +153,43 @@ TEST(PortInfoBounds, TextsLongerThanTheirFieldAreRefusedNotCut) {
                 << c.what << "\n"
                 << log.dump();
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A USB text without a name is completed from the transport's list: a leading
+// number becomes usbNo, anything else the printer name.
+TEST(UsbPortInfo, NameOrFirstListedPrinter) {
+    struct Case {
+        const char* text;
+        const char* found;  // null: the text names the printer
+        int usbNo;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"2 Label printer", nullptr, 2, "2 Label printer"},
+        {"Label printer", nullptr, 0, "Label printer"},
+        {"", "3@5@", 3, ""},
+        {nullptr, "Front desk@Back office@", 0, "Front desk"},
+        {"", "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        PortInfo record = zeroRecord(LPSDK_PORT_USB);
+        parsePortInfo(c.text, &record);
+        EXPECT_EQ(record.usb.size, 268u);
+        if (c.found) completeUsbInfo(c.found, &record);
+        EXPECT_EQ(record.usb.usbNo, c.usbNo) << (c.found ? c.found : c.text);
+        EXPECT_STREQ(record.usb.printerName, c.name) << (c.found ? c.found : c.text);
+    }
+}
+
+TEST(PortInfoParsing, UnknownTypesAreCode11) {
+    for (uint32_t type : {0u, 2u, 9u, 0xFFFFFFFFu}) {
+        PortInfo record = zeroRecord(type);
+        EXPECT_EQ(parse(parsePortInfo, "anything", record), 11) << type;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 
@@ -88,15 +89,23 @@ void CommandMethordVEXC::refuseFieldEnd(const char* operation, const char* what,
 
 std::string CommandMethordVEXC::askForByte(const char* request, unsigned length, int clearMs) {
     std::string command(request, length);
-    if (getPortType() == LPSDK_PORT_FILE) {
-        writeCommand(command);
-        char reply[2] = {0, 0};
-        int received = 0;
-        readString(reply, 1, &received);
-        return std::string(reply, received == 1 ? 1u : 0u);
+    if (getPortType() != LPSDK_PORT_FILE) {
+        if (clearMs > 0) return writeAndReadDataAfterClear(command, clearMs, 0);
+        return writeAndReadData(command);
     }
-    if (clearMs > 0) return writeAndReadDataAfterClear(command, clearMs, 0);
-    return writeAndReadData(command);
+    // The input file of the trace holds the replies in order, so the reply
+    // is its next byte (a read until quiet would take every later one too).
+    ReplyOptions options;
+    options.end = ReplyEnd::bytes(1);
+    options.capacity = 1;
+    options.drain = false;
+    try {
+        return exchange(command, options);
+    } catch (const ExceptionSDK& e) {
+        // The input ended first: no reply, which the callers report.
+        if (e.GetErrorCode() != COMMUNICATION_ERROR) throw;
+        return std::string();
+    }
 }
 
 void CommandMethordVEXC::writeNow(const std::string& command) {
@@ -134,8 +143,6 @@ void CommandMethordVEXC::getPrinterStatus(PrinterStatus* status) {
                       "CommandMethordVEXC::getPrinterStatus status 03 reply invalid");
     vexcApplySecondStatus(s2, status);
 }
-
-void CommandMethordVEXC::getPrinterStatusEX(PrinterStatus*) {}
 
 PaperMode CommandMethordVEXC::getPaperMode() {
     unsigned char value = vexcReplyByte(askForByte(kPaperMode, 3, 20),
@@ -195,10 +202,6 @@ CommandErrorCode CommandMethordVEXC::getFontFileName(tagFileNameANSII* names, un
     return listNames(VexcFileKind::Font, names, count, bytes);
 }
 
-CommandErrorCode CommandMethordVEXC::getFormatFileContent(char*, char*, unsigned*, unsigned*) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
 CommandErrorCode CommandMethordVEXC::getRemainingMemory(unsigned* first, unsigned* second) {
     const char* requests[] = {"! U1 getvar \"memory.flash_free\"\r\n",
                               "! U1 getvar \"memory.ram_free\"\r\n"};
@@ -233,17 +236,12 @@ int CommandMethordVEXC::getPrintDensity() {
     return 2;
 }
 
-int CommandMethordVEXC::getPrintPcsNum(bool) {
-    return 0;
-}
-
-CommandErrorCode CommandMethordVEXC::readCount(int*, int*, Data_Status*) {
-    return COMMAND_SUCCESS;
-}
-
 // ---- Control ----------------------------------------------------------------------------
 
 CommandErrorCode CommandMethordVEXC::print(unsigned count, unsigned) {
+    // The media question and the label it decides go out as one exchange: no
+    // other thread's command comes between them.
+    std::lock_guard<std::recursive_mutex> together(exchangeLock());
     label_.setQuantity(count);
     vexclabelstart(static_cast<unsigned>(label_.offset()), kHeaderResolution, kHeaderResolution,
                    label_.height(), count);
@@ -286,18 +284,6 @@ CommandErrorCode CommandMethordVEXC::printConfiguration() {
 
 CommandErrorCode CommandMethordVEXC::SelfCheck() {
     return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXC::ContinuePrint() {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXC::StopPrint() {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXC::CancelAll() {
-    return COMMAND_SUCCESS;
 }
 
 // ---- Settings and storage ------------------------------------------------------------------
@@ -397,18 +383,6 @@ CommandErrorCode CommandMethordVEXC::setPrintDirection(PrintDirection direction)
 }
 
 CommandErrorCode CommandMethordVEXC::bindPrinter(char*) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXC::setReference(unsigned, unsigned) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXC::StartingCounter(bool) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXC::StopCounting() {
     return COMMAND_NOT_SUPPORTED;
 }
 
@@ -550,17 +524,6 @@ CommandErrorCode CommandMethordVEXC::printText(unsigned x, unsigned y, char* fon
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXC::printTextUseTTF(unsigned, unsigned, char*, float, char*,
-                                                     ROTATED, unsigned, unsigned, unsigned,
-                                                     unsigned) {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXC::printBarcode(unsigned, unsigned, unsigned, unsigned,
-                                                  unsigned char*, unsigned) {
-    return COMMAND_SUCCESS;
-}
-
 unsigned CommandMethordVEXC::VexcRatioChange(unsigned narrow, unsigned wide) {
     unsigned r = narrow == 0 ? 0 : static_cast<unsigned>(static_cast<uint64_t>(wide) * 10 / narrow);
     if (r == 15 || r == 20 || r == 25 || r == 30 || r == 35) return r / 5 - 3;
@@ -625,10 +588,6 @@ CommandErrorCode CommandMethordVEXC::PrintImage(unsigned x, unsigned y, unsigned
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXC::PrintImagePure(unsigned, unsigned, unsigned, unsigned, char*) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXC::PrintRectangle(unsigned x, unsigned y, unsigned width,
                                                     unsigned height, unsigned thickness) {
     label_.append("CommandMethordVEXC::PrintRectangle", [&](VexcLabelBuffer::Element& out) {
@@ -666,18 +625,6 @@ CommandErrorCode CommandMethordVEXC::PrintTriangle(unsigned x1, unsigned y1, uns
         lineOf(out, x1, y1, x3, y3, thickness);
         lineOf(out, x2, y2, x3, y3, thickness);
     });
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXC::endFormat() {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXC::setColumn(unsigned) {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXC::setMeasuringUnit(MeasuringUnit) {
     return COMMAND_SUCCESS;
 }
 
@@ -753,66 +700,10 @@ CommandErrorCode CommandMethordVEXC::printBarcodeQRCODE(unsigned x, unsigned y, 
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXC::printBarcodeMAXICODE(unsigned, unsigned, unsigned char*,
-                                                          unsigned, unsigned) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
 CommandErrorCode CommandMethordVEXC::printBarcodeDMATRIX(unsigned, unsigned, unsigned,
                                                          unsigned char*, unsigned, unsigned,
                                                          unsigned, unsigned) {
     return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXC::selectPrinterCodepage(int) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXC::TearModePostionSet(int) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXC::SetEnglishFont(char*, int) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-// ---- RFID: the language has none -------------------------------------------------------------
-
-CommandErrorCode CommandMethordVEXC::rfidLogData() {
-    return COMMAND_NOT_SUPPORTED;
-}
-CommandErrorCode CommandMethordVEXC::rfidCalibrateTransponderPosition(
-    unsigned char*, unsigned char*, unsigned char*, unsigned char*, unsigned char) {
-    return COMMAND_NOT_SUPPORTED;
-}
-CommandErrorCode CommandMethordVEXC::rfidWriteFormat(unsigned char, unsigned, unsigned,
-                                                     unsigned char, char*, unsigned) {
-    return COMMAND_NOT_SUPPORTED;
-}
-CommandErrorCode CommandMethordVEXC::rfidReadFormat(unsigned char, unsigned, unsigned,
-                                                    unsigned char) {
-    return COMMAND_NOT_SUPPORTED;
-}
-CommandErrorCode CommandMethordVEXC::rfidRetriesNum(unsigned) {
-    return COMMAND_NOT_SUPPORTED;
-}
-CommandErrorCode CommandMethordVEXC::rfidReadAndWritePowerLevel(unsigned, unsigned) {
-    return COMMAND_NOT_SUPPORTED;
-}
-CommandErrorCode CommandMethordVEXC::rfidVerifyEncoding(unsigned char) {
-    return COMMAND_NOT_SUPPORTED;
-}
-CommandErrorCode CommandMethordVEXC::rfidLockOrUnlockTagMemory(unsigned char, unsigned char,
-                                                               unsigned char, unsigned char) {
-    return COMMAND_NOT_SUPPORTED;
-}
-CommandErrorCode CommandMethordVEXC::rfidLockMemorySectionPermanently(unsigned, unsigned) {
-    return COMMAND_NOT_SUPPORTED;
-}
-CommandErrorCode CommandMethordVEXC::rfidSetUpParameters(unsigned, unsigned char*, unsigned,
-                                                         unsigned, unsigned char, unsigned char,
-                                                         unsigned) {
-    return COMMAND_NOT_SUPPORTED;
 }
 
 }  // namespace ORLN

@@ -16,6 +16,8 @@ namespace ORLN {
 
 // The printing settings are read from the printer's registers as the shared
 // register getters read them; density and paper mode are the language's own.
+// The slots the language has no command for (RFID, MaxiCode, code pages,
+// counters, stored-format contents, ...) are the base's, which write nothing.
 class CommandMethordVEXC : public CommandMethordRegisters {
   public:
     explicit CommandMethordVEXC(Printer* printer) : CommandMethordRegisters(printer) {}
@@ -25,7 +27,6 @@ class CommandMethordVEXC : public CommandMethordRegisters {
     // ---- Status ----
     // Two one-byte replies; empty: code 3, of another length: code 17.
     void getPrinterStatus(PrinterStatus* status) override;
-    void getPrinterStatusEX(PrinterStatus* status) override;
     PrinterLanguage getPrinterLanguage() override { return LANGUAGE_VEXC; }
 
     // ---- Stored files and printer information ----
@@ -33,8 +34,6 @@ class CommandMethordVEXC : public CommandMethordRegisters {
     // never yields more.
     CommandErrorCode getFormatFileName(tagFileNameANSII* names, unsigned* count,
                                        unsigned* bytes) override;
-    CommandErrorCode getFormatFileContent(char* name, char* buffer, unsigned* length,
-                                          unsigned* total) override;
     CommandErrorCode getImageFileName(tagFileNameANSII* names, unsigned* count,
                                       unsigned* bytes) override;
     CommandErrorCode getFontFileName(tagFileNameANSII* names, unsigned* count,
@@ -51,8 +50,6 @@ class CommandMethordVEXC : public CommandMethordRegisters {
     char* getFirmwareVersion(char* buffer) override;
     char* getSerialNumber(char* buffer) override;
     CommandErrorCode getSDKVersion(char* buffer) override;
-    int getPrintPcsNum(bool noRequest) override;
-    CommandErrorCode readCount(int* first, int* second, Data_Status* status) override;
 
     // ---- Control ----
     // Sends the label: header, lines, FORM (not on continuous media), PRINT.
@@ -64,9 +61,6 @@ class CommandMethordVEXC : public CommandMethordRegisters {
     CommandErrorCode printSelfCheckingPage() override;
     CommandErrorCode printConfiguration() override;
     CommandErrorCode SelfCheck() override;
-    CommandErrorCode ContinuePrint() override;
-    CommandErrorCode StopPrint() override;
-    CommandErrorCode CancelAll() override;
 
     // ---- Settings and storage ----
     CommandErrorCode restoreDefaults() override;
@@ -86,9 +80,6 @@ class CommandMethordVEXC : public CommandMethordRegisters {
     CommandErrorCode setLabelOffset(int horizontal, int vertical) override;
     CommandErrorCode setPrintDirection(PrintDirection direction) override;
     CommandErrorCode bindPrinter(char* text) override;
-    CommandErrorCode setReference(unsigned x, unsigned y) override;
-    CommandErrorCode StartingCounter(bool start) override;
-    CommandErrorCode StopCounting() override;
 
     // ---- Downloads and stored formats ----
     CommandErrorCode downloadFormat(unsigned char* data, unsigned length, char* name) override;
@@ -104,19 +95,12 @@ class CommandMethordVEXC : public CommandMethordRegisters {
     CommandErrorCode printText(unsigned x, unsigned y, char* font, char* text, unsigned length,
                                ROTATED rotation, unsigned height, unsigned width,
                                unsigned reverse) override;
-    CommandErrorCode printTextUseTTF(unsigned x, unsigned y, char* font, float size, char* text,
-                                     ROTATED rotation, unsigned a, unsigned b, unsigned c,
-                                     unsigned d) override;
-    CommandErrorCode printBarcode(unsigned a, unsigned b, unsigned c, unsigned d,
-                                  unsigned char* content, unsigned length) override;
     CommandErrorCode printBarcode1D(unsigned x, unsigned y, unsigned type, unsigned rotation,
                                     unsigned char* content, unsigned length, unsigned height,
                                     unsigned hri, unsigned narrow, unsigned wide) override;
     CommandErrorCode printStoredImage(unsigned x, unsigned y, const char* name) override;
     CommandErrorCode PrintImage(unsigned x, unsigned y, unsigned bytesPerRow, unsigned rows,
                                 char* bits) override;
-    CommandErrorCode PrintImagePure(unsigned x, unsigned y, unsigned bytesPerRow, unsigned rows,
-                                    char* bits) override;
     CommandErrorCode PrintRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
                                     unsigned thickness) override;
     CommandErrorCode PrintEllipse(unsigned x, unsigned y, unsigned width, unsigned height,
@@ -125,9 +109,6 @@ class CommandMethordVEXC : public CommandMethordRegisters {
                                unsigned thickness) override;
     CommandErrorCode PrintTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2, unsigned x3,
                                    unsigned y3, unsigned thickness) override;
-    CommandErrorCode endFormat() override;
-    CommandErrorCode setColumn(unsigned columns) override;
-    CommandErrorCode setMeasuringUnit(MeasuringUnit unit) override;
     CommandErrorCode clearPrintBuffer() override;
     // Sets the header line "! offset horizontal vertical height quantity"
     // that goes in front of the label's lines.
@@ -140,32 +121,9 @@ class CommandMethordVEXC : public CommandMethordRegisters {
     CommandErrorCode printBarcodeQRCODE(unsigned x, unsigned y, unsigned rotation,
                                         unsigned char* content, unsigned length, unsigned char ecc,
                                         unsigned moduleSize, unsigned model) override;
-    CommandErrorCode printBarcodeMAXICODE(unsigned x, unsigned y, unsigned char* content,
-                                          unsigned length, unsigned mode) override;
     CommandErrorCode printBarcodeDMATRIX(unsigned x, unsigned y, unsigned rotation,
                                          unsigned char* content, unsigned length, unsigned rows,
                                          unsigned columns, unsigned moduleSize) override;
-    CommandErrorCode selectPrinterCodepage(int codepage) override;
-    CommandErrorCode TearModePostionSet(int position) override;
-    CommandErrorCode SetEnglishFont(char* font, int size) override;
-
-    // ---- RFID encoding: the language has none (all return 2) ----
-    CommandErrorCode rfidLogData() override;
-    CommandErrorCode rfidCalibrateTransponderPosition(unsigned char* a, unsigned char* b,
-                                                      unsigned char* c, unsigned char* d,
-                                                      unsigned char e) override;
-    CommandErrorCode rfidWriteFormat(unsigned char format, unsigned start, unsigned count,
-                                     unsigned char bank, char* data, unsigned length) override;
-    CommandErrorCode rfidReadFormat(unsigned char format, unsigned start, unsigned count,
-                                    unsigned char bank) override;
-    CommandErrorCode rfidRetriesNum(unsigned retries) override;
-    CommandErrorCode rfidReadAndWritePowerLevel(unsigned read, unsigned write) override;
-    CommandErrorCode rfidVerifyEncoding(unsigned char verify) override;
-    CommandErrorCode rfidLockOrUnlockTagMemory(unsigned char a, unsigned char b, unsigned char c,
-                                               unsigned char d) override;
-    CommandErrorCode rfidLockMemorySectionPermanently(unsigned a, unsigned b) override;
-    CommandErrorCode rfidSetUpParameters(unsigned a, unsigned char* b, unsigned c, unsigned d,
-                                         unsigned char e, unsigned char f, unsigned g) override;
 
     // Ratio code of the barcode line from the narrow and wide bar widths.
     static unsigned VexcRatioChange(unsigned narrow, unsigned wide);

@@ -26,12 +26,15 @@ LabelEditVEXC::LabelEditVEXC(Printer* printer, PrinterLanguage language)
     LOGV("LabelEditVEXC: LabelEditVEXC-----out.");
 }
 
-CommandErrorCode LabelEditVEXC::setLabelSize(unsigned width, unsigned height) {
-    LPSDK_REFUSE_IF(width < 2 || width > kMaxPosition,
-                    "LabelEditVEXC::setLabelSize width param invalid", width);
-    LPSDK_REFUSE_IF(height < 1 || height > kMaxPosition,
-                    "LabelEditVEXC::setLabelSize height param invalid", height);
-    return sendLabelSize(width, height);
+const LabelEdit::LabelSizeRule& LabelEditVEXC::labelSizeRule() const {
+    static const LabelSizeRule rule{kMaxPosition,
+                                    kMaxPosition,
+                                    "LabelEditVEXC::setLabelSize width param invalid",
+                                    "LabelEditVEXC::setLabelSize width param invalid",
+                                    "LabelEditVEXC::setLabelSize height param invalid",
+                                    "LabelEditVEXC::setLabelSize height param invalid",
+                                    true};
+    return rule;
 }
 
 CommandErrorCode LabelEditVEXC::printText(unsigned x, unsigned y, char* fontName, char* text,
@@ -134,16 +137,18 @@ CommandErrorCode LabelEditVEXC::printBarcodeQR(unsigned x, unsigned y, ROTATED r
     LPSDK_REFUSE_IF(content == nullptr, "LabelEditVEXC::printBarcodeQR content is NULL");
     LPSDK_REFUSE_IF(x > kMaxPosition, "LabelEditVEXC::printBarcodeQR x too large");
     LPSDK_REFUSE_IF(y > kMaxPosition, "LabelEditVEXC::printBarcodeQR y too large");
-    // Lengths arrive as int from the caller: a negative one is no length.
-    LPSDK_REFUSE_IF(static_cast<int>(contentLength) < 0,
-                    "LabelEditVEXC::printBarcodeQR content_len invalid",
-                    static_cast<int>(contentLength));
+    // 0 takes the content up to its NUL (below); a negative length is refused.
+    checkContentLength("LabelEditVEXC::printBarcodeQR", contentLength, true);
     if (contentLength == 0) {
         contentLength = static_cast<unsigned>(std::strlen(reinterpret_cast<char*>(content)));
         LOGI("LabelEditVEXC::printBarcodeQR content_len is 0, set to strlen", contentLength);
     }
     LPSDK_REFUSE_IF(contentLength == 0, "LabelEditVEXC::printBarcodeQR content is empty");
-    ecc = qrEccOrDefault("LabelEditVEXC::printBarcodeQR", ecc);
+    if (ecc != 'H' && ecc != 'Q' && ecc != 'M' && ecc != 'L') {
+        LOGW("LabelEditVEXC::printBarcodeQR ECC_lever invalid ", static_cast<char>(ecc),
+             ", set to defalut 'M'.");
+        ecc = 'M';
+    }
     return forEachColumnRefusable("LabelEditVEXC::printBarcodeQR", [&](uint32_t dx) {
         return getCommandMethord()->printBarcodeQRCODE(x + dx, y, static_cast<unsigned>(rotation),
                                                        content, contentLength, ecc, moduleSize,

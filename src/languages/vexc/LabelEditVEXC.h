@@ -15,7 +15,6 @@ class LabelEditVEXC : public LabelEdit {
 
     LabelEditVEXC(Printer* printer, PrinterLanguage language);
 
-    CommandErrorCode setLabelSize(unsigned width, unsigned height) override;
     // text holds at least textLength bytes (1 or more); hsize is not used.
     CommandErrorCode printText(unsigned x, unsigned y, char* fontName, char* text,
                                unsigned textLength, ROTATED angle, unsigned hsize, unsigned vsize,
@@ -51,6 +50,10 @@ class LabelEditVEXC : public LabelEdit {
                                             unsigned rows, unsigned columns,
                                             unsigned moduleSize) override;
     CommandErrorCode selectPrinterCodepage(int codepage) override;
+
+  protected:
+    // Labels of 2..9999 by 1..9999 dots.
+    const LabelSizeRule& labelSizeRule() const override;
 };
 
 }  // namespace ORLN

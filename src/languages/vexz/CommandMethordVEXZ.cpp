@@ -1,5 +1,6 @@
 #include "languages/vexz/CommandMethordVEXZ.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdint>
@@ -11,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "languages/vexz/VexzFieldData.h"
 #include "languages/vexz/VexzReplies.h"
 #include "log/Log.h"
 #include "util/ExceptionSDK.h"
+#include "util/TextUtil.h"
 
 namespace ORLN {
 
@@ -160,12 +163,19 @@ void CommandMethordVEXZ::getPrinterStatus(PrinterStatus* status) {
         LOGE("CommandMethordVEXZ::getPrinterStatus status is NULL");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
-    std::string reply = writeAndReadDataAfterClear("~HS\r\n", 100, 0);
+    // A reply beginning with STX is complete with its third framed line (ETX
+    // CR LF); one that does not ends when the line goes quiet, parsed as it is.
+    std::string reply =
+        writeAndReadDataAfterClear("~HS\r\n", 100, 0, ReplyEnd::framed('\x02', "\x03\r\n", 3));
     if (reply.empty()) {
         LOGE("CommandMethordVEXZ::getPrinterStatus read nothing");
         throw ExceptionSDK(COMMUNICATION_ERROR);
     }
-    vexzParseHostStatus(reply, status);
+    if (!vexzParseHostStatus(reply, status)) {
+        LOGE("CommandMethordVEXZ::getPrinterStatus reply is not a host status ",
+             byte_2_str(reply.data(), static_cast<int>(std::min<size_t>(reply.size(), 64))));
+        throw ExceptionSDK(INVALID_DATA);
+    }
 }
 
 void CommandMethordVEXZ::getPrinterStatusEX(PrinterStatus* status) {
@@ -232,6 +242,7 @@ CommandErrorCode CommandMethordVEXZ::getFontFileName(tagFileNameANSII* names, un
 
 CommandErrorCode CommandMethordVEXZ::getFormatFileContent(char* name, char* buffer,
                                                           unsigned* length, unsigned* total) {
+    vexzRefuseUnsafeName("CommandMethordVEXZ::getFormatFileContent", "name", name);
     std::string command = format("^XA^HF%s^XZ\r\n", text(name));
     char terminator[sizeof(kFormatEnd)];
     std::memcpy(terminator, kFormatEnd, sizeof(kFormatEnd));
@@ -289,10 +300,6 @@ char* CommandMethordVEXZ::getSerialNumber(char* buffer) {
                            kVersionTextSize);
 }
 
-CommandErrorCode CommandMethordVEXZ::getSDKVersion(char*) {
-    return COMMAND_SUCCESS;
-}
-
 int CommandMethordVEXZ::getPrintSpeed() {
     return vexzSpeedFromRegister(static_cast<unsigned>(ReadFromEEP("~WN00@eep,r,0x0f,0,15~\r\n")));
 }
@@ -346,27 +353,24 @@ PrintDirection CommandMethordVEXZ::getPrintDirection() {
 }
 
 int CommandMethordVEXZ::getPrintPcsNum(bool noRequest) {
-    constexpr unsigned kCounterReply = 100;
+    constexpr size_t kCounterReply = 100;
+    static const char kRequest[] = "~wn25@printpcs,r";
     char reply[kCounterReply + 1];
-    int received = 0;
+    // The request and both reads form one exchange.
+    std::lock_guard<std::recursive_mutex> hold(exchangeLock());
+    ReplyOptions options;
+    options.end = ReplyEnd::firstReceive();
+    options.capacity = kCounterReply;
     if (!noRequest) {
-        writeCommand("~wn25@printpcs,r");
-        sleep_ms(150);
-        std::memset(reply, 0, sizeof(reply));
-        readString(reply, kCounterReply, &received);
+        options.settleMs = 150;
+        size_t received = exchange(kRequest, sizeof kRequest - 1, reply, options);
         if (received > 0 && std::strstr(reply, "PrintPcsNum=") != nullptr)
             return printedCount(reply);
-        sleep_ms(200);
+        options.settleMs = 200;
     }
-    std::memset(reply, 0, sizeof(reply));
-    received = 0;
-    readString(reply, kCounterReply, &received);
-    if (received <= 0) return 0;
+    options.drain = false;
+    if (exchange(nullptr, 0, reply, options) == 0) return 0;
     return printedCount(reply);
-}
-
-CommandErrorCode CommandMethordVEXZ::readCount(int*, int*, Data_Status*) {
-    return COMMAND_SUCCESS;
 }
 
 // ---- Control ---------------------------------------------------------------------
@@ -406,10 +410,6 @@ CommandErrorCode CommandMethordVEXZ::printConfiguration() {
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXZ::SelfCheck() {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXZ::ContinuePrint() {
     writeCommand("~PS");
     return COMMAND_SUCCESS;
@@ -433,6 +433,7 @@ CommandErrorCode CommandMethordVEXZ::restoreDefaults() {
 }
 
 CommandErrorCode CommandMethordVEXZ::deleteFile(char* name) {
+    vexzRefuseUnsafeName("CommandMethordVEXZ::deleteFile", "name", name);
     writeCommand(format("^XA^ID%s^XZ\r\n", text(name)));
     return COMMAND_SUCCESS;
 }
@@ -454,7 +455,7 @@ CommandErrorCode CommandMethordVEXZ::setPrintSpeed(unsigned speed) {
 }
 
 CommandErrorCode CommandMethordVEXZ::setDensity(unsigned density) {
-    writeCommand(format("~SD%d\r\n", d(density >= 30 ? 30 : density)));
+    writeCommand(format("~SD%d\r\n", d(density > kMaxDensity ? kMaxDensity : density)));
     return COMMAND_SUCCESS;
 }
 
@@ -477,10 +478,6 @@ CommandErrorCode CommandMethordVEXZ::setPaperMode(PaperMode paperMode) {
             break;
     }
     writeCommand(format("^XA^JSA^MN%c^XZ\r\n", letter));
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::setSensorMode(SensorMode) {
     return COMMAND_SUCCESS;
 }
 
@@ -534,10 +531,6 @@ CommandErrorCode CommandMethordVEXZ::setPrintDirection(PrintDirection direction)
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXZ::bindPrinter(char*) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXZ::setReference(unsigned x, unsigned y) {
     writeCommand(format("^XA^LH%d,%d^XZ\r\n", d(x), d(y)));
     return COMMAND_SUCCESS;
@@ -570,6 +563,10 @@ CommandErrorCode CommandMethordVEXZ::printStoredFormat(char* name, tagFormatKeyV
         LOGE("CommandMethordVEXZ::printStoredFormat fields is NULL");
         return COMMAND_INVALID_VALUE;
     }
+    vexzRefuseUnsafeName("CommandMethordVEXZ::printStoredFormat", "name", name);
+    for (unsigned i = 0; i < count; ++i)
+        vexzRefuseUnescapedData("CommandMethordVEXZ::printStoredFormat", "value", fields[i].value,
+                                strnlen(fields[i].value, kFormatValueSize));
     int written = 0;
     std::string recall = format("^XA^XF%s^FS", text(name));
     writeString(recall.data(), recall.size(), &written);
@@ -614,6 +611,7 @@ CommandErrorCode CommandMethordVEXZ::downloadBMP(unsigned char* data, unsigned l
         LOGE("CommandMethordVEXZ::downloadBMP data is NULL");
         return COMMAND_INVALID_VALUE;
     }
+    vexzRefuseUnsafeName("CommandMethordVEXZ::downloadBMP", "name", name);
     std::string command = format("~DY%s,B,B,%d,,", text(name), d(length));
     if (data) command.append(reinterpret_cast<const char*>(data), length);
     int written = writeCommand(std::move(command));
@@ -621,12 +619,9 @@ CommandErrorCode CommandMethordVEXZ::downloadBMP(unsigned char* data, unsigned l
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXZ::downloadPCX(unsigned char*, unsigned, char*) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-std::string CommandMethordVEXZ::compressRows(const unsigned char* bits, unsigned total,
-                                             unsigned bytesPerRow) {
+CommandMethordVEXZ::CompressedRows CommandMethordVEXZ::compressRows(const unsigned char* bits,
+                                                                    unsigned total,
+                                                                    unsigned bytesPerRow) {
     if (bits == nullptr || total == 0 || bytesPerRow == 0) {
         LOGE("CommandMethordVEXZ image data invalid, total ", total, " bytes per row ",
              bytesPerRow);
@@ -639,32 +634,31 @@ std::string CommandMethordVEXZ::compressRows(const unsigned char* bits, unsigned
         LOGE("CommandMethordVEXZ image too large, total ", total);
         throw ExceptionSDK(INVALID_PARAMETER);
     }
-    std::string data;
-    try {
-        data.resize(static_cast<size_t>(worst));
-    } catch (const std::bad_alloc&) {
+    CompressedRows out;
+    out.data.reset(new (std::nothrow) char[static_cast<size_t>(worst) + 1]);
+    if (!out.data) {
         LOGE("CommandMethordVEXZ no memory for image of ", total, " bytes");
         throw ExceptionSDK(MEMORY_OPERATE_ERROR);
     }
     uint32_t length = 0;
-    if (GRFDataCompress(bits, total, bytesPerRow, data.empty() ? nullptr : &data[0], &length) !=
-        0) {
+    if (GRFDataCompress(bits, total, bytesPerRow, out.data.get(), &length) != 0) {
         LOGE("CommandMethordVEXZ image compression failed, total ", total);
         throw ExceptionSDK(INVALID_PARAMETER);
     }
-    data.resize(length);
-    return data;
+    out.length = length;
+    return out;
 }
 
 CommandErrorCode CommandMethordVEXZ::downloadGRF(const char* name, unsigned total,
                                                  unsigned bytesPerRow, unsigned char* bits) {
     LOGD("CommandMethordVEXZ::downloadGRF name_for_stored:", text(name), ", image_len:", total,
          ", width:", bytesPerRow);
-    std::string data = compressRows(bits, total, bytesPerRow);
-    LOGI("CommandMethordVEXZ::downloadGRF TotalSize:", total, ", DataSize:", data.size());
+    vexzRefuseUnsafeName("CommandMethordVEXZ::downloadGRF", "name", name);
+    CompressedRows data = compressRows(bits, total, bytesPerRow);
+    LOGI("CommandMethordVEXZ::downloadGRF TotalSize:", total, ", DataSize:", data.length);
     std::string command = format("~DG%s,%d,%d,", text(name), d(total), d(bytesPerRow));
-    command += data;
-    int written = writeCommand(std::move(command));
+    int written =
+        writeCommandPieces({{command.data(), command.size()}, {data.data.get(), data.length}});
     LOGD("CommandMethordVEXZ::downloadGRF write len ", written);
     return COMMAND_SUCCESS;
 }
@@ -679,21 +673,11 @@ CommandErrorCode CommandMethordVEXZ::setLabelSize(unsigned width, unsigned heigh
 CommandErrorCode CommandMethordVEXZ::printText(unsigned x, unsigned y, char* font, char* value,
                                                unsigned, ROTATED rotation, unsigned height,
                                                unsigned width, unsigned reverse) {
+    vexzRefuseUnsafeName("CommandMethordVEXZ::printText", "font name", font);
     writeCommand(format((reverse & 1u) ? "^A@%c,%d,%d,%s^FO%d,%d^FH_^FR^FD%s^FS"
                                        : "^A@%c,%d,%d,%s^FO%d,%d^FH_^FD%s^FS",
                         rotationLetter(rotation), d(height), d(width), text(font), d(x), d(y),
-                        text(value)));
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::printTextUseTTF(unsigned, unsigned, char*, float, char*,
-                                                     ROTATED, unsigned, unsigned, unsigned,
-                                                     unsigned) {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::printBarcode(unsigned, unsigned, unsigned, unsigned,
-                                                  unsigned char*, unsigned) {
+                        vexzEscapeFieldData(value).c_str()));
     return COMMAND_SUCCESS;
 }
 
@@ -710,13 +694,14 @@ CommandErrorCode CommandMethordVEXZ::printBarcode1D(unsigned x, unsigned y, unsi
     std::string command =
         format(kBarcodeTemplates[type - 1], d(x), d(y), d(module), ratio, rotationLetter(rotation),
                d(height), hri != 0 ? 'Y' : 'N', hri == 4 ? 'Y' : 'N');
-    command += text(content);
+    command += vexzEscapeFieldData(reinterpret_cast<const char*>(content));
     command += "^FS";
     writeCommand(std::move(command));
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXZ::printStoredImage(unsigned x, unsigned y, const char* name) {
+    vexzRefuseUnsafeName("CommandMethordVEXZ::printStoredImage", "name", name);
     const char* stored = text(name);
     writeCommand(endsWith(stored, ".GRF") ? format("^FO%d,%d^XG%s,1,1^FS", d(x), d(y), stored)
                                           : format("^FO%d,%d^IM%s^FS", d(x), d(y), stored));
@@ -731,17 +716,12 @@ CommandErrorCode CommandMethordVEXZ::PrintImage(unsigned x, unsigned y, unsigned
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     unsigned total = static_cast<unsigned>(total64);
-    std::string data = compressRows(reinterpret_cast<unsigned char*>(bits), total, bytesPerRow);
-    LOGI("CommandMethordVEXZ::PrintImage TotalSize:", total, ", DataSize:", data.size());
+    CompressedRows data = compressRows(reinterpret_cast<unsigned char*>(bits), total, bytesPerRow);
+    LOGI("CommandMethordVEXZ::PrintImage TotalSize:", total, ", DataSize:", data.length);
     std::string command =
         format("^FO%d,%d^GFA,%d,%d,%d,", d(x), d(y), d(total), d(total), d(bytesPerRow));
-    command += data;
-    command += "^FS";
-    writeCommand(std::move(command));
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::PrintImagePure(unsigned, unsigned, unsigned, unsigned, char*) {
+    writeCommandPieces(
+        {{command.data(), command.size()}, {data.data.get(), data.length}, {"^FS", 3}});
     return COMMAND_SUCCESS;
 }
 
@@ -796,23 +776,6 @@ CommandErrorCode CommandMethordVEXZ::endFormat() {
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXZ::setColumn(unsigned) {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::setMeasuringUnit(MeasuringUnit) {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::clearPrintBuffer() {
-    return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::vexclabelstart(unsigned, unsigned, unsigned, unsigned,
-                                                    unsigned) {
-    return COMMAND_SUCCESS;
-}
-
 CommandErrorCode CommandMethordVEXZ::printBarcodePDF417(unsigned x, unsigned y, unsigned rotation,
                                                         unsigned char* content, unsigned,
                                                         unsigned security, unsigned moduleHeight,
@@ -854,7 +817,7 @@ CommandErrorCode CommandMethordVEXZ::printBarcodeMAXICODE(unsigned x, unsigned y
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     std::string command = format("^FO%d,%d^BD%d,1,1^FH_^FD", d(x), d(y), d(mode));
-    command += text(content);
+    command += vexzEscapeFieldData(text(content));
     command += "^FS";
     writeCommand(std::move(command));
     return COMMAND_SUCCESS;
@@ -923,14 +886,6 @@ CommandErrorCode CommandMethordVEXZ::selectPrinterCodepage(int codepage) {
     }
     writeCommand(command);
     return COMMAND_SUCCESS;
-}
-
-CommandErrorCode CommandMethordVEXZ::TearModePostionSet(int) {
-    return COMMAND_NOT_SUPPORTED;
-}
-
-CommandErrorCode CommandMethordVEXZ::SetEnglishFont(char*, int) {
-    return COMMAND_NOT_SUPPORTED;
 }
 
 // ---- RFID encoding ---------------------------------------------------------------------

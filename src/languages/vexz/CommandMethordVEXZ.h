@@ -4,6 +4,8 @@
 // directory listing.
 #pragma once
 
+#include <memory>
+
 #include "languages/CommandMethord.h"
 
 namespace ORLN {
@@ -16,6 +18,8 @@ class CommandMethordVEXZ : public CommandMethord {
     // getFirmwareVersion / getSerialNumber; the generator stores at most one
     // byte less than these.
     static constexpr unsigned kPrinterNameSize = 260;
+    // setDensity sends a larger density as this one.
+    static constexpr unsigned kMaxDensity = 30;
     static constexpr unsigned kVersionTextSize = 128;
 
     // ---- Status ----
@@ -47,7 +51,6 @@ class CommandMethordVEXZ : public CommandMethord {
     // buffer holds kVersionTextSize bytes.
     char* getFirmwareVersion(char* buffer) override;
     char* getSerialNumber(char* buffer) override;
-    CommandErrorCode getSDKVersion(char* buffer) override;
     int getTearOffset() override;
     PrintMode getPrintMode() override;
     PrintMethod getPrintMethod() override;
@@ -56,7 +59,6 @@ class CommandMethordVEXZ : public CommandMethord {
     PrintDirection getPrintDirection() override;
     // With noRequest true only a reply already on its way is read.
     int getPrintPcsNum(bool noRequest) override;
-    CommandErrorCode readCount(int* first, int* second, Data_Status* status) override;
 
     // ---- Control ----
     CommandErrorCode print(unsigned count, unsigned copies) override;
@@ -66,7 +68,6 @@ class CommandMethordVEXZ : public CommandMethord {
     CommandErrorCode reboot() override;
     CommandErrorCode printSelfCheckingPage() override;
     CommandErrorCode printConfiguration() override;
-    CommandErrorCode SelfCheck() override;
     CommandErrorCode ContinuePrint() override;
     CommandErrorCode StopPrint() override;
     CommandErrorCode CancelAll() override;
@@ -79,14 +80,12 @@ class CommandMethordVEXZ : public CommandMethord {
     CommandErrorCode setPrintSpeed(unsigned speed) override;
     CommandErrorCode setDensity(unsigned density) override;
     CommandErrorCode setPaperMode(PaperMode mode) override;
-    CommandErrorCode setSensorMode(SensorMode mode) override;
     CommandErrorCode setTearOffset(int offset) override;
     CommandErrorCode setPrintPara(PrintMode mode, PrintMethod method) override;
     CommandErrorCode setPrintMode(PrintMode mode) override;
     CommandErrorCode setPrintMethod(PrintMethod method) override;
     CommandErrorCode setLabelOffset(int horizontal, int vertical) override;
     CommandErrorCode setPrintDirection(PrintDirection direction) override;
-    CommandErrorCode bindPrinter(char* text) override;
     CommandErrorCode setReference(unsigned x, unsigned y) override;
     CommandErrorCode StartingCounter(bool start) override;
     CommandErrorCode StopCounting() override;
@@ -97,7 +96,6 @@ class CommandMethordVEXZ : public CommandMethord {
                                        unsigned count) override;
     CommandErrorCode downloadTTF(unsigned char* data, unsigned length, char* name) override;
     CommandErrorCode downloadBMP(unsigned char* data, unsigned length, char* name) override;
-    CommandErrorCode downloadPCX(unsigned char* data, unsigned length, char* name) override;
     CommandErrorCode downloadGRF(const char* name, unsigned total, unsigned bytesPerRow,
                                  unsigned char* bits) override;
 
@@ -106,19 +104,12 @@ class CommandMethordVEXZ : public CommandMethord {
     CommandErrorCode printText(unsigned x, unsigned y, char* font, char* text, unsigned length,
                                ROTATED rotation, unsigned height, unsigned width,
                                unsigned reverse) override;
-    CommandErrorCode printTextUseTTF(unsigned x, unsigned y, char* font, float size, char* text,
-                                     ROTATED rotation, unsigned a, unsigned b, unsigned c,
-                                     unsigned d) override;
-    CommandErrorCode printBarcode(unsigned a, unsigned b, unsigned c, unsigned d,
-                                  unsigned char* content, unsigned length) override;
     CommandErrorCode printBarcode1D(unsigned x, unsigned y, unsigned type, unsigned rotation,
                                     unsigned char* content, unsigned length, unsigned height,
                                     unsigned hri, unsigned narrow, unsigned wide) override;
     CommandErrorCode printStoredImage(unsigned x, unsigned y, const char* name) override;
     CommandErrorCode PrintImage(unsigned x, unsigned y, unsigned bytesPerRow, unsigned rows,
                                 char* bits) override;
-    CommandErrorCode PrintImagePure(unsigned x, unsigned y, unsigned bytesPerRow, unsigned rows,
-                                    char* bits) override;
     CommandErrorCode PrintRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
                                     unsigned thickness) override;
     CommandErrorCode PrintEllipse(unsigned x, unsigned y, unsigned width, unsigned height,
@@ -128,11 +119,6 @@ class CommandMethordVEXZ : public CommandMethord {
     CommandErrorCode PrintTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2, unsigned x3,
                                    unsigned y3, unsigned thickness) override;
     CommandErrorCode endFormat() override;
-    CommandErrorCode setColumn(unsigned columns) override;
-    CommandErrorCode setMeasuringUnit(MeasuringUnit unit) override;
-    CommandErrorCode clearPrintBuffer() override;
-    CommandErrorCode vexclabelstart(unsigned a, unsigned b, unsigned c, unsigned d,
-                                    unsigned e) override;
     CommandErrorCode printBarcodePDF417(unsigned x, unsigned y, unsigned rotation,
                                         unsigned char* content, unsigned length, unsigned security,
                                         unsigned moduleHeight, unsigned moduleWidth, unsigned rows,
@@ -146,8 +132,6 @@ class CommandMethordVEXZ : public CommandMethord {
                                          unsigned char* content, unsigned length, unsigned rows,
                                          unsigned columns, unsigned moduleSize) override;
     CommandErrorCode selectPrinterCodepage(int codepage) override;
-    CommandErrorCode TearModePostionSet(int position) override;
-    CommandErrorCode SetEnglishFont(char* font, int size) override;
 
     // ---- RFID encoding ----
     CommandErrorCode rfidLogData() override;
@@ -183,7 +167,13 @@ class CommandMethordVEXZ : public CommandMethord {
     // Copies the reply of an information request into `buffer` (capacity `size`).
     char* readInformation(const char* request, const char* failure, char* buffer, unsigned size);
     // Compresses packed rows into the GRF text.
-    std::string compressRows(const unsigned char* bits, unsigned total, unsigned bytesPerRow);
+    // The compressed graphic text of packed rows. The buffer is sized for the
+    // worst case but left uninitialised, so only the bytes written take memory.
+    struct CompressedRows {
+        std::unique_ptr<char[]> data;
+        size_t length = 0;
+    };
+    CompressedRows compressRows(const unsigned char* bits, unsigned total, unsigned bytesPerRow);
 };
 
 }  // namespace ORLN

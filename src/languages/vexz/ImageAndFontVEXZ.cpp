@@ -43,13 +43,11 @@ void ImageAndFontVEXZ::downloadImage(const char* imagePath, const char* nameForS
     LPSDK_REFUSE_IF(!check_store_name(nameForStored),
                     "ImageAndFontVEXZ::downloadImage name_for_stored param invalid ");
     try {
-        std::string file =
-            readImageFile(imagePath, "ImageAndFontVEXZ::downloadImage-----open image_path failed ");
         std::vector<unsigned char> bits;
         int width = 0;
         int height = 0;
-        imageDecode(reinterpret_cast<const unsigned char*>(file.data()),
-                    static_cast<int>(file.size()), bits, width, height);
+        decodeImageFile(imagePath, "ImageAndFontVEXZ::downloadImage-----open image_path failed ",
+                        bits, width, height);
         std::vector<char> name(nameForStored, nameForStored + std::strlen(nameForStored) + 1);
         if (str_ends_with(nameForStored, ".BMP")) {
             std::vector<unsigned char> bmp = saveBiBMP(bits.data(), width, height);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "languages/CommandMethord.h"
+#include "languages/vexz/VexzFieldData.h"
 #include "log/Log.h"
 #include "printer/FacadeSupport.h"
 #include "printer/Printer.h"
@@ -16,33 +17,8 @@ namespace ORLN {
 
 namespace {
 
-// Fields written with "^FH_" read '_' as the start of a two-digit hexadecimal
-// escape, and '^' and '~' would start a command inside the data. One pass
-// gives the same text as rewriting '_', then '^', then '~' in turn (the
-// underscores the later steps insert are never rewritten).
-std::string escapeFieldData(const unsigned char* data, size_t length, bool underscoreAndTilde) {
-    std::string out;
-    out.reserve(length + 8);
-    for (size_t i = 0; i < length; ++i) {
-        char c = static_cast<char>(data[i]);
-        if (c == '^')
-            out += "_5E";
-        else if (underscoreAndTilde && c == '_')
-            out += "_5F";
-        else if (underscoreAndTilde && c == '~')
-            out += "_7E";
-        else
-            out += c;
-    }
-    return out;
-}
-
 unsigned char* bytesOf(std::string& text) {
     return reinterpret_cast<unsigned char*>(&text[0]);
-}
-
-bool isQrEcc(unsigned char ecc) {
-    return ecc == 'H' || ecc == 'Q' || ecc == 'M' || ecc == 'L';
 }
 
 // Runs one RFID operation; a failure is logged with the operation's name and
@@ -59,16 +35,19 @@ CommandErrorCode rfidGuarded(const char* operation, Body&& body) {
 
 }  // namespace
 
-CommandErrorCode LabelEditVEXZ::setLabelSize(unsigned width, unsigned height) {
-    LPSDK_REFUSE_IF(width < 2, "LabelEditVEXZ::setLabelSize width param too small ");
-    LPSDK_REFUSE_IF(width > kMaxCoordinate, "LabelEditVEXZ::setLabelSize width param too large");
-    LPSDK_REFUSE_IF(height == 0, "LabelEditVEXZ::setLabelSize height param too small");
-    LPSDK_REFUSE_IF(height > kMaxCoordinate, "LabelEditVEXZ::setLabelSize height param too large");
-    uint32_t sent = width;
-    if (columnCount_ >= 2) sent = width * columnCount_ + columnGap_ * (columnCount_ - 1);
-    CommandErrorCode result = getCommandMethord()->setLabelSize(sent, height);
-    columnWidth_ = width;
-    return result;
+const LabelEdit::LabelSizeRule& LabelEditVEXZ::labelSizeRule() const {
+    static const LabelSizeRule rule{kMaxCoordinate,
+                                    kMaxCoordinate,
+                                    "LabelEditVEXZ::setLabelSize width param too small ",
+                                    "LabelEditVEXZ::setLabelSize width param too large",
+                                    "LabelEditVEXZ::setLabelSize height param too small",
+                                    "LabelEditVEXZ::setLabelSize height param too large",
+                                    false};
+    return rule;
+}
+
+std::string LabelEditVEXZ::symbolContent(const unsigned char* content, unsigned length) const {
+    return vexzEscapeFieldData(content, length);
 }
 
 CommandErrorCode LabelEditVEXZ::endFormat() {
@@ -84,58 +63,17 @@ CommandErrorCode LabelEditVEXZ::clearPrintBuffer() {
     throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
 }
 
-CommandErrorCode LabelEditVEXZ::printBarcodePDF417(unsigned x, unsigned y, ROTATED rotation,
-                                                   unsigned char* content, unsigned contentLength,
-                                                   unsigned securityLevel, unsigned moduleWidth,
-                                                   unsigned moduleHeight, unsigned rows,
-                                                   unsigned columns) {
-    LPSDK_REFUSE_IF(content == nullptr, "LabelEditVEXZ::printBarcodePDF417 content is NULL ");
-    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEditVEXZ::printBarcodePDF417 x too large");
-    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEditVEXZ::printBarcodePDF417 y too large");
-    std::string data = escapeFieldData(content, contentLength, true);
-    return forEachColumnRefusable("LabelEditVEXZ::printBarcodePDF417", [&](uint32_t dx) {
-        return getCommandMethord()->printBarcodePDF417(
-            x + dx, y, static_cast<unsigned>(rotation), bytesOf(data),
-            static_cast<unsigned>(data.size()), securityLevel, moduleHeight, moduleWidth, rows,
-            columns);
-    });
-}
-
-CommandErrorCode LabelEditVEXZ::printBarcodeQR(unsigned x, unsigned y, ROTATED rotation,
-                                               unsigned char* content, unsigned contentLength,
-                                               unsigned char ecc, unsigned moduleSize,
-                                               unsigned model) {
-    LPSDK_REFUSE_IF(content == nullptr, "LabelEditVEXZ::printBarcodeQR content is NULL ");
-    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEditVEXZ::printBarcodeQR x too large");
-    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEditVEXZ::printBarcodeQR y too large");
-    if (!isQrEcc(ecc)) {
-        LOGW("LabelEditVEXZ::printBarcodeQR ECC_lever invalid ", static_cast<char>(ecc),
-             ", set to defalut 'M'.");
-        ecc = 'M';
-    }
-    if (model != 1 && model != 2) {
-        LOGW("LabelEditVEXZ::printBarcodeQR model invalid ", model, ", set to defalut 2.");
-        model = 2;
-    }
-    std::string data = escapeFieldData(content, contentLength, true);
-    return forEachColumnRefusable("LabelEditVEXZ::printBarcodeQR", [&](uint32_t dx) {
-        return getCommandMethord()->printBarcodeQRCODE(
-            x + dx, y, static_cast<unsigned>(rotation), bytesOf(data),
-            static_cast<unsigned>(data.size()), ecc, moduleSize, model);
-    });
-}
-
 CommandErrorCode LabelEditVEXZ::printBarcodeDataMatrix(unsigned x, unsigned y, ROTATED rotation,
-                                                       unsigned char* content, unsigned,
-                                                       unsigned rows, unsigned columns,
-                                                       unsigned moduleSize) {
+                                                       unsigned char* content,
+                                                       unsigned contentLength, unsigned rows,
+                                                       unsigned columns, unsigned moduleSize) {
     LPSDK_REFUSE_IF(content == nullptr, "LabelEditVEXZ::printBarcodeDataMatrix content is NULL");
+    checkContentLength("LabelEditVEXZ::printBarcodeDataMatrix", contentLength, true);
     LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEditVEXZ::printBarcodeDataMatrix x too large");
     LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEditVEXZ::printBarcodeDataMatrix y too large");
     LPSDK_REFUSE_IF(moduleSize > kMaxCoordinate,
                     "LabelEditVEXZ::printBarcodeDataMatrix module_size too large");
-    std::string data =
-        escapeFieldData(content, std::strlen(reinterpret_cast<const char*>(content)), false);
+    std::string data = vexzEscapeFieldData(reinterpret_cast<const char*>(content));
     return forEachColumnRefusable("LabelEditVEXZ::printBarcodeDataMatrix", [&](uint32_t dx) {
         return getCommandMethord()->printBarcodeDMATRIX(
             x + dx, y, static_cast<unsigned>(rotation), bytesOf(data),
@@ -146,11 +84,11 @@ CommandErrorCode LabelEditVEXZ::printBarcodeDataMatrix(unsigned x, unsigned y, R
 // ---- RFID ------------------------------------------------------------------------
 
 void LabelEditVEXZ::takeRfidReply(const char* operation, unsigned char* buffer, unsigned* length) {
-    std::vector<unsigned char> reply(CommandMethord::kReplyBufferSize, 0);
-    int received = 0;
-    getPrinter()->getConnection()->read(reply.data(), 0, &received);
+    std::vector<char> reply(CommandMethord::kReplyBufferSize + 1, 0);
+    CommandMethord::ReplyOptions options;
+    options.drain = false;  // the reply to the request just written
     unsigned count =
-        static_cast<unsigned>(std::max(0, std::min(received, CommandMethord::kReplyBufferSize)));
+        static_cast<unsigned>(getCommandMethord()->exchange(nullptr, 0, reply.data(), options));
     if (count == 0 || *length < count) {
         LOGE("LabelEditVEXZ:", operation, "received", count, "bytes, buffer holds", *length);
         *length = count;
@@ -166,6 +104,7 @@ CommandErrorCode LabelEditVEXZ::rfidLogData(unsigned char* buffer, unsigned* len
             LOGE("LabelEditVEXZ: rfidLogData-----receive_buf is NULL.");
             throw ExceptionSDK(INVALID_BUFFER);
         }
+        std::lock_guard<std::recursive_mutex> hold(getCommandMethord()->exchangeLock());
         getCommandMethord()->rfidLogData();
         takeRfidReply("rfidLogData", buffer, length);
         return COMMAND_SUCCESS;
@@ -180,6 +119,7 @@ CommandErrorCode LabelEditVEXZ::rfidReadFormat(unsigned char format, unsigned st
             LOGE("LabelEditVEXZ: rfidReadFormat-----receive_buf is NULL.");
             throw ExceptionSDK(INVALID_BUFFER);
         }
+        std::lock_guard<std::recursive_mutex> hold(getCommandMethord()->exchangeLock());
         getCommandMethord()->rfidReadFormat(format, start, count, bank);
         takeRfidReply("rfidReadFormat", buffer, length);
         return COMMAND_SUCCESS;

@@ -11,21 +11,9 @@ class LabelEditVEXZ : public LabelEdit {
   public:
     using LabelEdit::LabelEdit;
 
-    // width 2..32000, height 1..32000.
-    CommandErrorCode setLabelSize(unsigned width, unsigned height) override;
     CommandErrorCode endFormat() override;
     // Code 11: the printer keeps no print buffer the host could clear.
     CommandErrorCode clearPrintBuffer() override;
-    // Exactly contentLength bytes of content, with '_', '^' and '~' escaped.
-    CommandErrorCode printBarcodePDF417(unsigned x, unsigned y, ROTATED rotation,
-                                        unsigned char* content, unsigned contentLength,
-                                        unsigned securityLevel, unsigned moduleWidth,
-                                        unsigned moduleHeight, unsigned rows,
-                                        unsigned columns) override;
-    CommandErrorCode printBarcodeQR(unsigned x, unsigned y, ROTATED rotation,
-                                    unsigned char* content, unsigned contentLength,
-                                    unsigned char ecc, unsigned moduleSize,
-                                    unsigned model) override;
     // content is a NUL-terminated text; only '^' is escaped.
     CommandErrorCode printBarcodeDataMatrix(unsigned x, unsigned y, ROTATED rotation,
                                             unsigned char* content, unsigned contentLength,
@@ -57,6 +45,13 @@ class LabelEditVEXZ : public LabelEdit {
   private:
     // Takes what the printer sent after an RFID read request.
     void takeRfidReply(const char* operation, unsigned char* buffer, unsigned* length);
+
+  protected:
+    // Labels of width 2..32000 and height 1..32000.
+    const LabelSizeRule& labelSizeRule() const override;
+    const char* ruleOwner() const override { return "LabelEditVEXZ"; }
+    // Exactly length bytes of content, with '_', '^' and '~' escaped (PDF417, QR).
+    std::string symbolContent(const unsigned char* content, unsigned length) const override;
 };
 
 }  // namespace ORLN

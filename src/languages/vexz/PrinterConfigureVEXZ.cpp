@@ -1,5 +1,6 @@
 #include "languages/vexz/PrinterConfigureVEXZ.h"
 
+#include "languages/vexz/CommandMethordVEXZ.h"
 #include "log/Log.h"
 #include "printer/FacadeSupport.h"
 #include "util/ExceptionSDK.h"
@@ -15,11 +16,10 @@ CommandErrorCode PrinterConfigureVEXZ::setPrintSpeed(unsigned speed) {
 }
 
 CommandErrorCode PrinterConfigureVEXZ::setDensity(unsigned density) {
-    if (density > 30) {
+    // The generator sends a density above the limit as the limit.
+    if (density > CommandMethordVEXZ::kMaxDensity)
         LOGW("PrinterConfigureVEXZ::setDensity print_density ", density,
              " out of bound 0-30, set to 30");
-        density = 30;
-    }
     return PrinterConfigureForwarding::setDensity(density);
 }
 

@@ -79,20 +79,23 @@ struct HS_DATA {
 
 }  // namespace
 
-void vexzParseHostStatus(const std::string& reply, PrinterStatus* status) {
-    if (status == nullptr) return;
+bool vexzParseHostStatus(const std::string& reply, PrinterStatus* status) {
+    if (status == nullptr) return false;
     HS_DATA hs;
     std::memset(&hs, 0, sizeof(hs));
     int* a = hs.line1;
     int* b = hs.line2;
     // The text of line 3 is bounded to its 11-character field.
-    std::sscanf(
+    // Twelve numbers on line 1 and eleven on line 2.
+    constexpr int kStatusFields = 23;
+    int fields = std::sscanf(
         reply.c_str(),
         "\2%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\3\r\n\2%d,%d,%d,%d,%d,%d,%d,%d,%8ld,%d,%d\3\r\n"
         "\2%11[^,],%d\3\r\n",
         &a[0], &a[1], &a[2], &a[3], &a[4], &a[5], &a[6], &a[7], &a[8], &a[9], &a[10], &a[11], &b[0],
         &b[1], &b[2], &b[3], &b[4], &b[5], &b[6], &b[7], &hs.line2_9, &hs.line2_10, &hs.line2_11,
         hs.line3Text, &hs.line3Number);
+    if (fields < kStatusFields) return false;
     status->is_paper_out = a[1];
     status->is_paused = a[2];
     status->is_printer_busy = a[4] != 0 ? 1 : 0;
@@ -103,6 +106,7 @@ void vexzParseHostStatus(const std::string& reply, PrinterStatus* status) {
     status->is_paper_near_out = 0;
     status->is_cutter_error = 0;
     status->has_other_error = 0;
+    return true;
 }
 
 namespace {

@@ -24,9 +24,11 @@ PaperMode vexzPaperMode(unsigned value);
 PrintMode vexzPrintMode(unsigned value);
 
 // Sets the flags of `status` from a host status reply (three STX..ETX framed
-// lines of comma-separated numbers). Fields that do not parse stay 0; flags
-// the reply does not carry are left as they are.
-void vexzParseHostStatus(const std::string& reply, PrinterStatus* status);
+// lines of comma-separated numbers) and returns true. A reply whose first two
+// lines (the ones every flag comes from) are not complete is not a status:
+// false, and `status` is left untouched. The third line's fields that do not
+// parse stay 0; flags the reply does not carry are left as they are.
+bool vexzParseHostStatus(const std::string& reply, PrinterStatus* status);
 
 // Longest listing line kept (without its terminator); longer lines are dropped.
 constexpr size_t kListingLineMax = 999;

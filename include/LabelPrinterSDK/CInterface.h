@@ -1,0 +1,374 @@
+/*
+ * The C interface of libLabelPrinterSDK.so: result codes, port records, the
+ * shared enumerations and records, and every function that takes a device
+ * handle. Included by LabelPrinterSDK.h, the header callers include.
+ */
+#ifndef LABEL_PRINTER_SDK_C_INTERFACE_H
+#define LABEL_PRINTER_SDK_C_INTERFACE_H
+
+#include <stdint.h>
+
+#if defined(LPSDK_BUILDING_LIBRARY)
+#define LPSDK_API __attribute__((visibility("default")))
+#else
+#define LPSDK_API
+#endif
+
+/* ---- Result codes --------------------------------------------------------- */
+#define LPSDK_OK 0
+#define LPSDK_ERR_INVALID_HANDLE 1          /* "Invalid handle" (also: port not open) */
+#define LPSDK_ERR_INVALID_PARAMETER 2       /* "Invalid parameter" */
+#define LPSDK_ERR_COMMUNICATION 3           /* "Communication error" */
+#define LPSDK_ERR_LOAD_DLL 4                /* "Fail to load DLL" */
+#define LPSDK_ERR_OPEN_FILE 5               /* "Fail to open or create file" */
+#define LPSDK_ERR_INVALID_PATH 6            /* "Invalid path." */
+#define LPSDK_ERR_FILE_OPERATION 7          /* "File operating error" */
+#define LPSDK_ERR_MEMORY_OPERATION 8        /* "Internal memory operating error" */
+#define LPSDK_ERR_INVALID_BUFFER 9          /* "Invalid buffer" */
+#define LPSDK_ERR_INSUFFICIENT_BUFFER 10    /* "Insufficient buffer" */
+#define LPSDK_ERR_NOT_SUPPORTED 11          /* "Not supported request or operation" */
+#define LPSDK_ERR_NO_PRINTER 12             /* "No available printer is found" */
+#define LPSDK_ERR_DEVICE_NOT_INITIALIZED 13 /* "The device or printer is not initialize" */
+#define LPSDK_ERR_SDK_NOT_INITIALIZED 14    /* "The SDK is not initialized" */
+#define LPSDK_ERR_VERSION_MISMATCH 15       /* "The version of SDK does not match" */
+#define LPSDK_ERR_OBJECT_EXISTS 16          /* "The object has already existed" */
+#define LPSDK_ERR_INVALID_DATA 17           /* "Return invalid data" */
+#define LPSDK_ERR_CLOSE_PORT 18             /* USB or Bluetooth port failed to close */
+#define LPSDK_ERR_STD_EXCEPTION 19          /* PrintTrueTypeText, PrintBarcodePDF417 only */
+#define LPSDK_ERR_UNEXPECTED 153            /* any failure that has no code of its own */
+
+/* ---- Port types (first argument of ConnectPrinter and DiscoverPrinter) ---- */
+#define LPSDK_PORT_COM 1
+#define LPSDK_PORT_USB 3
+#define LPSDK_PORT_NET 4
+#define LPSDK_PORT_WIFI 5 /* placeholder: always LPSDK_ERR_NOT_SUPPORTED */
+#define LPSDK_PORT_BLE 6  /* placeholder: always LPSDK_ERR_NOT_SUPPORTED */
+#define LPSDK_PORT_BLUETOOTH 7
+#define LPSDK_PORT_FILE 8
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Four time-outs in milliseconds, in this order. */
+typedef struct tagTimeoutParams {
+    uint32_t read_timeout;
+    uint32_t write_timeout;
+    uint32_t wait_time_after_read;
+    uint32_t wait_time_after_write;
+} TimeoutParams;
+
+/* ---- Port records: each begins with its own size (which counts `size`). ---- */
+typedef struct tagPortInfoCOM {
+    uint32_t size; /* 56 */
+    char portName[32];
+    int32_t baudrate;
+    int32_t dataBits;
+    int32_t stopBits;
+    int32_t parity;
+    int32_t flowControl;
+} PortInfoCOM;
+
+typedef struct tagPortInfoUSBClass {
+    uint32_t size; /* 268 */
+    char printerName[260];
+    int32_t usbNo;
+} PortInfoUSBClass;
+
+typedef struct tagPortInfoNet {
+    uint32_t size; /* 72 */
+    char ip[64];
+    uint32_t port;
+} PortInfoNet;
+
+typedef struct tagPortInfoBlue {
+    uint32_t size; /* 68 */
+    char mac[64];
+} PortInfoBlue;
+
+typedef struct tagPortInfoFile {
+    uint32_t size; /* 132 */
+    char outputPath[64];
+    char inputPath[64];
+} PortInfoFile;
+
+typedef struct tagPortInfo {
+    uint32_t type;
+    union {
+        PortInfoCOM com;
+        PortInfoUSBClass usb;
+        PortInfoNet net;
+        PortInfoBlue blue;
+        PortInfoFile file;
+    };
+} PortInfo;
+
+/* ---- Languages (third argument of ConnectPrinter) -------------------------- */
+typedef enum PrinterLanguage {
+    LANGUAGE_VEXZ = 2,
+    LANGUAGE_VEXE = 3,
+    LANGUAGE_VEXC = 4,
+    LANGUAGE_VEXT = 5,
+    LANGUAGE_VEXA = 6
+} PrinterLanguage;
+
+/* ---- Shared enumerations of the label and settings functions --------------- */
+typedef enum ROTATED {
+    ROTATED_0 = 0,
+    ROTATED_90 = 90,
+    ROTATED_180 = 180,
+    ROTATED_270 = 270
+} ROTATED;
+
+typedef enum BARCODETYPE {
+    BARCODE_CODE128 = 1,
+    BARCODE_CODE39 = 2,
+    BARCODE_CODE93 = 3,
+    BARCODE_EAN8 = 4,
+    BARCODE_EAN13 = 5,
+    BARCODE_CODABAR = 6,
+    BARCODE_I2OF5 = 7,
+    BARCODE_UPCA = 8,
+    BARCODE_UPCE = 9
+} BARCODETYPE;
+
+typedef enum PaperMode {
+    PAPER_MODE_GAP = 1,
+    PAPER_MODE_CONTINUOUS = 2,
+    PAPER_MODE_BLACK_MARK = 3
+} PaperMode;
+
+typedef enum PrintMode {
+    PRINT_MODE_TEAR_OFF = 1,
+    PRINT_MODE_PEEL_OFF = 2,
+    PRINT_MODE_REWIND = 3,
+    PRINT_MODE_CUTTER = 4
+} PrintMode;
+
+typedef enum PrintMethod {
+    PRINT_METHOD_DIRECT_THERMAL = 1,
+    PRINT_METHOD_THERMAL_TRANSFER = 2
+} PrintMethod;
+
+typedef enum PrintDirection {
+    PRINT_DIRECTION_NORMAL = 1,
+    PRINT_DIRECTION_INVERTED = 2
+} PrintDirection;
+
+typedef enum SensorMode {
+    SENSOR_MODE_UNSPECIFIED = 1,
+    SENSOR_MODE_BLACK_MARK = 2,
+    SENSOR_MODE_GAP = 3
+} SensorMode;
+
+/* Code page selectors of SetPrinterCodepage (other values are language-specific). */
+#define LPSDK_CODEPAGE_DEFAULT (-65281)
+#define LPSDK_CODEPAGE_UTF8 (-65282)
+#define LPSDK_CODEPAGE_FURTHER_2 (-65283)
+#define LPSDK_CODEPAGE_FURTHER_1 (-65284)
+#define LPSDK_CODEPAGE_850 (-65285)
+#define LPSDK_CODEPAGE_WIN1250 (-65286)
+#define LPSDK_CODEPAGE_WIN1251 (-65287)
+#define LPSDK_CODEPAGE_WIN1252 (-65288)
+#define LPSDK_CODEPAGE_WIN1253 (-65289)
+#define LPSDK_CODEPAGE_WIN1254 (-65290)
+#define LPSDK_CODEPAGE_WIN1255 (-65291)
+#define LPSDK_CODEPAGE_RESERVED (-65292)
+
+/* Status record: the caller sets size to 56 before every call; flags are 1 or 0. */
+typedef struct tagPrinterStatus {
+    int32_t size;
+    int32_t reserved;
+    int32_t is_ready_to_print;
+    int32_t is_paused;
+    int32_t is_paper_out;
+    int32_t is_paper_near_out;
+    int32_t is_head_too_hot;
+    int32_t is_head_opened;
+    int32_t is_receive_buffer_full;
+    int32_t is_ribbon_out;
+    int32_t is_ribbon_near_out;
+    int32_t is_cutter_error;
+    int32_t is_printer_busy;
+    int32_t has_other_error;
+} PrinterStatus;
+
+/* Settings record of GetPrintParams / SetPrintParams; to SetPrintParams a field
+ * of 0 leaves that setting unchanged. */
+typedef struct tagPrintParams {
+    int32_t reserved;
+    int32_t printSpeed;
+    int32_t printDensity;
+    int32_t paperMode;
+    int32_t resolution;
+    int32_t sensorMode;
+    int32_t labelLength;
+    int32_t tearOffset;
+    int32_t printMode;
+    int32_t printMethod;
+    int32_t verticalOffset;
+    int32_t horizontalOffset;
+    int32_t printDirection;
+} PrintParams;
+
+/* ---- Port and frame functions ---------------------------------------------- */
+
+/* Lists the printers reachable over one transport (port types 3..7) as text in
+ * deviceInfo ("addr1@addr2@", zero-terminated). deviceInfoLen: in, capacity of
+ * deviceInfo (260 when null); out, length of the text. A capacity too small
+ * for the text and its terminator gives LPSDK_ERR_INSUFFICIENT_BUFFER with the
+ * size to retry with (terminator included) in *deviceInfoLen. deviceCount: in,
+ * printers expected (discovery ends when that many answered, 0 = none); out,
+ * printers found. timeout in ms, 0 = the transport's default. */
+LPSDK_API int DiscoverPrinter(int portType, char* deviceInfo, int* deviceInfoLen, int* deviceCount,
+                              int timeout);
+
+/* Opens a connection over portType with the port-info text portInfo, builds the
+ * printer for language and stores a new handle in *hDev. Port-info texts:
+ *   8 (file trace): "output[|input]"; null writes to standard output; "stdout"
+ *     and "stdin" name the standard streams; at most 63 characters each.
+ *   4 (network): the printer's IPv4 or IPv6 address; the port is 9100.
+ * *hDev is written only on success. A null hDev returns LPSDK_ERR_INVALID_PARAMETER. */
+LPSDK_API int ConnectPrinter(int portType, const char* portInfo, int language, void** hDev);
+
+/* Closes the connection and frees the handle; the handle is invalid afterwards. */
+LPSDK_API int DisconnectPrinter(void* hDev);
+
+/* Writes *bufLen raw bytes; *bufLen receives the count written. */
+LPSDK_API int WritePort(void* hDev, const char* buffer, int* bufLen);
+
+/* Reads raw bytes: *bufLen in, capacity of buffer (at least 1; below 1 is
+ * LPSDK_ERR_INVALID_PARAMETER); out, count read. */
+LPSDK_API int ReadPort(void* hDev, char* buffer, int* bufLen);
+
+/* Hands the four time-outs to the connection (null params: LPSDK_ERR_INVALID_PARAMETER).
+ * A read or write time-out of 2^31 ms or more is refused with
+ * LPSDK_ERR_INVALID_PARAMETER. Every query ends within its deadline: at most
+ * the write time-out for the request plus the read time-out for the whole
+ * reply (plus up to one read time-out spent clearing the rest of an earlier
+ * reply that did not finish in time); a reply that carries its end and is cut
+ * short or never ends, a connection closed before any reply and a printer
+ * that stops reading give LPSDK_ERR_COMMUNICATION. */
+LPSDK_API int SetPortTimeout(void* hDev, TimeoutParams* params);
+
+/* Copies the connection's four time-outs (null params: LPSDK_ERR_INVALID_PARAMETER). */
+LPSDK_API int GetPortTimeout(void* hDev, TimeoutParams* params);
+
+/* Writes "2.3.2.1" and its terminating zero (8 bytes) into version. */
+LPSDK_API int GetSDKVersion(char* version);
+
+/* Writes "ProductVersion: V1.0.2.1" and its terminating zero (25 bytes) into info. */
+LPSDK_API int GetDllVersionInfo(char* info);
+
+/* ---- Label composition ------------------------------------------------------
+ * Coordinates and sizes are printer dots. Values are checked by the printer
+ * layer: a coordinate above 32000 (9999 for some elements) gives code 2. */
+
+/* Starts a label of width x height dots. */
+LPSDK_API int SetLabelSize(void* hDev, int width, int height);
+/* Repeats every later element in columnNum columns, space dots apart. */
+LPSDK_API int SetColumn(void* hDev, int columnNum, int space);
+/* Printer-font text; angle is a ROTATED value; bit 0 of style prints reversed. */
+LPSDK_API int PrintText(void* hDev, int x, int y, const char* fontName, const char* text, int angle,
+                        int fontSizeH, int fontSizeV, int style);
+/* TrueType text; no language supports it (code 11). */
+LPSDK_API int PrintTrueTypeText(void* hDev, int x, int y, const char* fontName, int fontWidth,
+                                int fontHeight, const char* text, int angle, int style);
+/* barcodeType is a BARCODETYPE, rotate a ROTATED value; HRI selects the readable line. */
+LPSDK_API int PrintBarcode1D(void* hDev, int x, int y, int barcodeType, int rotate,
+                             const char* content, int height, int HRI, int narrowBarWidth,
+                             int wideBarWidth);
+LPSDK_API int PrintBarcodePDF417(void* hDev, int x, int y, int rotate, const char* content,
+                                 int contentLen, int securityLevel, int moduleWidth,
+                                 int moduleHeight, int row, int col);
+/* ECCLever is one of 'L', 'M', 'Q', 'H'; model 1 or 2. */
+LPSDK_API int PrintBarcodeQR(void* hDev, int x, int y, int rotate, const char* content,
+                             int contentLen, char ECCLever, int cellWidth, int model);
+LPSDK_API int PrintBarcodeMaxicode(void* hDev, int x, int y, const char* content, int contentLen,
+                                   int model);
+LPSDK_API int PrintBarcodeDatamatrix(void* hDev, int x, int y, int rotate, const char* content,
+                                     int contentLen, int row, int col, int moduleSize);
+/* An image file (PNG, JPEG, GIF, BMP), binarised with the method of SetImageBinaryMethod. */
+LPSDK_API int PrintImageFile(void* hDev, int x, int y, const char* imagePath);
+/* The same, from a whole image file held in memory (len bytes). */
+LPSDK_API int PrintImageData(void* hDev, int x, int y, const char* data, int len);
+LPSDK_API int PrintStoredImage(void* hDev, int x, int y, const char* imageName);
+LPSDK_API int PrintRectangle(void* hDev, int x, int y, int width, int height, int thickness);
+LPSDK_API int PrintLine(void* hDev, int startX, int startY, int endX, int endY, int thickness);
+/* A code page selector (LPSDK_CODEPAGE_*) or a language-specific number. */
+LPSDK_API int SetPrinterCodepage(void* hDev, int codepage);
+LPSDK_API int SetEnglishFontName(void* hDev, const char* fontName, int verticalOffset);
+/* Stores an image file in the printer under nameForStored; method 2..5 (Otsu,
+ * fixed threshold, error diffusion, ordered dither) with customThreshold. */
+LPSDK_API int DownloadImage(void* hDev, const char* imagePath, const char* nameForStored,
+                            int method, int customThreshold);
+LPSDK_API int DownloadImageFile(void* hDev, const char* imagePath, const char* nameForStored);
+LPSDK_API int SetImageBinaryMethod(void* hDev, int method, int threshold);
+
+/* ---- Control, settings and information -------------------------------------- */
+
+/* Prints the composed label: labelNum labels, each copyNum times. */
+LPSDK_API int PrintLabel(void* hDev, int labelNum, int copyNum);
+LPSDK_API int FeedLabel(void* hDev);
+LPSDK_API int CalibrateLabel(void* hDev);
+LPSDK_API int PrintSelfCheckingPage(void* hDev);
+LPSDK_API int SetPrintSpeed(void* hDev, int speed);
+LPSDK_API int SetPrintDensity(void* hDev, int density);
+/* A PaperMode value. */
+LPSDK_API int SetPaperMode(void* hDev, int paperMode);
+LPSDK_API int SetTearOffset(void* hDev, int offset);
+/* A PrintMode value and the tear position. */
+LPSDK_API int SetPrintMode(void* hDev, int mode, int distance);
+/* A PrintMethod value. */
+LPSDK_API int SetPrintMethod(void* hDev, int method);
+LPSDK_API int SetLabelOffset(void* hDev, int hOffset, int vOffset);
+/* A PrintDirection value. */
+LPSDK_API int SetPrintDirection(void* hDev, int direction);
+/* status->size must be 56 (else code 15). */
+LPSDK_API int GetPrinterStatus(void* hDev, PrinterStatus* status);
+/* Most bytes GetPrinterInfo writes into buffer, terminator included; a longer
+ * printer text is cut to LPSDK_PRINTER_INFO_MAX - 1 characters. */
+#define LPSDK_PRINTER_INFO_MAX 128
+/* infoID 0: SDK version ("V2.3.2.1"), 1: printer name, 2: firmware version,
+ * 3: serial number; buffer holds LPSDK_PRINTER_INFO_MAX bytes. */
+LPSDK_API int GetPrinterInfo(void* hDev, int infoID, char* buffer);
+
+#ifdef __cplusplus
+} /* extern "C" */
+#endif
+
+#ifdef __cplusplus
+#include <string>
+
+/* Exported under names that carry their parameter types: declare them with
+ * exactly these types. */
+LPSDK_API int CutPaper(void* hDev);
+LPSDK_API int RebootPrinter(void* hDev);
+LPSDK_API int DeletePrinterFile(void* hDev, char* fileName);
+LPSDK_API int FormatPrinterFlash(void* hDev);
+/* radiusH, radiusV at most 9999. */
+LPSDK_API int PrintEllipse(void* hDev, int x, int y, int radiusH, int radiusV, int thickness);
+LPSDK_API int PrintTriangle(void* hDev, int x1, int y1, int x2, int y2, int x3, int y3,
+                            int thickness);
+/* Reads twelve settings (not reserved); a failure leaves what was read filled. */
+LPSDK_API int GetPrintParams(void* hDev, PrintParams* params);
+/* Applies the non-zero fields; 0 leaves a setting unchanged. */
+LPSDK_API int SetPrintParams(void* hDev, PrintParams* params);
+/* Stored names as one text "A@B@" (every name followed by '@'), at most 100.
+ * buffer null: *bufLen = an upper bound of the text's size, *count = that / 260.
+ * Otherwise *count = names; *bufLen in: capacity (> 0, else 2), out: text
+ * length without the terminator; a capacity too small gives 10 and *bufLen =
+ * the capacity needed, terminator included. */
+LPSDK_API int GetFormatFileNameList(void* hDev, char* buffer, int* bufLen, int* count);
+LPSDK_API int GetImageFileNameList(void* hDev, char* buffer, int* bufLen, int* count);
+LPSDK_API int GetFontFileNameList(void* hDev, char* buffer, int* bufLen, int* count);
+/* Raw bytes of a stored format, no terminator added (at most 10240). buffer
+ * null: *bufLen = length. *bufLen in: capacity (too small: 10 and the length). */
+LPSDK_API int GetFormatFileContent(void* hDev, char* fileName, char* buffer, int* bufLen);
+/* Two memory figures of the printer in bytes (their meaning depends on the language). */
+LPSDK_API int GetRemainingMemory(void* hDev, int* first, int* second);
+/* "is_ready_to_print 1, is_paused 0, ..." for a status record. */
+LPSDK_API std::string printerStatusToString(PrinterStatus* status);
+#endif /* __cplusplus */
+
+#endif /* LABEL_PRINTER_SDK_C_INTERFACE_H */

@@ -1,0 +1,60 @@
+#include "languages/vexz/VexzFieldData.h"
+
+#include <cstring>
+
+#include "log/Log.h"
+#include "util/ExceptionSDK.h"
+
+namespace ORLN {
+
+std::string vexzEscapeFieldData(const unsigned char* data, size_t length) {
+    std::string out;
+    if (data == nullptr) return out;
+    out.reserve(length + 8);
+    for (size_t i = 0; i < length; ++i) {
+        char c = static_cast<char>(data[i]);
+        if (c == '^')
+            out += "_5E";
+        else if (c == '_')
+            out += "_5F";
+        else if (c == '~')
+            out += "_7E";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string vexzEscapeFieldData(const char* text) {
+    if (text == nullptr) return std::string();
+    return vexzEscapeFieldData(reinterpret_cast<const unsigned char*>(text), std::strlen(text));
+}
+
+namespace {
+
+[[noreturn]] void refuse(const char* operation, const char* argument, unsigned char byte) {
+    LOGE(operation, argument, "holds a byte that would end it:", static_cast<int>(byte));
+    throw ExceptionSDK(INVALID_PARAMETER);
+}
+
+}  // namespace
+
+void vexzRefuseUnsafeName(const char* operation, const char* argument, const char* value) {
+    if (value == nullptr) return;
+    for (const char* p = value; *p; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '^' || c == '~' || c == ',' || c < 0x20 || c == 0x7F)
+            refuse(operation, argument, c);
+    }
+}
+
+void vexzRefuseUnescapedData(const char* operation, const char* argument, const char* value,
+                             size_t length) {
+    if (value == nullptr) return;
+    for (size_t i = 0; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(value[i]);
+        if (c == '^' || c == '~') refuse(operation, argument, c);
+    }
+}
+
+}  // namespace ORLN
