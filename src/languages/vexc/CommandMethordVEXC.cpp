@@ -411,6 +411,8 @@ CommandErrorCode CommandMethordVEXC::printStoredFormat(char* name, tagFormatKeyV
     for (unsigned i = 0; i < count; ++i)
         refuseFieldEnd("CommandMethordVEXC::printStoredFormat", "field value", fields[i].value,
                        strnlen(fields[i].value, kFormatValueSize), Field::Line);
+    // The recall and its values go out together: no other command between them.
+    std::lock_guard<std::recursive_mutex> together(exchangeLock());
     writeNow(vexcFormat("! UF %s\r\n", stored));
     for (unsigned i = 0; i < count; ++i) {
         int written = 0;
@@ -426,10 +428,11 @@ void CommandMethordVEXC::storeFile(const char* templ, unsigned char* data, unsig
     unsigned sum = 0;
     for (unsigned i = 0; i < length; ++i) sum += data[i];
     unsigned checksum = (0x10000u - (sum & 0xFFFFu)) & 0xFFFFu;
-    writeNow(
-        vexcFormat(templ, '\r', '\n', name, '\r', '\n', length, '\r', '\n', checksum, '\r', '\n'));
-    int written = 0;
-    write(data, static_cast<int>(length), &written);
+    std::string header =
+        vexcFormat(templ, '\r', '\n', name, '\r', '\n', length, '\r', '\n', checksum, '\r', '\n');
+    // The header and the file go out together: no other command between them.
+    writeCommandPieces({{header.data(), header.size()},
+                        {reinterpret_cast<const char*>(data), static_cast<size_t>(length)}});
 }
 
 CommandErrorCode CommandMethordVEXC::downloadPCX(unsigned char* data, unsigned length, char* name) {

@@ -153,7 +153,7 @@ class CommandMethordVEXC : public CommandMethordRegisters {
                                unsigned* bytes);
     // Copies the reply of an information request into `buffer` (capacity `size`).
     char* readInformation(const char* request, char* buffer, unsigned size);
-    // Writes a command at once, untraced and without the command lock.
+    // Writes a command at once, untraced.
     void writeNow(const std::string& command);
     // The CISDF store of a file: header lines, then the data.
     void storeFile(const char* templ, unsigned char* data, unsigned length, const char* name);
