@@ -1,9 +1,9 @@
-/* Example: composes a shipping label through the public C interface in each
- * language of the table below, prints it once with two copies, and writes the
- * command stream through the file trace (port type 8) to out/sample-<language>.prn
- * (out/sample-vexz.prn, out/sample-vexe.prn). Run it with scripts/demo. The
- * program is C++ only because PrintEllipse is one of the functions exported
- * under a name that carries its parameter types. */
+/* Example: composes the same shipping label through the public C interface in
+ * each of the five languages, prints it once with two copies, and writes each
+ * command stream through the file trace (port type 8) to
+ * out/sample-<language>.prn. Every call is shown with its result; an element
+ * a language does not have answers LPSDK_ERR_NOT_SUPPORTED (11) and is
+ * reported as such. Run it with scripts/demo. */
 #include <cstdio>
 
 #include "LabelPrinterSDK.h"
@@ -37,10 +37,10 @@ static long showStream(const char* output) {
     return bytes;
 }
 
-/* What differs between the languages: the fonts and sizes of the title, the
- * address and the marks (VEXZ sizes are dots, VEXE sizes multiply a numbered
- * font) and whether there is an ellipse for the FRAGILE mark (else it gets a
- * box). */
+/* What differs between the languages: the port text (a VEXC printer is asked
+ * for its media before a label is sent: on the file trace the input file after
+ * the '|' answers) and the fonts and sizes of the title, the address and the
+ * marks (VEXZ and VEXT sizes are dots, the others multiply a numbered font). */
 struct TextStyle {
     const char* font;
     int width, height;
@@ -49,38 +49,56 @@ struct Language {
     const char* name;
     int language;
     const char* output;
+    const char* port;
     TextStyle title, address, mark;
-    bool hasEllipse;
 };
 
 static const Language kLanguages[] = {
     {"VEXZ",
      LANGUAGE_VEXZ,
      "out/sample-vexz.prn",
+     "out/sample-vexz.prn",
      {"0", 40, 50},
      {"0", 20, 25},
-     {"0", 30, 30},
-     true},
-    {"VEXE", LANGUAGE_VEXE, "out/sample-vexe.prn", {"4", 2, 2}, {"3", 1, 1}, {"3", 1, 1}, false},
-    {"VEXA", LANGUAGE_VEXA, "out/sample-vexa.prn", {"2", 2, 2}, {"2", 1, 1}, {"2", 1, 1}, true},
+     {"0", 30, 30}},
+    {"VEXE",
+     LANGUAGE_VEXE,
+     "out/sample-vexe.prn",
+     "out/sample-vexe.prn",
+     {"4", 2, 2},
+     {"3", 1, 1},
+     {"3", 1, 1}},
+    {"VEXC",
+     LANGUAGE_VEXC,
+     "out/sample-vexc.prn",
+     "out/sample-vexc.prn|out/sample-vexc.in",
+     {"4", 0, 2},
+     {"4", 0, 1},
+     {"4", 0, 1}},
     {"VEXT",
      LANGUAGE_VEXT,
      "out/sample-vext.prn",
+     "out/sample-vext.prn",
      {"0", 40, 50},
      {"0", 20, 25},
-     {"0", 30, 30},
-     true},
+     {"0", 30, 30}},
+    {"VEXA",
+     LANGUAGE_VEXA,
+     "out/sample-vexa.prn",
+     "out/sample-vexa.prn",
+     {"2", 2, 2},
+     {"2", 1, 1},
+     {"2", 1, 1}},
 };
 
 /* The shipping label: a 4 x 3 inch label at 203 dpi, printed once with two
  * copies. Returns the number of calls that failed, or -1 without a stream. */
 static int shippingLabel(const Language& l) {
     void* printer = NULL;
-    char call[96];
     failures = 0;
     printf("%s shipping label into %s\n", l.name, l.output);
     if (report("ConnectPrinter(file trace)",
-               ConnectPrinter(LPSDK_PORT_FILE, l.output, l.language, &printer)) != LPSDK_OK)
+               ConnectPrinter(LPSDK_PORT_FILE, l.port, l.language, &printer)) != LPSDK_OK)
         return -1;
     report("SetLabelSize(812, 609)", SetLabelSize(printer, 812, 609));
     report("PrintRectangle(10, 10, 792, 589, 4)", PrintRectangle(printer, 10, 10, 792, 589, 4));
@@ -104,10 +122,7 @@ static int shippingLabel(const Language& l) {
                           2));
     report("PrintBarcodeDatamatrix(300, 340, 0, ..., 0, 0, 6)",
            PrintBarcodeDatamatrix(printer, 300, 340, ROTATED_0, "PKG-0001^A", 10, 0, 0, 6));
-    std::snprintf(call, sizeof call, "%s(520, 360, 200, 120, 4)",
-                  l.hasEllipse ? "PrintEllipse" : "PrintRectangle");
-    report(call, l.hasEllipse ? PrintEllipse(printer, 520, 360, 200, 120, 4)
-                              : PrintRectangle(printer, 520, 360, 200, 120, 4));
+    report("PrintEllipse(520, 360, 200, 120, 4)", PrintEllipse(printer, 520, 360, 200, 120, 4));
     report("PrintText(560, 405, FRAGILE)", PrintText(printer, 560, 405, l.mark.font, "FRAGILE",
                                                      ROTATED_0, l.mark.width, l.mark.height, 0));
     report("PrintLabel(1, 2)", PrintLabel(printer, 1, 2));
@@ -122,6 +137,12 @@ int main(void) {
     int failed = 0;
     GetSDKVersion(version);
     printf("LabelPrinterSDK %s\n", version);
+    /* The VEXC printer's answer to its media question: 2, labels with gaps. */
+    std::FILE* media = std::fopen("out/sample-vexc.in", "wb");
+    if (media) {
+        std::fputc(2, media);
+        std::fclose(media);
+    }
     for (const Language& l : kLanguages)
         if (shippingLabel(l) != 0) failed++;
     return failed == 0 ? 0 : 1;

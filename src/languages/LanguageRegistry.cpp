@@ -11,6 +11,7 @@ namespace ORLN {
     ROW(LANGUAGE_VEXE, assembleVEXE)       \
     ROW(LANGUAGE_VEXA, assembleVEXA)       \
     ROW(LANGUAGE_VEXT, assembleVEXT)       \
+    ROW(LANGUAGE_VEXC, assembleVEXC)       \
     /* end of the rows */
 // clang-format on
 

@@ -1,0 +1,86 @@
+// The label a VEXC printer receives in one piece: the generator collects the
+// element lines here while the caller composes, and print sends the header,
+// the lines and the closing lines in one write. The lines stay until the next
+// label is started, so a label can be printed again.
+//
+// Every operation takes the buffer's own lock, so composing, printing and
+// changing the label offset from several threads on one handle never tears
+// the buffer; an element is appended whole or not at all.
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <string>
+
+namespace ORLN {
+
+// printf-style formatting of one command text, never cut (at most
+// VexcLabelBuffer::kMaxLabelBytes long).
+std::string vexcFormat(const char* templ, ...) __attribute__((format(printf, 1, 2)));
+
+class VexcLabelBuffer {
+  public:
+    // Most bytes the element lines of one label may take; an element that
+    // would pass it is refused with code 10 and the label keeps what it had.
+    static constexpr size_t kMaxLabelBytes = 16u * 1024u * 1024u;
+
+    // Appends the pieces of one element; checks the bound before each piece.
+    class Element {
+      public:
+        // printf-style; the text is formatted straight into the buffer.
+        void format(const char* templ, ...) __attribute__((format(printf, 2, 3)));
+        void bytes(const void* data, size_t length);
+        void text(const char* line) { bytes(line, std::char_traits<char>::length(line)); }
+
+      private:
+        friend class VexcLabelBuffer;
+        explicit Element(std::string& body) : body_(body) {}
+        void reserve(size_t more);
+        std::string& body_;
+    };
+
+    // Empties the lines and starts a label of `height`: offset 0, quantity 1.
+    void start(unsigned height);
+    // Runs `compose` with an Element of this label. When it throws (a refused
+    // argument, the bound), whatever it appended is taken back and the
+    // exception passes on; `operation` names the caller in the bound's log line.
+    template <typename Compose>
+    void append(const char* operation, Compose&& compose) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        size_t mark = body_.size();
+        try {
+            Element element(body_);
+            compose(element);
+        } catch (...) {
+            body_.resize(mark);
+            noteRefusal(operation, mark);
+            throw;
+        }
+    }
+
+    void setOffset(int offset);
+    int offset() const;
+    unsigned height() const;
+    void setQuantity(unsigned quantity);
+    unsigned quantity() const;
+    // The header line that goes in front of the lines at the next send.
+    void setHeader(std::string header);
+
+    // Header, element lines and `closing` as one text; the lines stay.
+    std::string assemble(const char* closing) const;
+    // The element lines alone.
+    std::string lines() const;
+    size_t size() const;
+
+  private:
+    void noteRefusal(const char* operation, size_t kept) const;
+
+    mutable std::mutex mutex_;
+    std::string header_;
+    std::string body_;
+    int offset_ = 0;
+    unsigned height_ = 0;
+    unsigned quantity_ = 0;
+};
+
+}  // namespace ORLN
