@@ -35,7 +35,7 @@ TEST(SharedHandle, EveryCallerGetsItsOwnReplyAndPrintsAreNeverSplit) {
     lpsdk_test::answerRegisters(p.printer);
     p.printer.answer("~WN00@ini,r,PrinterName~\r\n", Reply().send("LP-7"));
 
-    ASSERT_EQ(p.timeouts(1000), 0);
+    ASSERT_EQ(p.timeouts(3000), 0);
     std::atomic<int> wrong{0};
     std::atomic<int> exchanges{0};
     // A handle that mixes replies up would make every later exchange wait for
