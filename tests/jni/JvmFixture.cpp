@@ -18,6 +18,15 @@ namespace {
 JavaVM* g_vm = nullptr;
 jint g_onLoad = 0;
 
+// Checked after every Java call, as the checked JNI mode requires.
+void checkJava(JNIEnv* env) {
+    if (env->ExceptionCheck()) {
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+        throw std::runtime_error("a Java call of the test fixture threw");
+    }
+}
+
 jclass scriptClass(JNIEnv* env) {
     jclass type = env->FindClass("com/orln/sdk/standin/Script");
     if (type == nullptr) throw std::runtime_error("Script class not found");
@@ -59,6 +68,7 @@ void scriptReset() {
     JNIEnv* env = testEnv();
     jclass type = scriptClass(env);
     env->CallStaticVoidMethod(type, env->GetStaticMethodID(type, "reset", "()V"));
+    checkJava(env);
     env->DeleteLocalRef(type);
 }
 
@@ -75,6 +85,7 @@ void scriptSetInteger(const char* field, int value) {
     jclass integer = env->FindClass("java/lang/Integer");
     jobject boxed = env->CallStaticObjectMethod(
         integer, env->GetStaticMethodID(integer, "valueOf", "(I)Ljava/lang/Integer;"), value);
+    checkJava(env);
     env->SetStaticObjectField(type, env->GetStaticFieldID(type, field, "Ljava/lang/Integer;"),
                               boxed);
     env->DeleteLocalRef(boxed);
@@ -96,12 +107,16 @@ std::vector<std::string> scriptCalls() {
     jclass type = scriptClass(env);
     jobject list = env->CallStaticObjectMethod(
         type, env->GetStaticMethodID(type, "calls", "()Ljava/util/List;"));
+    checkJava(env);
     jclass listClass = env->FindClass("java/util/List");
     jmethodID size = env->GetMethodID(listClass, "size", "()I");
     jmethodID get = env->GetMethodID(listClass, "get", "(I)Ljava/lang/Object;");
     std::vector<std::string> calls;
-    for (jint i = 0, n = env->CallIntMethod(list, size); i < n; ++i) {
+    jint n = env->CallIntMethod(list, size);
+    checkJava(env);
+    for (jint i = 0; i < n; ++i) {
         auto item = static_cast<jstring>(env->CallObjectMethod(list, get, i));
+        checkJava(env);
         const char* chars = env->GetStringUTFChars(item, nullptr);
         calls.emplace_back(chars);
         env->ReleaseStringUTFChars(item, chars);

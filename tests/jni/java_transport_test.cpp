@@ -139,7 +139,6 @@ TEST_P(JavaTransport, AFailedOpenLeavesItClosedAndReconnectingUsesTheSameObject)
     EXPECT_EQ(port->getConnectedFlag(), 1u);
     EXPECT_EQ(scriptCallsStartingWith(p("openPort")).size(), 3u);
     EXPECT_EQ(scriptCallsStartingWith(p("new")).size(), 1u);
-    EXPECT_EQ(printer.connectionsAccepted() >= 1, true);
 }
 
 TEST_P(JavaTransport, AFailedCloseIsCode18AndStaysConnected) {

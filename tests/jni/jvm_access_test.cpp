@@ -33,6 +33,7 @@ TEST(JniOnLoad, StoresTheVmAndRegistersTheNatives) {
     jmethodID feed = env->GetStaticMethodID(type, "FeedLabel", "(J)I");
     ASSERT_NE(feed, nullptr);
     EXPECT_EQ(env->CallStaticIntMethod(type, feed, static_cast<jlong>(0x1234)), 13);
+    EXPECT_FALSE(env->ExceptionCheck());
     env->DeleteLocalRef(type);
 }
 
@@ -50,8 +51,10 @@ TEST(GetEnv, ANativeThreadIsAttachedOnceWithOneWarning) {
         jobject current = second->CallStaticObjectMethod(
             threadClass,
             second->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;"));
+        if (second->ExceptionCheck()) return;
         auto text = static_cast<jstring>(second->CallObjectMethod(
             current, second->GetMethodID(threadClass, "getName", "()Ljava/lang/String;")));
+        if (second->ExceptionCheck()) return;
         name = ORLN::jstring2string(second, text);
         ORLN::g_jvm->DetachCurrentThread();  // the test's own clean-up
     });

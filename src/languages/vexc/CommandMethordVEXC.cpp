@@ -127,6 +127,12 @@ char* CommandMethordVEXC::readInformation(const char* request, char* buffer, uns
 
 // ---- Status ---------------------------------------------------------------------------
 
+void CommandMethordVEXC::afterConnect(const PortInfo& record) {
+    if (record.type != LPSDK_PORT_USB || record.usb.usbNo != 0) return;
+    static const char kReset[] = {0x1D, 0x61, 0x00};  // GS a 0
+    writeCommand(std::string(kReset, sizeof kReset));
+}
+
 void CommandMethordVEXC::getPrinterStatus(PrinterStatus* status) {
     if (status == nullptr) {
         LOGE("CommandMethordVEXC::getPrinterStatus status is NULL");

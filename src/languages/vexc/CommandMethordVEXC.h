@@ -28,6 +28,9 @@ class CommandMethordVEXC : public CommandMethordRegisters {
     // Two one-byte replies; empty: code 3, of another length: code 17.
     void getPrinterStatus(PrinterStatus* status) override;
     PrinterLanguage getPrinterLanguage() override { return LANGUAGE_VEXC; }
+    // A USB printer chosen without a number (usbNo 0) gets GS a 0 right
+    // after connecting.
+    void afterConnect(const PortInfo& record) override;
 
     // ---- Stored files and printer information ----
     // The name arrays must hold kFilesDataMaxNames (100) records: a listing

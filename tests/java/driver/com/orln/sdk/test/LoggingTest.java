@@ -20,6 +20,11 @@ final class LoggingTest {
         return new File(System.getProperty("lpsdk.filesDir"));
     }
 
+    /** Each run gets a files directory of its own, handed to the stand-in Context. */
+    static void freshFilesDir() throws IOException {
+        System.setProperty("lpsdk.filesDir", Files.createTempDirectory("lpsdk-files").toString());
+    }
+
     static File configFile() {
         return new File(filesDir(), "logs/labelprintersdk/LogConfigLabelPrinter.ini");
     }
@@ -42,7 +47,8 @@ final class LoggingTest {
         equal(0, LabelPrinter.DisconnectPrinter(h[0]), "DisconnectPrinter");
     }
 
-    static void fresh() {
+    static void fresh() throws IOException {
+        freshFilesDir();
         isTrue(!configFile().exists(), "no configuration before the library loads");
         System.loadLibrary("LabelPrinterSDK");
         someCalls();
@@ -67,6 +73,7 @@ final class LoggingTest {
     }
 
     static void existing() throws IOException {
+        freshFilesDir();
         File config = configFile();
         config.getParentFile().mkdirs();
         File ownLog = new File(filesDir(), "own.log");
@@ -89,6 +96,7 @@ final class LoggingTest {
      * the port classes but not the enumeration classes.
      */
     static void missingModule() throws Exception {
+        freshFilesDir();
         File lonely = Files.createTempDirectory("lpsdk-alone").toFile();
         File sdk = new File(System.getProperty("lpsdk.libDir"), "libLabelPrinterSDK.so");
         Files.copy(sdk.toPath(), new File(lonely, sdk.getName()).toPath());

@@ -6,8 +6,11 @@ package com.orln.sdk.test;
  *   logging-fresh      the logging set-up with no configuration file present
  *   logging-existing   the logging set-up with a configuration file present
  *   logging-missing    a child JVM with the SDK alone (no trace module beside it)
- * System properties: lpsdk.filesDir (the stand-in application's files
- * directory), lpsdk.reference (the C reference label program), lpsdk.libDir.
+ * System properties: lpsdk.reference (the C reference label program),
+ * lpsdk.libDir (the SDK's directory), lpsdk.bareClassPath (the class path of
+ * the child without the enumeration classes); the logging groups set
+ * lpsdk.filesDir, the stand-in application's files directory, to a new
+ * temporary directory.
  */
 public final class TestMain {
     private TestMain() {}
