@@ -46,7 +46,7 @@ struct Element {
 // Stored names follow each language's own form: the first form it takes
 // counts; otherwise 11 if it refused the operation, else the last code.
 int anyName(void* h, int (*call)(void*, const char*)) {
-    const char* const names[] = {"R:LOGO.GRF", "LOGO", "LOGO.BMP", "LOGO.PCX"};
+    const char* const names[] = {"R:LOGO.GRF", "A:LOGO.BMP", "LOGO", "LOGO.BMP", "LOGO.PCX"};
     int last = LPSDK_OK;
     bool refused = false;
     for (const char* name : names) {

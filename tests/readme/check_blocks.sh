@@ -30,6 +30,20 @@ for src in "$work"/block*.c "$work"/block*.cpp; do
     fi
     echo "README $name: compiled and ran"
 done
+# The Java block is the example program's body, which a Java test runs: every
+# line of it must stand in java/examples/PrintLabel.java.
+example="$(dirname "$readme")/java/examples/PrintLabel.java"
+awk '/^```java$/ { inside = 1; next } /^```/ && inside { inside = 0; next } inside { print }' \
+    "$readme" >"$work/java-block.txt"
+while IFS= read -r line; do
+    trimmed=$(echo "$line" | sed 's/^[[:space:]]*//')
+    [ -z "$trimmed" ] && continue
+    if ! grep -qF -- "$trimmed" "$example"; then
+        echo "README Java line not in $example: $trimmed"
+        exit 1
+    fi
+done <"$work/java-block.txt"
+
 if [ "$count" -eq 0 ]; then
     echo "no C or C++ blocks found in $readme"
     exit 1
