@@ -1,12 +1,11 @@
 // The frame entry points: handles, refusals, raw port access, time-outs,
 // discovery refusals, version texts and the exception boundary.
 #include <gtest/gtest.h>
-
-#include <functional>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 

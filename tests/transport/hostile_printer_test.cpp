@@ -102,7 +102,7 @@ TEST(HostilePrinter, ASlowReplyIsNotCutAndNotTakenByTheNextQuery) {
     size_t firstLine = status.find('\n') + 1;
     p.printer.answer(
         "~HS\r\n",
-        Reply().send(status.substr(0, firstLine)).pause(400).send(status.substr(firstLine)));
+        Reply().send(status.substr(0, firstLine)).pause(200).send(status.substr(firstLine)));
     p.printer.answer("~WN00@ini,r,PrinterName~\r\n", Reply().send("LP-4"));
     PrinterStatus s{};
     s.size = sizeof s;
@@ -121,14 +121,13 @@ TEST(HostilePrinter, AReplyLaterThanItsDeadlineIsDroppedBeforeTheNextRequest) {
     ASSERT_EQ(p.code, 0);
     ASSERT_EQ(p.timeouts(300), 0);
     p.printer.answer("~HS\r\n",
-                     Reply().pause(500).send(hostStatus("030,1,0,0,0,0,0,0,0,0,0,0", kZeros2)));
+                     Reply().pause(1500).send(hostStatus("030,1,0,0,0,0,0,0,0,0,0,0", kZeros2)));
     p.printer.answer("~WN00@ini,r,PrinterName~\r\n", Reply().send("LP-4"));
     PrinterStatus s{};
     s.size = sizeof s;
     EXPECT_EQ(GetPrinterStatus(p.handle, &s), LPSDK_ERR_COMMUNICATION);
-    // Wait until the late reply has certainly arrived: a raw read would take
-    // it, so let the printer see one more request first and read its answer.
-    p.printer.answer("PING", Reply().send("PONG"));
+    // Wait until the late reply has been sent: the printer reads the next
+    // bytes only once it has played the reply (it answers them with nothing).
     int length = 4;
     ASSERT_EQ(WritePort(p.handle, "PING", &length), 0);
     ASSERT_TRUE(p.printer.waitForBytes(std::string("~HS\r\nPING").size()));

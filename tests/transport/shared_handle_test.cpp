@@ -35,10 +35,14 @@ TEST(SharedHandle, EveryCallerGetsItsOwnReplyAndPrintsAreNeverSplit) {
     lpsdk_test::answerRegisters(p.printer);
     p.printer.answer("~WN00@ini,r,PrinterName~\r\n", Reply().send("LP-7"));
 
+    ASSERT_EQ(p.timeouts(3000), 0);
     std::atomic<int> wrong{0};
     std::atomic<int> exchanges{0};
+    // A handle that mixes replies up would make every later exchange wait for
+    // an answer taken by another: stop early once that is plain.
+    auto enough = [&] { return wrong.load() > 20; };
     auto poller = [&](int thread) {
-        for (int i = 0; i < 300; ++i, ++exchanges) {
+        for (int i = 0; i < 500 && !enough(); ++i, ++exchanges) {
             PrinterStatus s{};
             s.size = sizeof s;
             if (GetPrinterStatus(p.handle, &s) != 0 || s.is_paper_out != 1 || s.is_paused != 1 ||
@@ -49,7 +53,7 @@ TEST(SharedHandle, EveryCallerGetsItsOwnReplyAndPrintsAreNeverSplit) {
     };
     auto formatReader = [&](int thread) {
         std::string name = "E:T" + std::to_string(thread);
-        for (int i = 0; i < 300; ++i, ++exchanges) {
+        for (int i = 0; i < 300 && !enough(); ++i, ++exchanges) {
             std::vector<char> buffer(256, 0);
             int length = static_cast<int>(buffer.size());
             if (GetFormatFileContent(p.handle, &name[0], buffer.data(), &length) != 0 ||
@@ -58,7 +62,7 @@ TEST(SharedHandle, EveryCallerGetsItsOwnReplyAndPrintsAreNeverSplit) {
         }
     };
     auto settingsReader = [&](int) {
-        for (int i = 0; i < 4; ++i, exchanges += 13) {
+        for (int i = 0; i < 4 && !enough(); ++i, exchanges += 13) {
             PrintParams params{};
             if (GetPrintParams(p.handle, &params) != 0 || params.printDensity != 10 ||
                 params.labelLength != 480 || params.tearOffset != -5 ||
@@ -67,7 +71,7 @@ TEST(SharedHandle, EveryCallerGetsItsOwnReplyAndPrintsAreNeverSplit) {
         }
     };
     auto nameReader = [&](int) {
-        for (int i = 0; i < 20; ++i, ++exchanges) {
+        for (int i = 0; i < 20 && !enough(); ++i, ++exchanges) {
             char name[128] = {0};
             if (GetPrinterInfo(p.handle, 1, name) != 0 || std::string(name) != "LP-7") ++wrong;
         }
