@@ -14,13 +14,13 @@
 
 #include <cstddef>
 
-#include "languages/EepSettings.h"
+#include "languages/CommandMethordRegisters.h"
 
 namespace ORLN {
 
-class CommandMethordVEXE : public CommandMethordEEP {
+class CommandMethordVEXE : public CommandMethordRegisters {
   public:
-    explicit CommandMethordVEXE(Printer* printer) : CommandMethordEEP(printer) {}
+    explicit CommandMethordVEXE(Printer* printer) : CommandMethordRegisters(printer) {}
 
     // ---- Status ----
     // One request "^ee"; the code sets the fields of its table (see
