@@ -14,6 +14,18 @@
 #define LPSDK_API
 #endif
 
+/* ---- Version ------------------------------------------------------------------
+ * The SDK version these declarations belong to (GetSDKVersion reports the
+ * library's own at run time). LPSDK_VERSION_NUMBER compares as a number:
+ * 2.3.2.1 is 2030201. The build checks these against the project version. */
+#define LPSDK_VERSION_MAJOR 2
+#define LPSDK_VERSION_MINOR 3
+#define LPSDK_VERSION_PATCH 2
+#define LPSDK_VERSION_TWEAK 1
+#define LPSDK_VERSION_NUMBER                                                    \
+    (LPSDK_VERSION_MAJOR * 1000000 + LPSDK_VERSION_MINOR * 10000 +              \
+     LPSDK_VERSION_PATCH * 100 + LPSDK_VERSION_TWEAK)
+
 /* ---- Result codes --------------------------------------------------------- */
 #define LPSDK_OK 0
 #define LPSDK_ERR_INVALID_HANDLE 1          /* "Invalid handle" (also: port not open) */
