@@ -223,7 +223,26 @@ typedef struct tagPrintParams {
     int32_t printDirection;
 } PrintParams;
 
-/* ---- Port and frame functions ---------------------------------------------- */
+/* ---- Port and frame functions ----------------------------------------------
+ * Every function of this header returns LPSDK_OK (0) or a result code; it
+ * never keeps a pointer the caller passed beyond the call, and it never hands
+ * back memory the caller must free: texts go into the caller's buffers, of the
+ * capacity each function states. Pointer arguments may not be null unless the
+ * function says so (a null one is LPSDK_ERR_INVALID_PARAMETER, 2). A handle
+ * that ConnectPrinter did not return, or that DisconnectPrinter closed, is
+ * LPSDK_ERR_DEVICE_NOT_INITIALIZED (13). Any function may also return
+ * LPSDK_ERR_UNEXPECTED (153).
+ *
+ * Blocking. Functions that only write (composition, control, settings) block
+ * at most for the write time-out per command (3000 ms unless SetPortTimeout
+ * changed it; code 3 when the printer does not take the bytes). Functions that
+ * ask the printer (status, information, settings read-back, name lists,
+ * format content, memory) block for at most the write time-out plus the read
+ * time-out (2000 ms after ConnectPrinter), plus up to one read time-out
+ * clearing the rest of an earlier reply that had not finished; a reply cut
+ * short, late or longer than 10240 bytes is code 3, one not of the language's
+ * form code 17. ConnectPrinter blocks for at most 5000 ms on a network
+ * printer; DiscoverPrinter for its time-out. */
 
 /* Lists the printers reachable over one transport (port types 3..7) as text in
  * deviceInfo ("addr1@addr2@", zero-terminated). deviceInfoLen: in, capacity of
@@ -274,7 +293,11 @@ LPSDK_API int GetDllVersionInfo(char* info);
 
 /* ---- Label composition ------------------------------------------------------
  * Coordinates and sizes are printer dots. Values are checked by the printer
- * layer: a coordinate above 32000 (9999 for some elements) gives code 2. */
+ * layer: a coordinate above 32000 (9999 for some elements) or below 0 gives
+ * code 2, and so does a negative length or a text that would end the command
+ * carrying it (see the README's caller-data rules). An element the language
+ * lacks is LPSDK_ERR_NOT_SUPPORTED (11); a write that fails is 3. Texts and
+ * contents are read during the call only: the caller keeps ownership. */
 
 /* Starts a label of width x height dots. */
 LPSDK_API int SetLabelSize(void* hDev, int width, int height);
@@ -317,7 +340,13 @@ LPSDK_API int DownloadImage(void* hDev, const char* imagePath, const char* nameF
 LPSDK_API int DownloadImageFile(void* hDev, const char* imagePath, const char* nameForStored);
 LPSDK_API int SetImageBinaryMethod(void* hDev, int method, int threshold);
 
-/* ---- Control, settings and information -------------------------------------- */
+/* ---- Control, settings and information --------------------------------------
+ * Settings and counts outside the ranges of the language are code 2; a
+ * setting or query the language lacks is 11; a query whose reply does not
+ * come (in time, or whole) is 3, and one whose reply has the wrong form 17.
+ * Output records and buffers are the caller's; list and content functions
+ * take a capacity, report 10 with the size needed when it is too small, and
+ * accept a null buffer to ask for the size first. */
 
 /* Prints the composed label: labelNum labels, each copyNum times. */
 LPSDK_API int PrintLabel(void* hDev, int labelNum, int copyNum);
