@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
                 lpsdk_GetFontFileNameList(printer, buffer, &length, &count));
     length = sizeof buffer;
     expect_code("lpsdk_GetFormatFileContent",
-                lpsdk_GetFormatFileContent(printer, "R:FORM.ZPL", buffer, &length));
+                lpsdk_GetFormatFileContent(printer, "R:FORM.VXZ", buffer, &length));
     expect_code("lpsdk_GetRemainingMemory", lpsdk_GetRemainingMemory(printer, &first, &second));
     expect_code("lpsdk_RebootPrinter", lpsdk_RebootPrinter(printer));
     expect_ok("DisconnectPrinter", DisconnectPrinter(printer));
