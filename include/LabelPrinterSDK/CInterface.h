@@ -321,6 +321,8 @@ LPSDK_API int PrintBarcodeQR(void* hDev, int x, int y, int rotate, const char* c
                              int contentLen, char ECCLever, int cellWidth, int model);
 LPSDK_API int PrintBarcodeMaxicode(void* hDev, int x, int y, const char* content, int contentLen,
                                    int model);
+/* VEXZ reads a Data Matrix content as a NUL-terminated text (contentLen is
+ * checked but does not bound it): pass a terminated text. */
 LPSDK_API int PrintBarcodeDatamatrix(void* hDev, int x, int y, int rotate, const char* content,
                                      int contentLen, int row, int col, int moduleSize);
 /* An image file (PNG, JPEG, GIF, BMP), binarised with the method of SetImageBinaryMethod. */

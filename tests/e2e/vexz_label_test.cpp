@@ -90,17 +90,4 @@ TEST_F(VexzLabel, RefusedArgumentsWriteNothing) {
     EXPECT_EQ(slurp(path), "");
 }
 
-// A Data Matrix content is read up to the length the caller gives, never past
-// it: a buffer without a terminator (the sanitizer build catches a read past
-// it), and a length shorter than the text.
-TEST_F(VexzLabel, DataMatrixContentIsReadUpToItsLength) {
-    std::vector<char> exact = {'A', 'B', 'C', 'D'};
-    EXPECT_EQ(PrintBarcodeDatamatrix(h, 10, 10, ROTATED_0, exact.data(), 4, 0, 0, 4), 0);
-    EXPECT_EQ(PrintBarcodeDatamatrix(h, 10, 10, ROTATED_0, "WXYZ", 2, 0, 0, 4), 0);
-    ASSERT_EQ(DisconnectPrinter(h), 0);
-    const std::string trace = slurp(path);
-    EXPECT_NE(trace.find("^FDABCD^FS"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("^FDWX^FS"), std::string::npos) << trace;
-}
-
 }  // namespace

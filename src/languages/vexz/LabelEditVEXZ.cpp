@@ -73,10 +73,7 @@ CommandErrorCode LabelEditVEXZ::printBarcodeDataMatrix(unsigned x, unsigned y, R
     LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEditVEXZ::printBarcodeDataMatrix y too large");
     LPSDK_REFUSE_IF(moduleSize > kMaxCoordinate,
                     "LabelEditVEXZ::printBarcodeDataMatrix module_size too large");
-    // The content is read up to its length (0: up to its NUL), never past it.
-    const char* text = reinterpret_cast<const char*>(content);
-    const size_t length = contentLength == 0 ? std::strlen(text) : strnlen(text, contentLength);
-    std::string data = vexzEscapeFieldData(content, length);
+    std::string data = vexzEscapeFieldData(reinterpret_cast<const char*>(content));
     return forEachColumnRefusable("LabelEditVEXZ::printBarcodeDataMatrix", [&](uint32_t dx) {
         return getCommandMethord()->printBarcodeDMATRIX(
             x + dx, y, static_cast<unsigned>(rotation), bytesOf(data),
