@@ -34,8 +34,7 @@ int CommandMethordRegisters::getPrintDensity() {
     return ReadFromEEP("~WN00@eep,r,12,0,7~\r\n");
 }
 
-PaperMode CommandMethordRegisters::getPaperMode() {
-    unsigned value = readRegister(*this, "~WN00@eep,r,1C,0,2~\r\n");
+PaperMode paperModeFromCode(unsigned value, const char* invalidMessage) {
     switch (value) {
         case 0:
             return PAPER_MODE_CONTINUOUS;
@@ -44,9 +43,14 @@ PaperMode CommandMethordRegisters::getPaperMode() {
         case 2:
             return PAPER_MODE_GAP;
         default:
-            LOGE("CommandMethord::getPaperMode register value invalid ", value);
+            LOGE(invalidMessage, value);
             throw ExceptionSDK(INVALID_DATA);
     }
+}
+
+PaperMode CommandMethordRegisters::getPaperMode() {
+    return paperModeFromCode(readRegister(*this, "~WN00@eep,r,1C,0,2~\r\n"),
+                             "CommandMethord::getPaperMode register value invalid ");
 }
 
 int CommandMethordRegisters::getResolution() {

@@ -9,6 +9,10 @@
 
 namespace ORLN {
 
+// The paper mode a printer reports as 0 continuous, 1 black mark, 2 gap;
+// another value is logged with `invalidMessage` and throws code 17.
+PaperMode paperModeFromCode(unsigned value, const char* invalidMessage);
+
 class CommandMethordRegisters : public CommandMethord {
   public:
     using CommandMethord::CommandMethord;

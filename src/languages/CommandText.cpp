@@ -87,49 +87,51 @@ bool formatSimple(Output& out, const char* templ, va_list args) {
 FormattedCommand::FormattedCommand(const char* templ, ...) {
     va_list args;
     va_start(args, templ);
-    va_list again;
-    va_copy(again, args);
+    format(templ, args);
+    va_end(args);
+}
+
+FormattedCommand::FormattedCommand(FromVaList, const char* templ, va_list args) {
+    format(templ, args);
+}
+
+void FormattedCommand::format(const char* templ, va_list args) {
+    va_list simple;
+    va_copy(simple, args);
     Output out(stack_, sizeof(stack_), heap_);
-    if (formatSimple(out, templ, args)) {
+    const bool done = formatSimple(out, templ, simple);
+    va_end(simple);
+    if (done) {
         size_ = out.size();
         if (out.spilled())
             data_ = heap_.data();
         else
             stack_[size_] = '\0';
-    } else {
-        int length = std::vsnprintf(stack_, sizeof(stack_), templ, again);
-        if (length < 0) {
-            length = 0;
-            stack_[0] = '\0';
-        } else if (static_cast<size_t>(length) >= sizeof(stack_)) {
-            va_end(again);
-            va_start(again, templ);
-            heap_.resize(static_cast<size_t>(length));
-            std::vsnprintf(&heap_[0], heap_.size() + 1, templ, again);
-            data_ = heap_.data();
-        }
-        size_ = static_cast<size_t>(length);
+        return;
     }
-    va_end(again);
-    va_end(args);
+    // A conversion of another kind: printf formats the whole template.
+    heap_.clear();
+    data_ = stack_;
+    va_list first;
+    va_copy(first, args);
+    int length = std::vsnprintf(stack_, sizeof(stack_), templ, first);
+    va_end(first);
+    if (length < 0) {
+        length = 0;
+        stack_[0] = '\0';
+    } else if (static_cast<size_t>(length) >= sizeof(stack_)) {
+        va_list second;
+        va_copy(second, args);
+        heap_.resize(static_cast<size_t>(length));
+        std::vsnprintf(&heap_[0], heap_.size() + 1, templ, second);
+        va_end(second);
+        data_ = heap_.data();
+    }
+    size_ = static_cast<size_t>(length);
 }
 
-
-
 std::string command_vformat(const char* templ, va_list args) {
-    char buffer[300];
-    va_list again;
-    va_copy(again, args);
-    int length = std::vsnprintf(buffer, sizeof(buffer), templ, args);
-    std::string command;
-    if (length > 0 && static_cast<size_t>(length) < sizeof(buffer)) {
-        command.assign(buffer, static_cast<size_t>(length));
-    } else if (length > 0) {
-        command.resize(static_cast<size_t>(length));
-        std::vsnprintf(&command[0], command.size() + 1, templ, again);
-    }
-    va_end(again);
-    return command;
+    return FormattedCommand(FormattedCommand::FromVaList{}, templ, args).str();
 }
 
 std::string command_format(const char* templ, ...) {

@@ -1,7 +1,8 @@
-// Pieces the command generators share. FormattedCommand: a command formatted from a printf template, for the generators that build
-// their commands piece by piece. Short commands stay on the stack; a command
-// that carries a long name or text is formatted again at its full length on
-// the heap, so nothing is ever cut.
+// Pieces the command generators share. FormattedCommand: a command formatted
+// from a printf template, for the generators that build their commands piece
+// by piece. Short commands stay on the stack; a command that carries a long
+// name or text is formatted again at its full length on the heap, so nothing
+// is ever cut. command_format gives the same text as a string.
 #pragma once
 
 #include <cstdarg>
@@ -14,6 +15,10 @@ namespace ORLN {
 class FormattedCommand {
   public:
     explicit FormattedCommand(const char* templ, ...) __attribute__((format(printf, 2, 3)));
+    // The same with the arguments as a va_list.
+    struct FromVaList {};
+    FormattedCommand(FromVaList, const char* templ, va_list args)
+        __attribute__((format(printf, 3, 0)));
     FormattedCommand(const FormattedCommand&) = delete;
     FormattedCommand& operator=(const FormattedCommand&) = delete;
 
@@ -22,6 +27,8 @@ class FormattedCommand {
     std::string str() const { return std::string(data_, size_); }
 
   private:
+    void format(const char* templ, va_list args);
+
     static constexpr size_t kStackSize = 256;
     char stack_[kStackSize];
     std::string heap_;
@@ -29,9 +36,7 @@ class FormattedCommand {
     size_t size_ = 0;
 };
 
-
-// Formats one command from its printf-style template. Nothing is ever cut: a
-// command longer than the stack buffer is formatted again at its full length.
+// Formats one command from its printf-style template, as FormattedCommand does.
 // Bytes that "%c" places, NUL included, stay part of the result.
 std::string command_format(const char* templ, ...) __attribute__((format(printf, 1, 2)));
 // The same with the arguments as a va_list (for a generator's own formatter).

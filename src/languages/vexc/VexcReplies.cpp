@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "languages/CommandMethordRegisters.h"
 #include "log/Log.h"
 #include "util/ExceptionSDK.h"
 #include "util/TextUtil.h"
@@ -36,17 +37,7 @@ void vexcApplySecondStatus(unsigned char s2, PrinterStatus* status) {
 }
 
 PaperMode vexcPaperMode(unsigned char value) {
-    switch (value) {
-        case 0:
-            return PAPER_MODE_CONTINUOUS;
-        case 1:
-            return PAPER_MODE_BLACK_MARK;
-        case 2:
-            return PAPER_MODE_GAP;
-        default:
-            LOGE("CommandMethordVEXC::getPaperMode unexpected data", static_cast<unsigned>(value));
-            throw ExceptionSDK(INVALID_DATA);
-    }
+    return paperModeFromCode(value, "CommandMethordVEXC::getPaperMode unexpected data");
 }
 
 unsigned vexcMemoryFigure(const std::string& reply) {
