@@ -25,6 +25,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/${LPSDK_TARGET_TRIPLE}/pkgconfig:/usr/share/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 
+# Debian's zint library is not multiarch; scripts/install-deps unpacks the
+# arm64 one here.
+set(LPSDK_ZINT_ROOT /opt/lpsdk-deps/arm64 CACHE PATH "Folder holding the arm64 zint library (usr/lib)")
+
 # CTest and gtest_discover_tests start every target program through the
 # emulator. It is qemu-aarch64 started plainly: the program's own interpreter,
 # /lib/ld-linux-aarch64.so.1, and its libraries are the multiarch ones of this
