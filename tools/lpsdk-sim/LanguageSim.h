@@ -1,0 +1,91 @@
+// The printer simulator's view of one printer language: it consumes the bytes
+// a client sends, keeps the printer's state, and answers what a printer of
+// that language answers. The transport, the faults and the rendering of
+// received labels belong to the simulator around it.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lpsdk_sim {
+
+// A file the client stored in the printer.
+struct StoredFile {
+    enum class Kind { Image, Font, Format };
+    Kind kind = Kind::Image;
+    std::string name;   // as the client named it (device prefix and extension kept)
+    std::string bytes;  // the content as received
+};
+
+// What the simulated printer knows about itself. The fault flags are set by
+// the simulator's command line or its control commands and reported in every
+// status answer.
+struct State {
+    // Status flags.
+    bool paperOut = false;
+    bool headOpen = false;
+    bool ribbonOut = false;
+    bool paused = false;
+    bool headTooHot = false;
+    bool bufferFull = false;
+    // Identity.
+    std::string name = "LPSDK-SIM";
+    std::string firmware = "SIM 1.0";
+    std::string serial = "SIM0000001";
+    // Settings and registers, by the language's own key (for instance the
+    // command that sets them); each language keeps its own keys.
+    std::vector<std::pair<std::string, std::string>> settings;
+    // Stored images, fonts and formats.
+    std::vector<StoredFile> files;
+    long memoryTotal = 8L * 1024 * 1024;  // bytes of storage the printer offers
+    // Counters.
+    long labelsPrinted = 0;
+    long jobs = 0;
+
+    // The value of a setting, or fallback.
+    std::string setting(const std::string& key, const std::string& fallback = "") const {
+        for (const auto& kv : settings)
+            if (kv.first == key) return kv.second;
+        return fallback;
+    }
+    void setSetting(const std::string& key, const std::string& value) {
+        for (auto& kv : settings)
+            if (kv.first == key) {
+                kv.second = value;
+                return;
+            }
+        settings.emplace_back(key, value);
+    }
+    long memoryUsed() const {
+        long used = 0;
+        for (const StoredFile& f : files) used += static_cast<long>(f.bytes.size());
+        return used;
+    }
+};
+
+// What one call of receive produced.
+struct Output {
+    std::string reply;                // bytes to send back, in order
+    std::vector<std::string> labels;  // command streams of the labels printed, one each,
+                                      // complete enough for the preview renderer
+    std::vector<std::string> events;  // one plain line per job or setting change, for the log
+};
+
+class LanguageSim {
+public:
+    virtual ~LanguageSim() = default;
+    // The language's name as the command line spells it ("vexz" ...).
+    virtual const char* name() const = 0;
+    // The language number of the SDK (LANGUAGE_VEXZ ...), for the renderer.
+    virtual int language() const = 0;
+    // Consumes bytes received from the client. A command may arrive in
+    // pieces: whatever is incomplete is kept for the next call.
+    virtual void receive(const char* data, std::size_t size, State& state, Output& out) = 0;
+};
+
+// The simulator of a language by its command-line name, or nullptr.
+std::unique_ptr<LanguageSim> makeLanguageSim(const std::string& name);
+
+}  // namespace lpsdk_sim
