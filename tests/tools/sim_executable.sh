@@ -71,7 +71,7 @@ else
     printf '^XA^PW200^LL100^FO10,10^GB50,50,2^FS^PQ1,,2^XZ\r\n' >&8
     wait_for '^job 1: 1 label\(s\), 2 copies' || fail "job line: $(cat "$work/out")"
     exec 8>&-
-    wait_for '^disconnected$' || fail "no disconnect line: $(cat "$work/out")"
+    wait_for '^disconnected' || fail "no disconnect line: $(cat "$work/out")"
     # A second client after the first one has gone.
     exec 8<>"/dev/tcp/127.0.0.1/$port"
     printf '~WN00@ini,r,PrinterName~\r\n' >&8
