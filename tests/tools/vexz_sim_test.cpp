@@ -79,18 +79,15 @@ TEST(VexzSim, InformationIsTheSimulatorsIdentity) {
 }
 
 void expectParams(const PrintParams& p, const PrintParams& want, const char* what) {
-    EXPECT_EQ(p.printSpeed, want.printSpeed) << what;
-    EXPECT_EQ(p.printDensity, want.printDensity) << what;
-    EXPECT_EQ(p.paperMode, want.paperMode) << what;
-    EXPECT_EQ(p.resolution, want.resolution) << what;
-    EXPECT_EQ(p.sensorMode, want.sensorMode) << what;
-    EXPECT_EQ(p.labelLength, want.labelLength) << what;
-    EXPECT_EQ(p.tearOffset, want.tearOffset) << what;
-    EXPECT_EQ(p.printMode, want.printMode) << what;
-    EXPECT_EQ(p.printMethod, want.printMethod) << what;
-    EXPECT_EQ(p.verticalOffset, want.verticalOffset) << what;
-    EXPECT_EQ(p.horizontalOffset, want.horizontalOffset) << what;
-    EXPECT_EQ(p.printDirection, want.printDirection) << what;
+#define LPSDK_FIELD(f) \
+    { #f, &PrintParams::f }
+    const std::pair<const char*, int32_t PrintParams::*> fields[] = {
+        LPSDK_FIELD(printSpeed),     LPSDK_FIELD(printDensity),     LPSDK_FIELD(paperMode),
+        LPSDK_FIELD(resolution),     LPSDK_FIELD(sensorMode),       LPSDK_FIELD(labelLength),
+        LPSDK_FIELD(tearOffset),     LPSDK_FIELD(printMode),        LPSDK_FIELD(printMethod),
+        LPSDK_FIELD(verticalOffset), LPSDK_FIELD(horizontalOffset), LPSDK_FIELD(printDirection)};
+#undef LPSDK_FIELD
+    for (const auto& f : fields) EXPECT_EQ(p.*f.second, want.*f.second) << what << ": " << f.first;
 }
 
 TEST(VexzSim, SettingsChangedThroughTheLibraryReadBackChanged) {
