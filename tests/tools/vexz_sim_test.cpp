@@ -18,6 +18,11 @@ using lpsdk_test::SimPrinter;
 
 const std::string kImage = std::string(LPSDK_TEST_DATA_DIR) + "/printer/pattern_10x3.png";
 
+int write(void* handle, const std::string& bytes) {
+    int length = static_cast<int>(bytes.size());
+    return WritePort(handle, bytes.data(), &length);
+}
+
 PrinterStatus status(void* handle, int* code) {
     PrinterStatus s;
     std::memset(&s, 0x55, sizeof s);
@@ -197,11 +202,6 @@ std::string names(int (*list)(void*, char*, int*, int*), void* handle, int* code
     return buffer;
 }
 
-int write(void* handle, const std::string& bytes) {
-    int length = static_cast<int>(bytes.size());
-    return WritePort(handle, bytes.data(), &length);
-}
-
 TEST(VexzSim, StoredFilesAreListedReadCountedAndDeleted) {
     SimPrinter sim("vexz", LANGUAGE_VEXZ, 4);
     void* h = sim.handle;
@@ -245,6 +245,8 @@ TEST(VexzSim, StoredFilesAreListedReadCountedAndDeleted) {
 TEST(VexzSim, ALabelIsOneJobWithItsStreamAndCopies) {
     SimPrinter sim("vexz", LANGUAGE_VEXZ, 5);
     void* h = sim.handle;
+    // A label cancelled before its end prints nothing.
+    ASSERT_EQ(write(h, "^XA^FO1,1^GB5,5,1^FS~JA^XZ\r\n"), 0);
     ASSERT_EQ(SetLabelSize(h, 400, 240), 0);
     ASSERT_EQ(PrintText(h, 30, 40, "0", "Hi", ROTATED_0, 20, 30, 0), 0);
     ASSERT_EQ(PrintBarcode1D(h, 10, 80, BARCODE_CODE128, ROTATED_0, "ABC", 50, 1, 2, 5), 0);
