@@ -117,6 +117,7 @@ refused 2 --language vexq
 refused 2 --port 0
 refused 2 --language vexz --port 70000
 refused 2 --language vexz --delay soon
+refused 2 --language vexz --dpi 250
 refused 2 --language vexz --frobnicate
 refused 2 --language vexz --serial=yes
 
