@@ -195,7 +195,7 @@ TEST(SimControl, CommandsAnswerOneLineAndSetTheFlags) {
     EXPECT_NE(state.find(" jobs=1 labels=2 "), std::string::npos) << state;
 }
 
-TEST(SimServer, RefusesAddressesOffLoopbackUnlessAllowed) {
+TEST(SimServer, ListensOnLoopbackAddressesAndRefusesOthers) {
     struct Case {
         const char* address;
         bool loopback;
@@ -228,6 +228,26 @@ TEST(SimServer, RefusesAddressesOffLoopbackUnlessAllowed) {
     EXPECT_GT(server.port(), 0);
     EXPECT_EQ(server.endpoint(), "127.0.0.1:" + std::to_string(server.port()));
     EXPECT_EQ(lpsdk_sim::makeLanguageSim("nope"), nullptr);
+
+    // IPv6 loopback, where the machine has it: a status request is answered.
+    o.address = "::1";
+    lpsdk_sim::Server v6(lpsdk_sim::makeLanguageSim("vexz"), o);
+    try {
+        v6.start();
+    } catch (const lpsdk_sim::ServerError& e) {
+        GTEST_SKIP() << "no IPv6 loopback here: " << e.what();
+    }
+    EXPECT_EQ(v6.endpoint(), "[::1]:" + std::to_string(v6.port()));
+    sockaddr_in6 a = lpsdk_test::ipv6Address("::1", static_cast<uint16_t>(v6.port()));
+    int fd = socket(AF_INET6, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::send(fd, "~HS\r\n", 5, MSG_NOSIGNAL), 5);
+    char reply[16] = {0};
+    pollfd p{fd, POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 10000), 1);
+    EXPECT_GT(recv(fd, reply, sizeof reply, 0), 0);
+    EXPECT_EQ(reply[0], '\x02');
+    close(fd);
 }
 
 TEST(SimServer, SpeaksOnAPseudoTerminal) {
