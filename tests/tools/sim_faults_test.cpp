@@ -2,6 +2,7 @@
 // the answer or a clear code, and the simulator serves on afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -113,6 +114,61 @@ TEST(SimFaults, DISABLED_ARegisterReadIsTheWholeValueOrAnError) {
         int code = askSpeed(sim.handle);
         EXPECT_TRUE(code == 0 || code == LPSDK_ERR_COMMUNICATION) << faults[0] << ": " << code;
     }
+}
+
+// What one receive brings within 10 s ("" with *closed when the peer closed).
+std::string readChunk(int fd, bool* closed) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 10000) != 1) return "";
+    char buffer[4096];
+    ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+    *closed = n <= 0;
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : "";
+}
+
+// The bytes a raw client gets under each transport fault, next to the
+// reply without it.
+TEST(SimFaults, TheTransportFaultsShapeTheReplyAsTheySay) {
+    SimPrinter sim("vexz", LANGUAGE_VEXZ, 24);
+    sim.disconnect();
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a = lpsdk_test::ipv4Address(sim.ip(), 9100);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    // Sends a status request and reads its three framed lines (each ending in
+    // ETX CR LF), or up to the close.
+    auto ask = [&](bool* closed) {
+        EXPECT_EQ(::send(fd, "~HS\r\n", 5, MSG_NOSIGNAL), 5);
+        std::string got;
+        *closed = false;
+        auto complete = [&] {
+            return std::count(got.begin(), got.end(), '\x03') == 3 && got.size() >= 2 &&
+                   got.compare(got.size() - 2, 2, "\r\n") == 0;
+        };
+        while (!*closed && !complete()) {
+            std::string more = readChunk(fd, closed);
+            if (more.empty()) break;  // nothing for 10 s
+            got += more;
+        }
+        return got;
+    };
+    bool closed = false;
+    const std::string status = ask(&closed);
+    ASSERT_FALSE(closed);
+    ASSERT_EQ(status.substr(0, 1), "\x02");
+
+    sim.server().control("split 5");
+    EXPECT_EQ(ask(&closed), status);
+    sim.server().control("split 0");
+
+    sim.server().control("long-reply");
+    std::string longReply = ask(&closed);
+    EXPECT_GE(longReply.size(), lpsdk_sim::kLongReplyBytes);
+    EXPECT_EQ(longReply.substr(longReply.size() - status.size()), status);
+
+    sim.server().control("drop-mid-reply");
+    EXPECT_EQ(ask(&closed), status.substr(0, status.size() / 2));
+    EXPECT_TRUE(closed);
+    close(fd);
 }
 
 TEST(SimFaults, AClientThatGoesAwayLeavesTheSimulatorServing) {
