@@ -96,7 +96,8 @@ class Server {
     bool waitFor(const std::function<bool(const State&)>& pred, int timeoutMs);
 
     // Handlers called on the serving thread, outside the lock: every label
-    // job, and every line for the log (answerer events, connections).
+    // job, and every line for the log (answerer events, connections). Set
+    // them before start().
     void onJob(std::function<void(const Job&)> handler) { jobHandler_ = std::move(handler); }
     void onLine(std::function<void(const std::string&)> handler) {
         lineHandler_ = std::move(handler);
