@@ -31,6 +31,7 @@ struct Faults {
     int split = 0;              // replies go out in pieces of this many bytes (0: whole)
     bool noReply = false;       // the next reply is never sent
     bool dropMidReply = false;  // the next reply is cut halfway and the connection closed
+                                // (a pseudo-terminal stays open: the rest is not sent)
     bool longReply = false;     // the next reply comes after filler lines, past 10 KiB
 };
 
