@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "InProcessSim.h"
 #include "LanguageSim.h"
 
 namespace {
@@ -178,6 +179,128 @@ TEST(VexcSim, StoredFormatsFillTheirPlaceholders) {
     p.send("! DF LOOP.FMT\r\n! UF LOOP.FMT\r\nPRINT\r\n");
     EXPECT_FALSE(p.send("! UF LOOP.FMT\r\n").events.empty());
     EXPECT_EQ(p.ask(kStatus2), std::string(1, '\0'));
+}
+
+}  // namespace
+
+// ---- Through the library, against an in-process simulator ----------------------------
+
+namespace {
+
+using lpsdk_test::InProcessSim;
+
+class VexcThroughSdk : public ::testing::Test {
+  protected:
+    InProcessSim sim{"vexc", LANGUAGE_VEXC, 202};
+    void SetUp() override { ASSERT_EQ(sim.connect(), 0); }
+    std::string list(int (*query)(void*, char*, int*, int*)) {
+        char names[1024] = {};
+        int length = sizeof names, count = 0;
+        EXPECT_EQ(query(sim.handle, names, &length, &count), 0);
+        return names;
+    }
+};
+
+TEST_F(VexcThroughSdk, StatusAndIdentityGiveWhatTheStateSays) {
+    sim.state([](State& s) {
+        s.name = "SIM-C 4";
+        s.firmware = "C 1.7";
+        s.serial = "C0099";
+        return s.headOpen = s.paperOut = s.headTooHot = true;
+    });
+    PrinterStatus status{};
+    status.size = sizeof status;
+    ASSERT_EQ(GetPrinterStatus(sim.handle, &status), 0);
+    EXPECT_EQ(status.is_head_opened, 1);
+    EXPECT_EQ(status.is_paper_out, 1);
+    EXPECT_EQ(status.is_head_too_hot, 1);
+    EXPECT_EQ(status.is_printer_busy, 0);
+    EXPECT_EQ(status.is_ready_to_print, 0);
+    sim.state([](State& s) { return s.headOpen = s.paperOut = s.headTooHot = false; });
+    status = PrinterStatus{};
+    status.size = sizeof status;
+    ASSERT_EQ(GetPrinterStatus(sim.handle, &status), 0);
+    EXPECT_EQ(status.is_ready_to_print, 1);
+
+    const char* expected[] = {nullptr, "SIM-C 4", "C 1.7", "C0099"};
+    for (int id = 1; id <= 3; ++id) {
+        char text[LPSDK_PRINTER_INFO_MAX] = {};
+        ASSERT_EQ(GetPrinterInfo(sim.handle, id, text), 0) << id;
+        EXPECT_STREQ(text, expected[id]);
+    }
+}
+
+TEST_F(VexcThroughSdk, SettingsReadFromTheRegistersFollowTheUtilityCommands) {
+    PrintParams before{};
+    ASSERT_EQ(GetPrintParams(sim.handle, &before), 0);
+    EXPECT_EQ(before.printSpeed, 4);
+    EXPECT_EQ(before.printDensity, 2);
+    EXPECT_EQ(before.paperMode, PAPER_MODE_GAP);
+    EXPECT_EQ(before.resolution, 203);
+    EXPECT_EQ(before.sensorMode, SENSOR_MODE_GAP);
+    EXPECT_EQ(before.labelLength, 240);
+    EXPECT_EQ(before.printMode, PRINT_MODE_TEAR_OFF);
+    EXPECT_EQ(before.printDirection, PRINT_DIRECTION_NORMAL);
+
+    // The library refuses these settings in this language; the printer still
+    // takes its own commands.
+    EXPECT_EQ(SetPrintSpeed(sim.handle, 6), 11);
+    ASSERT_EQ(sim.write("! U1 SPEED 5\r\n! U1 MN N 0\r\n! U1 POST-TENSION -7\r\n"
+                        "! U1 PRINT-MODE C N\r\n! U1 PRINT-ORIENT I\r\n"
+                        "! U1 setvar \"media.sense_mode\" \"bar\"\r\n"),
+              0);
+    PrintParams after{};
+    ASSERT_EQ(GetPrintParams(sim.handle, &after), 0);
+    EXPECT_EQ(after.printSpeed, 6);
+    EXPECT_EQ(after.paperMode, PAPER_MODE_CONTINUOUS);
+    EXPECT_EQ(after.tearOffset, -7);
+    EXPECT_EQ(after.printMode, PRINT_MODE_CUTTER);
+    EXPECT_EQ(after.printDirection, PRINT_DIRECTION_INVERTED);
+    EXPECT_EQ(after.sensorMode, SENSOR_MODE_BLACK_MARK);
+}
+
+TEST_F(VexcThroughSdk, StoredFilesAreListedCountedAndDeletedThroughTheLibrary) {
+    sim.state([](State& s) { return s.memoryTotal = 50000; });
+    const std::string format = "! 0 200 200 10 1\r\nPRINT\r\n";
+    ASSERT_EQ(sim.write(storeCommand("LOGO.PCX", std::string(1200, 'p')) +
+                        storeCommand("BOLD.TTF", std::string(800, 't')) +
+                        storeCommand("SHIP.FMT", format)),
+              0);
+    EXPECT_EQ(list(GetImageFileNameList), "LOGO.PCX@");
+    EXPECT_EQ(list(GetFontFileNameList), "BOLD.TTF@");
+    EXPECT_EQ(list(GetFormatFileNameList), "SHIP.FMT@");
+    int flash = 0, ram = 0;
+    ASSERT_EQ(GetRemainingMemory(sim.handle, &flash, &ram), 0);
+    EXPECT_EQ(flash, static_cast<int>(50000 - 1200 - 800 - format.size()));
+    EXPECT_GT(ram, 0);
+
+    char logo[] = "LOGO.PCX";
+    ASSERT_EQ(DeletePrinterFile(sim.handle, logo), 0);
+    EXPECT_EQ(list(GetImageFileNameList), "");
+    EXPECT_EQ(list(GetFontFileNameList), "BOLD.TTF@");
+    ASSERT_EQ(FormatPrinterFlash(sim.handle), 0);
+    EXPECT_EQ(list(GetFontFileNameList), "");
+    ASSERT_EQ(GetRemainingMemory(sim.handle, &flash, &ram), 0);
+    EXPECT_EQ(flash, 50000);
+}
+
+TEST_F(VexcThroughSdk, APrintedLabelFollowsTheMediaTheStateHolds) {
+    ASSERT_EQ(SetLabelSize(sim.handle, 400, 240), 0);
+    ASSERT_EQ(PrintText(sim.handle, 10, 20, "4", "AB", ROTATED_0, 1, 0, 0), 0);
+    ASSERT_EQ(PrintLabel(sim.handle, 2, 1), 0);
+    const std::string lines = "IN-DOTS\r\nPW 400\r\nPH 240\r\nTEXT 4 0 10 20 AB\r\n";
+    std::vector<lpsdk_sim::Job> jobs = sim.jobs(1);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].language, LANGUAGE_VEXC);
+    EXPECT_EQ(jobs[0].stream, "! 0 200 200 240 2\r\n" + lines + "FORM\r\nPRINT\r\n");
+    EXPECT_EQ(sim.state([](State& s) { return s.labelsPrinted; }), 2);
+
+    // On continuous media the library leaves out the FORM line.
+    ASSERT_EQ(sim.write("! U1 MN N 0\r\n"), 0);
+    ASSERT_EQ(PrintLabel(sim.handle, 1, 1), 0);
+    jobs = sim.jobs(2);
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[1].stream, "! 0 200 200 240 1\r\n" + lines + "PRINT\r\n");
 }
 
 }  // namespace

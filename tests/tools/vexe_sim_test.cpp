@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "InProcessSim.h"
 #include "LanguageSim.h"
 
 namespace {
@@ -181,6 +182,137 @@ TEST(VexeSim, LinesWithoutAnEndAreBounded) {
     Output out = p.send(std::string(70 * 1024, 'A'));
     EXPECT_FALSE(out.events.empty());
     EXPECT_EQ(p.ask("\r\n^ee\r\n"), "00\r\n");
+}
+
+}  // namespace
+
+// ---- Through the library, against an in-process simulator ----------------------------
+
+namespace {
+
+using lpsdk_test::InProcessSim;
+
+class VexeThroughSdk : public ::testing::Test {
+  protected:
+    InProcessSim sim{"vexe", LANGUAGE_VEXE, 201};
+    void SetUp() override { ASSERT_EQ(sim.connect(), 0); }
+};
+
+TEST_F(VexeThroughSdk, QueriesGiveWhatTheStateSays) {
+    sim.state([](State& s) {
+        s.name = "SIM-E 1";
+        s.firmware = "E 2.5";
+        s.serial = "E0042";
+        s.paperOut = true;
+        s.memoryTotal = 64 * 1024;
+        s.files.push_back({StoredFile::Kind::Image, "LOGO", std::string(2048, 'x')});
+        s.files.push_back({StoredFile::Kind::Image, "STAMP", "y"});
+        s.files.push_back({StoredFile::Kind::Format, "SHIP", "A1,1,0,1,1,1,N,V00\r\n"});
+        return 0;
+    });
+    PrinterStatus status{};
+    status.size = sizeof status;
+    ASSERT_EQ(GetPrinterStatus(sim.handle, &status), 0);
+    EXPECT_EQ(status.is_paper_out, 1);
+    EXPECT_EQ(status.is_ribbon_out, 1);
+    EXPECT_EQ(status.is_ready_to_print, 0);
+    sim.state([](State& s) { return s.paperOut = false; });
+    status = PrinterStatus{};
+    status.size = sizeof status;
+    ASSERT_EQ(GetPrinterStatus(sim.handle, &status), 0);
+    EXPECT_EQ(status.is_ready_to_print, 1);
+
+    const char* expected[] = {nullptr, "SIM-E 1", "E 2.5", "E0042"};
+    for (int id = 1; id <= 3; ++id) {
+        char text[LPSDK_PRINTER_INFO_MAX] = {};
+        ASSERT_EQ(GetPrinterInfo(sim.handle, id, text), 0) << id;
+        EXPECT_STREQ(text, expected[id]);
+    }
+
+    char names[1024] = {};
+    int length = sizeof names, count = 0;
+    ASSERT_EQ(GetImageFileNameList(sim.handle, names, &length, &count), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_STREQ(names, "LOGO@STAMP@");
+    length = sizeof names;
+    ASSERT_EQ(GetFormatFileNameList(sim.handle, names, &length, &count), 0);
+    EXPECT_STREQ(names, "SHIP@");
+    length = sizeof names;
+    ASSERT_EQ(GetFontFileNameList(sim.handle, names, &length, &count), 0);
+    EXPECT_EQ(count, 0);
+
+    int first = 0, second = 1;
+    ASSERT_EQ(GetRemainingMemory(sim.handle, &first, &second), 0);
+    EXPECT_EQ(first, 61 * 1024);  // whole kilobytes left
+    EXPECT_EQ(second, 0);
+}
+
+TEST_F(VexeThroughSdk, SettingsChangedThroughTheLibraryReadBackChanged) {
+    PrintParams before{};
+    ASSERT_EQ(GetPrintParams(sim.handle, &before), 0);
+    EXPECT_EQ(before.printSpeed, 4);
+    EXPECT_EQ(before.paperMode, PAPER_MODE_GAP);
+    EXPECT_EQ(before.resolution, 203);
+    EXPECT_EQ(before.printMode, PRINT_MODE_TEAR_OFF);
+    EXPECT_EQ(before.labelLength, 240);
+
+    ASSERT_EQ(SetPrintSpeed(sim.handle, 6), 0);
+    ASSERT_EQ(SetPrintDensity(sim.handle, 20), 0);
+    ASSERT_EQ(SetPaperMode(sim.handle, PAPER_MODE_BLACK_MARK), 0);
+    ASSERT_EQ(SetPrintMethod(sim.handle, PRINT_METHOD_THERMAL_TRANSFER), 0);
+    ASSERT_EQ(SetPrintDirection(sim.handle, PRINT_DIRECTION_INVERTED), 0);
+    ASSERT_EQ(SetPrintMode(sim.handle, PRINT_MODE_CUTTER, 0), 0);
+    PrintParams after{};
+    ASSERT_EQ(GetPrintParams(sim.handle, &after), 0);
+    EXPECT_EQ(after.printSpeed, 6);
+    EXPECT_EQ(after.printDensity, 20);
+    EXPECT_EQ(after.paperMode, PAPER_MODE_BLACK_MARK);
+    EXPECT_EQ(after.printMethod, PRINT_METHOD_THERMAL_TRANSFER);
+    EXPECT_EQ(after.printDirection, PRINT_DIRECTION_INVERTED);
+    EXPECT_EQ(after.printMode, PRINT_MODE_CUTTER);
+    EXPECT_EQ(after.resolution, before.resolution);
+}
+
+TEST_F(VexeThroughSdk, StoredGraphicsAreListedAndDeletedThroughTheLibrary) {
+    ASSERT_EQ(sim.write("GK\"LOGO\"\r\nGM\"LOGO\"300\r\n" + pcx(300, 'z')), 0);
+    ASSERT_EQ(sim.write("GM\"SEAL\"128\r\n" + pcx(128, 's')), 0);
+    char names[1024] = {};
+    int length = sizeof names, count = 0;
+    ASSERT_EQ(GetImageFileNameList(sim.handle, names, &length, &count), 0);
+    EXPECT_STREQ(names, "LOGO@SEAL@");
+
+    char logo[] = "LOGO";
+    ASSERT_EQ(DeletePrinterFile(sim.handle, logo), 0);
+    length = sizeof names;
+    ASSERT_EQ(GetImageFileNameList(sim.handle, names, &length, &count), 0);
+    EXPECT_STREQ(names, "SEAL@");
+    ASSERT_EQ(FormatPrinterFlash(sim.handle), 0);
+    length = sizeof names;
+    ASSERT_EQ(GetImageFileNameList(sim.handle, names, &length, &count), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(sim.state([](State& s) { return s.files.size(); }), 0u);
+}
+
+TEST_F(VexeThroughSdk, APrintedLabelIsOneJobWithItsWholeStream) {
+    ASSERT_EQ(SetLabelSize(sim.handle, 400, 240), 0);
+    ASSERT_EQ(PrintText(sim.handle, 10, 20, "3", "AB", ROTATED_0, 2, 3, 1), 0);
+    ASSERT_EQ(PrintBarcode1D(sim.handle, 10, 100, BARCODE_CODE39, ROTATED_0, "12345", 60, 1, 3, 6),
+              0);
+    ASSERT_EQ(PrintLine(sim.handle, 300, 5, 100, 40, 2), 0);
+    ASSERT_EQ(PrintLabel(sim.handle, 1, 2), 0);
+    std::vector<lpsdk_sim::Job> jobs = sim.jobs(1);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].language, LANGUAGE_VEXE);
+    EXPECT_EQ(jobs[0].stream,
+              "q400\r\nN\r\nA10,20,0,3,2,3,R,\"AB\"\r\nB10,100,0,3,3,6,60,B,\"12345\"\r\n"
+              "LS100,40,2,300,5\r\nP1,2\r\n");
+    EXPECT_EQ(sim.state([](State& s) { return s.labelsPrinted; }), 2);
+
+    // Replies cut in pieces still read whole.
+    sim.server().locked([](State&, lpsdk_sim::Faults& f) { return f.split = 3; });
+    char text[LPSDK_PRINTER_INFO_MAX] = {};
+    ASSERT_EQ(GetPrinterInfo(sim.handle, 1, text), 0);
+    EXPECT_STREQ(text, "LPSDK-SIM");
 }
 
 }  // namespace
