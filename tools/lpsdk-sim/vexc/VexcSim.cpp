@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "LanguageSim.h"
+#include "CommandStream.h"
 #include "RegisterFile.h"
 #include "StoredFiles.h"
 
@@ -16,8 +16,6 @@ namespace lpsdk_sim {
 
 namespace {
 
-constexpr std::size_t kMaxLine = 64 * 1024;
-constexpr unsigned long long kMaxData = 64ull * 1024 * 1024;
 // The RAM a label may use, reported by getvar "memory.ram_free".
 constexpr long kRamFree = 4L * 1024 * 1024;
 
@@ -86,32 +84,15 @@ bool lineAt(const char* p, size_t n, std::string* line, size_t* length) {
     return true;
 }
 
-class VexcSim final : public LanguageSim {
+class VexcSim final : public CommandStream {
   public:
     const char* name() const override { return "vexc"; }
     int language() const override { return 4; }  // the SDK's LANGUAGE_VEXC
 
-    void receive(const char* data, std::size_t size, State& state, Output& out) override {
-        in_.append(data, size);
-        size_t at = 0;
-        while (at < in_.size()) {
-            size_t used = step(in_.data() + at, in_.size() - at, state, out);
-            if (used == 0) break;
-            at += used;
-        }
-        in_.erase(0, at);
-        if (!waitingForData_ && in_.size() > kMaxLine) {
-            out.events.push_back("dropped " + std::to_string(in_.size()) +
-                                 " bytes without a line end");
-            in_.clear();
-        }
-    }
-
   private:
     enum class Mode { Commands, Label, Defining };
 
-    size_t step(const char* p, size_t n, State& state, Output& out) {
-        waitingForData_ = false;
+    size_t step(const char* p, size_t n, State& state, Output& out) override {
         // A question is answered at once, whatever is being received.
         size_t used = question(p, n, state, out);
         if (used != kNotAQuestion) return used;
@@ -227,9 +208,10 @@ class VexcSim final : public LanguageSim {
         unsigned long long total = values[0] * values[1];
         if (total > kMaxData) return false;
         size_t end = i + static_cast<size_t>(total);
-        waitingForData_ = true;
-        if (n < end + 2) return true;
-        waitingForData_ = false;
+        if (n < end + 2) {
+            waitForData();
+            return true;
+        }
         *used = (p[end] == '\r' && p[end + 1] == '\n') ? end + 2 : end;
         label_.append(p, *used);
         return true;
@@ -260,7 +242,7 @@ class VexcSim final : public LanguageSim {
             return static_cast<size_t>(static_cast<const char*>(std::memchr(p, '\n', n)) - p) + 1;
         }
         if (n - at < length) {
-            waitingForData_ = true;
+            waitForData();
             return 0;
         }
         std::string bytes(p + at, static_cast<size_t>(length));
@@ -490,8 +472,6 @@ class VexcSim final : public LanguageSim {
 
     static void changed(Output& out, const std::string& what) { out.events.push_back(what); }
 
-    std::string in_;
-    bool waitingForData_ = false;
     Mode mode_ = Mode::Commands;
     bool utilityNext_ = false;
     std::string label_;
