@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "LanguageSim.h"
 
@@ -32,6 +34,26 @@ struct FedSim {
     std::string ask(const std::string& request) { return send(request).reply; }
     // The reply to a register read of "<register>,<first bit>,<last bit>".
     std::string reg(const std::string& field) { return ask("~WN00@eep,r," + field + "~\r\n"); }
+
+    // Feeds a seeded mix of the language's command pieces and random bytes,
+    // in random pieces: hostile input the answerer must take without a fault.
+    void feedNoise(const std::vector<std::string>& pieces, unsigned seed, int rounds = 3000) {
+        std::mt19937 random(seed);
+        std::string stream;
+        for (int i = 0; i < rounds; ++i) {
+            if (random() % 3 == 0) {
+                for (unsigned k = random() % 8; k > 0; --k) stream += static_cast<char>(random());
+            } else {
+                stream += pieces[random() % pieces.size()];
+            }
+        }
+        for (size_t at = 0; at < stream.size();) {
+            size_t n = std::min<size_t>(1 + random() % 64, stream.size() - at);
+            lpsdk_sim::Output out;
+            sim->receive(stream.data() + at, n, state, out);
+            at += n;
+        }
+    }
 };
 
 }  // namespace lpsdk_test

@@ -150,6 +150,35 @@ TEST(VexcSim, ALabelRunsFromItsHeaderToPrint) {
     }
 }
 
+TEST(VexcSim, HostileInputKeepsTheStateWithinItsBounds) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        VexcPrinter p;
+        p.state.memoryTotal = 4096;
+        p.feedNoise({"! 0 200 200 10 1\r\n",
+                     "CG 1 1 0 0 ",
+                     "CG 99999 99999 1 1 ",
+                     "PRINT\r\n",
+                     "! CISDF\r\n",
+                     "A.PCX\r\n",
+                     "00001000\r\n",
+                     "FFFF\r\n",
+                     "! DF X.FMT\r\n",
+                     "! UF X.FMT\r\n",
+                     "\\\\",
+                     "! U1\r\n",
+                     "! U1 DEL *.*\r\n",
+                     "! U1 DIR\r\n",
+                     kStatus1,
+                     kMedia,
+                     "\x1D\x99",
+                     "\x1D\x49",
+                     "\r\n",
+                     "\""},
+                    seed);
+        EXPECT_LE(p.state.memoryUsed(), p.state.memoryTotal) << seed;
+    }
+}
+
 TEST(VexcSim, StoredFormatsFillTheirPlaceholders) {
     VexcPrinter p;
     p.send(

@@ -161,6 +161,35 @@ TEST(VexeSim, StoredFormsAreRecalledWithTheirValues) {
     EXPECT_TRUE(p.ask("FR\"NONE\"\r\n^ee\r\n") == "00\r\n");
 }
 
+TEST(VexeSim, HostileInputKeepsTheStateWithinItsBounds) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        VexePrinter p;
+        p.state.memoryTotal = 4096;
+        p.feedNoise({"GW1,2,3,4,",
+                     "GW0,0,99999,99999,",
+                     "GM\"A\"",
+                     "GM\"B\"5000\r\n",
+                     "1\r\n",
+                     "FS\"F\"\r\n",
+                     "FE\r\n",
+                     "FR\"F\"\r\n",
+                     "?\r\n",
+                     "V00,1,N,\"x\"\r\n",
+                     "A1,1,0,1,1,1,N,V00\r\n",
+                     "P1,1\r\n",
+                     "FK\"*\"\r\n",
+                     "~PH",
+                     "~WN00@eep,r,",
+                     "^ee\r\n",
+                     "Q1,",
+                     "\r\n",
+                     "\"",
+                     ","},
+                    seed);
+        EXPECT_LE(p.state.memoryUsed(), p.state.memoryTotal) << seed;
+    }
+}
+
 TEST(VexeSim, LinesWithoutAnEndAreBounded) {
     VexePrinter p;
     Output out = p.send(std::string(70 * 1024, 'A'));

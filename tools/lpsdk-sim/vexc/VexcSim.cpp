@@ -18,6 +18,8 @@ namespace {
 
 // The RAM a label may use, reported by getvar "memory.ram_free".
 constexpr long kRamFree = 4L * 1024 * 1024;
+// A stored file's name is shorter than this.
+constexpr size_t kMaxName = 256;
 
 // Each of these in a stored format takes the next value line of its recall.
 const char kPlaceholder[] = "\\\\";
@@ -233,8 +235,8 @@ class VexcSim final : public CommandStream {
         }
         char* end = nullptr;
         unsigned long long length = std::strtoull(lines[2].c_str(), &end, 16);
-        bool valid = !lines[1].empty() && lines[2].size() == 8 && *end == '\0' &&
-                     lines[3].size() == 4 && length <= kMaxData;
+        bool valid = !lines[1].empty() && lines[1].size() < kMaxName && lines[2].size() == 8 &&
+                     *end == '\0' && lines[3].size() == 4 && length <= kMaxData;
         unsigned long checksum = std::strtoul(lines[3].c_str(), &end, 16);
         valid = valid && *end == '\0';
         if (!valid) {

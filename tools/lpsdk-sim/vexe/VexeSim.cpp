@@ -183,6 +183,10 @@ class VexeSim final : public CommandStream {
             if (line == "FE") {
                 defining_ = false;
                 storeFile(state, out, StoredFile::Kind::Format, formName_, formBody_);
+            } else if (formBody_.size() + raw.size() > kMaxData) {
+                defining_ = false;
+                formBody_.clear();
+                out.events.push_back("format dropped: longer than " + std::to_string(kMaxData));
             } else {
                 formBody_ += raw;
             }
