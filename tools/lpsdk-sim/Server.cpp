@@ -33,6 +33,22 @@ const char* onOff(bool b) {
     return b ? "on" : "off";
 }
 
+std::string peerText(const sockaddr_storage& peer) {
+    char text[INET6_ADDRSTRLEN] = "?";
+    if (peer.ss_family == AF_INET) {
+        const auto* a = reinterpret_cast<const sockaddr_in*>(&peer);
+        ::inet_ntop(AF_INET, &a->sin_addr, text, sizeof(text));
+        return std::string(text) + ":" + std::to_string(ntohs(a->sin_port));
+    }
+    int port = 0;
+    if (peer.ss_family == AF_INET6) {
+        const auto* a = reinterpret_cast<const sockaddr_in6*>(&peer);
+        ::inet_ntop(AF_INET6, &a->sin6_addr, text, sizeof(text));
+        port = ntohs(a->sin6_port);
+    }
+    return "[" + std::string(text) + "]:" + std::to_string(port);
+}
+
 // Parses a whole decimal number in [0, max].
 bool parseCount(const std::string& text, long max, long& value) {
     if (text.empty() || text.size() > 9) return false;
@@ -195,11 +211,14 @@ void Server::serve() {
         }
         if (stopping_) return;
         if (!(p[0].revents & POLLIN)) continue;
-        int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        sockaddr_storage peer{};
+        socklen_t peerLength = sizeof(peer);
+        int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &peerLength,
+                           SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) continue;
         int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-        line("connected");
+        line("connected " + peerText(peer));
         serveClient(fd, true);
         ::close(fd);
         line("disconnected");
@@ -237,21 +256,20 @@ bool Server::consume(int fd, const char* data, std::size_t size, bool closeable)
         long labelsBefore = state_.labelsPrinted;
         long jobsBefore = state_.jobs;
         sim_->receive(data, size, state_, out);
-        long printed = state_.labelsPrinted - labelsBefore;
-        // The answerer counts copies when it knows them; otherwise each
-        // label stream counts once.
-        if (printed == 0 && !out.labels.empty()) {
-            printed = static_cast<long>(out.labels.size());
-            state_.labelsPrinted += printed;
+        // The answerer counts labels, copies included, and jobs when it knows
+        // them; otherwise each label stream counts once.
+        std::size_t count = out.labels.size();
+        if (state_.labelsPrinted == labelsBefore) {
+            for (std::size_t i = 0; i < count; ++i)
+                state_.labelsPrinted += i < out.printed.size() ? out.printed[i] : 1;
         }
-        if (state_.jobs == jobsBefore) state_.jobs += static_cast<long>(out.labels.size());
-        long copies = out.labels.empty() ? 0 : printed / static_cast<long>(out.labels.size());
-        for (std::string& stream : out.labels) {
+        if (state_.jobs == jobsBefore) state_.jobs += static_cast<long>(count);
+        for (std::size_t i = 0; i < count; ++i) {
             Job job;
             job.number = ++jobNumber_;
             job.language = sim_->language();
-            job.stream = std::move(stream);
-            job.copies = copies > 0 ? copies : 1;
+            job.stream = std::move(out.labels[i]);
+            job.printed = i < out.printed.size() && out.printed[i] > 0 ? out.printed[i] : 1;
             jobs.push_back(std::move(job));
         }
     }
@@ -261,8 +279,8 @@ bool Server::consume(int fd, const char* data, std::size_t size, bool closeable)
         if (jobHandler_)
             jobHandler_(job);
         else
-            line("job " + std::to_string(job.number) + ": 1 label(s), " +
-                 std::to_string(job.copies) + " copies");
+            line("job " + std::to_string(job.number) + ": " + std::to_string(job.printed) +
+                 " label(s) printed");
     }
     if (out.reply.empty()) return true;
     return sendReply(fd, std::move(out.reply), closeable);
@@ -282,8 +300,12 @@ bool Server::sendReply(int fd, std::string reply, bool closeable) {
         return true;
     }
     if (f.longReply) {
+        // The reply comes last, after filler lines: a long reply whose
+        // meaningful end lies past 10 KiB.
         std::size_t original = reply.size();
-        while (reply.size() < kLongReplyBytes) reply += "0123456789ABCDEF";
+        std::string filler;
+        while (filler.size() + original < kLongReplyBytes) filler += "long reply filler line\r\n";
+        reply = filler + reply;
         line("fault: reply of " + std::to_string(original) + " byte(s) padded to " +
              std::to_string(reply.size()));
     }
@@ -312,8 +334,11 @@ bool Server::sendAll(int fd, const char* data, std::size_t size) {
             options_.serial ? ::write(fd, data, size) : ::send(fd, data, size, MSG_NOSIGNAL);
         if (n < 0) {
             if (errno == EINTR) continue;
-            if (errno == EAGAIN) {
-                if (!pause(5)) return false;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // The client does not read: wait until it does, or stop.
+                pollfd p[2] = {{fd, POLLOUT, 0}, {wakeRead_, POLLIN, 0}};
+                if (::poll(p, 2, -1) < 0 && errno != EINTR) return false;
+                if (stopping_ || (p[0].revents & (POLLERR | POLLHUP))) return false;
                 continue;
             }
             return false;
