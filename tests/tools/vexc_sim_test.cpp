@@ -310,3 +310,28 @@ TEST_F(VexcThroughSdk, APrintedLabelFollowsTheMediaTheStateHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Over a serial line the library asks its one-byte questions without first
+// draining the line: the answers still come one per question.
+TEST(VexcOverSerial, StatusAndAPrintedLabel) {
+    lpsdk_sim::ServerOptions o;
+    o.serial = true;
+    lpsdk_sim::Server server(lpsdk_sim::makeLanguageSim("vexc"), o);
+    server.start();
+    server.locked([](State& s, lpsdk_sim::Faults&) { return s.paperOut = true; });
+    void* h = nullptr;
+    ASSERT_EQ(
+        ConnectPrinter(LPSDK_PORT_COM, (server.endpoint() + "|9600").c_str(), LANGUAGE_VEXC, &h),
+        0);
+    PrinterStatus status = lpsdk_test::statusOf(h);
+    EXPECT_EQ(status.is_paper_out, 1);
+    EXPECT_EQ(status.is_head_opened, 0);
+    ASSERT_EQ(SetLabelSize(h, 200, 100), 0);
+    ASSERT_EQ(PrintLabel(h, 3, 1), 0);
+    EXPECT_TRUE(server.waitFor([](const State& s) { return s.labelsPrinted == 3; }, 10000));
+    EXPECT_EQ(DisconnectPrinter(h), 0);
+}
+
+}  // namespace
