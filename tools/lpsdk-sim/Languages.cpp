@@ -6,6 +6,8 @@
 namespace lpsdk_sim {
 
 std::unique_ptr<LanguageSim> makeVexzSim();
+std::unique_ptr<LanguageSim> makeVexeSim();
+std::unique_ptr<LanguageSim> makeVexcSim();
 
 namespace {
 
@@ -16,6 +18,8 @@ struct LanguageRow {
 
 const LanguageRow kLanguages[] = {
     {"vexz", makeVexzSim},
+    {"vexe", makeVexeSim},
+    {"vexc", makeVexcSim},
 };
 
 }  // namespace
