@@ -29,7 +29,7 @@ struct Faults {
     int split = 0;              // replies go out in pieces of this many bytes (0: whole)
     bool noReply = false;       // the next reply is never sent
     bool dropMidReply = false;  // the next reply is cut halfway and the connection closed
-    bool longReply = false;     // the next reply is padded past 10 KiB
+    bool longReply = false;     // the next reply comes after filler lines, past 10 KiB
 };
 
 // The pause between the pieces of a split reply: long enough for the pieces
@@ -51,7 +51,7 @@ struct Job {
     long number = 0;     // 1, 2, ... in the order received
     int language = 0;    // the SDK's language number
     std::string stream;  // the label's command stream
-    long copies = 1;
+    long printed = 1;    // labels printed from it, copies included
 };
 
 // A failure to start (address refused, port taken, no pseudo-terminal).

@@ -163,6 +163,7 @@ int main(int argc, char** argv) {
     server.locked([&](lpsdk_sim::State& s, lpsdk_sim::Faults& f) {
         s.paperOut = o.paperOut;
         s.headOpen = o.headOpen;
+        s.setSetting("dpi", std::to_string(o.dpi));  // the resolution the printer reports
         f = o.faults;
         return 0;
     });
