@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "LanguageSim.h"
 #include "SimOverTcp.h"
@@ -146,8 +147,16 @@ TEST_F(VexaAnswerer, PrintsTheLabelBetweenLabelModeAndE) {
     EXPECT_EQ(out.reply, "");
     ASSERT_EQ(out.labels.size(), 1u);
     EXPECT_EQ(out.labels[0], kLabelHead + body + "E\r\n");
+    EXPECT_EQ(out.printed, std::vector<long>{2});
     EXPECT_EQ(state.labelsPrinted, 2);
     EXPECT_EQ(state.jobs, 1);
+
+    // A stored image the label places comes with it, as the command that stored it.
+    send(STX "IBPMARK\r" + pcxFile() + STX "H\r\n" STX "L\r\n1Y1100002000020MARK\r\nE\r\n");
+    ASSERT_EQ(out.labels.size(), 1u);
+    EXPECT_EQ(out.labels[0], SOH "D\r\n" STX "IBPMARK\r" + pcxFile() +
+                                 STX "N\r\n" STX "Kw0400\r\n" STX "c0240\r\n" STX
+                                     "L\r\n1Y1100002000020MARK\r\nE\r\n");
 
     // A setting sent while a label is open leaves the label open.
     send(STX "L\r\n1X1100000050005b0390023000030003\r\n" STX "L\r\nPD\r\nX\r\nE\r\n");
@@ -162,7 +171,7 @@ TEST_F(VexaAnswerer, PrintsTheLabelBetweenLabelModeAndE) {
     state.headOpen = true;
     send(STX "L\r\nQ0001\r\nE\r\n");
     EXPECT_TRUE(out.labels.empty()) << "nothing prints with the head open";
-    EXPECT_EQ(state.labelsPrinted, 3);
+    EXPECT_EQ(state.labelsPrinted, 4);
 }
 
 TEST_F(VexaAnswerer, StatusRequestActsInsideALine) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "LanguageSim.h"
 #include "SimOverTcp.h"
@@ -138,6 +139,7 @@ TEST_F(VextAnswerer, PrintsTheLabelComposedSinceTheLastPrint) {
     EXPECT_EQ(out.reply, "") << "the image rows are not a status request";
     ASSERT_EQ(out.labels.size(), 1u);
     EXPECT_EQ(out.labels[0], "SIZE 400 dot,240 dot\r\n" + first + "PRINT 1,2\r\n");
+    EXPECT_EQ(out.printed, std::vector<long>{2});
 
     send("PRINT 3\r\n");  // prints the same label again
     ASSERT_EQ(out.labels.size(), 1u);
@@ -148,10 +150,18 @@ TEST_F(VextAnswerer, PrintsTheLabelComposedSinceTheLastPrint) {
     EXPECT_EQ(state.jobs, 3);
     EXPECT_EQ(state.labelsPrinted, 2 + 3 + 1);
 
+    // A stored image the label places comes with it, as the command that stored it.
+    send("~DYE:LOGO.PCX,B,X,3,,abcPUTPCX 20,200,\"LOGO.PCX\"\r\nPRINT 1\r\n");
+    ASSERT_EQ(out.labels.size(), 1u);
+    EXPECT_EQ(out.labels[0],
+              "~DYE:LOGO.PCX,B,X,3,,abcSIZE 400 dot,240 dot\r\nPUTPCX 20,200,\"LOGO.PCX\"\r\n"
+              "PRINT 1\r\n");
+    EXPECT_EQ(state.jobs, 4);
+
     state.paperOut = true;
     send("PRINT 1\r\n");
     EXPECT_TRUE(out.labels.empty()) << "nothing prints without paper";
-    EXPECT_EQ(state.jobs, 3);
+    EXPECT_EQ(state.jobs, 4);
 }
 
 TEST_F(VextAnswerer, ImmediateCommandsActInsideALine) {
@@ -338,7 +348,7 @@ TEST_F(VextThroughSdk, APrintedLabelIsOneJobWithItsWholeStream) {
     EXPECT_EQ(got[0].stream,
               "SIZE 400 dot,240 dot\r\nTEXT 10,20,\"3\",90,1,2,0,\"ABC\"\r\n"
               "BOX 10,20,110,70,3\r\nPRINT 1,2\r\n");
-    EXPECT_EQ(got[0].copies, 2);
+    EXPECT_EQ(got[0].printed, 2);
     EXPECT_EQ(labelsPrinted(), 2);
 }
 

@@ -108,11 +108,12 @@ class VextSim : public LanguageSim {
     void element(const std::string& bytes);
     long dots(const std::string& value, const State& state) const;
 
-    std::string pending_;   // what has arrived and is not consumed yet
-    std::size_t skip_ = 0;  // bytes of a refused payload still to drop
-    std::string size_;      // the last SIZE line, which every label starts with
-    std::string label_;     // element commands of the label being composed
-    bool printed_ = false;  // label_ was printed; a new element starts a new label
+    std::string pending_;              // what has arrived and is not consumed yet
+    std::size_t skip_ = 0;             // bytes of a refused payload still to drop
+    std::string size_;                 // the last SIZE line, which every label starts with
+    std::string label_;                // element commands of the label being composed
+    std::vector<std::string> placed_;  // the stored images it places, by name
+    bool printed_ = false;             // label_ was printed; a new element starts a new label
 };
 
 void VextSim::receive(const char* data, std::size_t size, State& state, Output& out) {
@@ -311,6 +312,7 @@ void VextSim::line(const std::string& command, State& state, Output& out) {
     for (const char* e : kElements)
         if (keyword == e) {
             element(command + "\r\n");
+            if (keyword == "PUTPCX" || keyword == "PUTBMP") placed_.push_back(text::unquote(args));
             if (keyword == "CODEPAGE" || keyword == "REFERENCE") state.setSetting(keyword, args);
             return;
         }
@@ -326,6 +328,7 @@ void VextSim::line(const std::string& command, State& state, Output& out) {
         out.events.push_back("setting " + trimmed);
     } else if (keyword == "CLS") {
         label_.clear();
+        placed_.clear();
         printed_ = false;
     } else if (keyword == "PRINT") {
         print(command, args, state, out);
@@ -463,6 +466,7 @@ void VextSim::kill(const std::string& args, State& state, Output& out) {
 void VextSim::element(const std::string& bytes) {
     if (printed_) {
         label_.clear();
+        placed_.clear();
         printed_ = false;
     }
     label_ += bytes;
@@ -479,10 +483,20 @@ void VextSim::print(const std::string& command, const std::string& args, State& 
             format("job not printed: %s", state.headOpen ? "print head open" : "paper out"));
         return;
     }
-    out.labels.push_back(size_ + label_ + command + "\r\n");
+    // The stored images the label places travel with it, as the commands
+    // that stored them.
+    std::string stored;
+    std::vector<std::string> sent;
+    for (const std::string& name : placed_) {
+        const StoredFile* file = text::findStored(state, name);
+        if (file == nullptr || std::find(sent.begin(), sent.end(), file->name) != sent.end())
+            continue;
+        sent.push_back(file->name);
+        stored += format("~DY%s,B,X,%zu,,", file->name.c_str(), file->bytes.size()) + file->bytes;
+    }
+    out.labels.push_back(stored + size_ + label_ + command + "\r\n");
     printed_ = true;
-    ++state.jobs;
-    text::countLabels(state, sets, copies);
+    text::countLabels(state, out, sets, copies);
 }
 
 }  // namespace
