@@ -313,4 +313,40 @@ TEST_F(VexaThroughSdk, APrintedLabelIsOneJobWithItsWholeStream) {
     EXPECT_EQ(labelsPrinted(), 2);
 }
 
+// Over a serial line the library reads the status and the firmware version
+// without draining first, and takes the status in its line framing only.
+TEST(VexaOverSerial, StatusIdentityAndListing) {
+    lpsdk_sim::ServerOptions o;
+    o.serial = true;
+    lpsdk_sim::Server server(lpsdk_sim::makeLanguageSim("vexa"), o);
+    server.start();
+    server.locked([](State& s, lpsdk_sim::Faults&) {
+        s.ribbonOut = true;
+        s.name = "SERIAL A";
+        s.firmware = "FW S";
+        s.memoryTotal = 2 * 5000;
+        return 0;
+    });
+    void* h = nullptr;
+    ASSERT_EQ(
+        ConnectPrinter(LPSDK_PORT_COM, (server.endpoint() + "|9600").c_str(), LANGUAGE_VEXA, &h),
+        0);
+    PrinterStatus status{};
+    status.size = sizeof status;
+    ASSERT_EQ(GetPrinterStatus(h, &status), 0);
+    EXPECT_EQ(status.is_ribbon_out, 1);
+    EXPECT_EQ(status.is_ready_to_print, 0);
+    char text[260] = {0};
+    ASSERT_EQ(GetPrinterInfo(h, 1, text), 0);
+    EXPECT_STREQ(text, "SERIAL A");
+    ASSERT_EQ(GetPrinterInfo(h, 2, text), 0);
+    EXPECT_STREQ(text, "FW S");
+    int flash = 0, ram = 0;
+    ASSERT_EQ(GetRemainingMemory(h, &flash, &ram), 0);
+    EXPECT_EQ(flash, 5000);
+    EXPECT_EQ(ram, 5000);
+    EXPECT_EQ(DisconnectPrinter(h), 0);
+    server.stop();
+}
+
 }  // namespace
