@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,7 @@ inline double decimal(const std::string& s, double fallback = 0) {
 // Counts the labels of a job (sets x copies, both positive) without running
 // over, in the state and in the output; returns the job's count.
 inline long countLabels(State& state, Output& out, long sets, long copies) {
-    const long most = 0x7fffffffffffffffL;
+    const long most = std::numeric_limits<long>::max();
     long n = sets > most / copies ? most : sets * copies;
     state.labelsPrinted = state.labelsPrinted > most - n ? most : state.labelsPrinted + n;
     ++state.jobs;
