@@ -35,7 +35,7 @@ void say(const std::string& text) {
 }
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "lpsdk-sim: %s\n%s", message.c_str(), kUsage);
+    std::fprintf(stderr, "lpsdk-sim: %s (lpsdk-sim --help shows the options)\n", message.c_str());
     return 2;
 }
 
