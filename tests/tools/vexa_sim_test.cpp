@@ -94,6 +94,14 @@ TEST_F(VexaAnswerer, SystemCommandsChangeTheSettings) {
     }
 }
 
+TEST_F(VexaAnswerer, ASettingIsLoggedWhenItChanges) {
+    send(STX "Kw0400\r\n" STX "c0240\r\n");
+    EXPECT_EQ(out.events,
+              (std::vector<std::string>{"setting label width 400", "setting label length 240"}));
+    send(STX "Kw0400\r\n" STX "c0240\r\n");
+    EXPECT_TRUE(out.events.empty()) << "every label repeats its size";
+}
+
 TEST_F(VexaAnswerer, AnswersIdentityRequestsFromTheState) {
     state.name = "BENCH 1";
     state.firmware = "FW 2.5";

@@ -94,6 +94,17 @@ TEST_F(VextAnswerer, SettingCommandsChangeTheRegistersTheGettersRead) {
     }
 }
 
+TEST_F(VextAnswerer, ASettingIsLoggedWhenItChanges) {
+    const std::string settings = "SIZE 400 dot,240 dot\r\nSPEED 4\r\n";
+    send(settings);
+    EXPECT_EQ(out.events,
+              (std::vector<std::string>{"setting SIZE 400 dot,240 dot", "setting SPEED 4"}));
+    send(settings);
+    EXPECT_TRUE(out.events.empty()) << "every label repeats its size";
+    send("SPEED 5\r\n");
+    EXPECT_EQ(out.events, std::vector<std::string>{"setting SPEED 5"});
+}
+
 TEST_F(VextAnswerer, AnswersIdentityRequestsFromTheState) {
     state.name = "BENCH 1";
     state.firmware = "FW 2.5";

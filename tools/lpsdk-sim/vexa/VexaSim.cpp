@@ -255,6 +255,8 @@ std::size_t VexaSim::inlineImage(std::size_t at) {
 }
 
 void VexaSim::set(State& state, Output& out, const std::string& key, const std::string& value) {
+    // Only a change is worth a line of the log (every label repeats its size).
+    if (state.setting(key) == value) return;
     state.setSetting(key, value);
     out.events.push_back("setting " + key + " " + value);
 }

@@ -317,6 +317,7 @@ void VextSim::line(const std::string& command, State& state, Output& out) {
             return;
         }
     if (keyword == "SIZE") {
+        const auto before = state.settings;
         size_ = command + "\r\n";
         std::vector<std::string> f = text::fields(args);
         if (f.size() >= 2) {
@@ -325,7 +326,7 @@ void VextSim::line(const std::string& command, State& state, Output& out) {
             writeField(state, kContinuousLength, 0, 15, static_cast<unsigned>(length));
         }
         state.setSetting("SIZE", args);
-        out.events.push_back("setting " + trimmed);
+        if (state.settings != before) out.events.push_back("setting " + trimmed);
     } else if (keyword == "CLS") {
         label_.clear();
         placed_.clear();
@@ -350,6 +351,7 @@ void VextSim::line(const std::string& command, State& state, Output& out) {
 void VextSim::setting(const std::string& keyword, const std::string& args, State& state,
                       Output& out) {
     std::vector<std::string> f = text::fields(args);
+    const auto before = state.settings;
     if (keyword == "SPEED") {
         double ips = text::decimal(args, -1);
         if (ips <= 0) return out.events.push_back("refused: SPEED " + args);
@@ -396,7 +398,9 @@ void VextSim::setting(const std::string& keyword, const std::string& args, State
     } else {
         return out.events.push_back("unknown command: " + keyword.substr(0, 60));
     }
-    out.events.push_back(text::trim("setting " + keyword + " " + args));
+    // Only a change is worth a line of the log (every label repeats its settings).
+    if (state.settings != before)
+        out.events.push_back(text::trim("setting " + keyword + " " + args));
 }
 
 // A length in dots: "N dot", "N mm", or inches without unit.
