@@ -112,8 +112,14 @@ TEST(SimFaults, DISABLED_ASilentRegisterReadIsNoValue) {
 TEST(SimFaults, AClientThatGoesAwayLeavesTheSimulatorServing) {
     SimPrinter sim("vexz", LANGUAGE_VEXZ, 21);
     ASSERT_EQ(SetPrintSpeed(sim.handle, 7), 0);
-    // Gone in the middle of a label, then gone without a word.
+    // Gone in the middle of a label, in the middle of a download, then gone
+    // without a word.
     ASSERT_EQ(SetLabelSize(sim.handle, 300, 200), 0);
+    sim.disconnect();
+    ASSERT_EQ(sim.connect(), 0);
+    const std::string cut = "~DYR:HALF.BMP,B,B,100000,,BM";
+    int length = static_cast<int>(cut.size());
+    ASSERT_EQ(WritePort(sim.handle, cut.data(), &length), 0);
     sim.disconnect();
     {
         int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -129,6 +135,7 @@ TEST(SimFaults, AClientThatGoesAwayLeavesTheSimulatorServing) {
     ASSERT_EQ(GetPrintParams(sim.handle, &p), 0);
     EXPECT_EQ(p.printSpeed, 7);
     EXPECT_EQ(askStatus(sim.handle), 0);
+    EXPECT_TRUE(sim.locked([](State& s, Faults&) { return s.files.empty() && s.jobs == 0; }));
 }
 
 TEST(SimControl, CommandsAnswerOneLineAndSetTheFlags) {

@@ -219,6 +219,13 @@ void Server::serve() {
         int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
         line("connected " + peerText(peer));
+        // A fresh answerer for each client: a command the last client left
+        // unfinished (a download cut short) does not swallow this one's bytes.
+        // The printer's state lives on in state_.
+        if (std::unique_ptr<LanguageSim> fresh = makeLanguageSim(sim_->name())) {
+            std::lock_guard<std::mutex> guard(mutex_);
+            sim_ = std::move(fresh);
+        }
         serveClient(fd, true);
         ::close(fd);
         line("disconnected");

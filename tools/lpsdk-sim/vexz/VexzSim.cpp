@@ -371,7 +371,13 @@ std::size_t VexzSim::tilde(std::string_view p, State& state, Output& out) {
         state.paused = true;
         return simple("pause");
     }
-    if (code == "JA") return simple("cancel all");
+    if (code == "JA") {
+        // Drops the format being received along with everything queued.
+        inFormat_ = false;
+        format_.clear();
+        defines_.clear();
+        return simple("cancel all");
+    }
     if (code == "WC") return simple("configuration page");
     if (code == "SD") {
         std::size_t end = p.find_first_not_of("0123456789", 3);
