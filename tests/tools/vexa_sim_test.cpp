@@ -193,6 +193,14 @@ TEST_F(VexaAnswerer, StatusRequestActsInsideALine) {
     EXPECT_NE(out.labels[0].find(STX "L\r\n123400000400030Hi\r\nE\r\n"), std::string::npos);
 }
 
+TEST_F(VexaAnswerer, ANewClientPrintsOnTheSizeThePrinterKeeps) {
+    send(STX "Kw0400\r\n" STX "c0240\r\n");
+    sim = lpsdk_sim::makeLanguageSim("vexa");  // the next client gets a fresh answerer
+    send(STX "L\r\nQ0001\r\nE\r\n");
+    ASSERT_EQ(out.labels.size(), 1u);
+    EXPECT_EQ(out.labels[0], kLabelHead + "Q0001\r\nE\r\n");
+}
+
 TEST_F(VexaAnswerer, CommandsCutAnywhereGiveWhatTheyGiveWhole) {
     const std::string stream = kLabelHead + kImage + "E\r\n" SOH "H\r\n" STX "IBPMARK\r" +
                                pcxFile() +

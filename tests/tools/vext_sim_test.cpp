@@ -185,6 +185,14 @@ TEST_F(VextAnswerer, ImmediateCommandsActInsideALine) {
     EXPECT_EQ(out.labels[0], "SIZE 40 dot,24 dot\r\nTEXT 1,2,\"3\",0,1,1,0,\"AB\"\r\nPRINT 1\r\n");
 }
 
+TEST_F(VextAnswerer, ANewClientPrintsOnTheSizeThePrinterKeeps) {
+    send("SIZE 400 dot,240 dot\r\n");
+    sim = lpsdk_sim::makeLanguageSim("vext");  // the next client gets a fresh answerer
+    send("BOX 1,1,5,5,1\r\nPRINT 1\r\n");
+    ASSERT_EQ(out.labels.size(), 1u);
+    EXPECT_EQ(out.labels[0], "SIZE 400 dot,240 dot\r\nBOX 1,1,5,5,1\r\nPRINT 1\r\n");
+}
+
 TEST_F(VextAnswerer, CommandsCutAnywhereGiveWhatTheyGiveWhole) {
     const std::string stream = std::string("SIZE 40 dot,24 dot\r\nBITMAP 0,0,1,2,1,\x0d\x0a") +
                                "~DYE:A.PCX,B,X,3,,\x1b!S" + "\x1b!S\r\n" +

@@ -388,10 +388,21 @@ void VexaSim::print(State& state, Output& out) {
         const char type = text::startsWith(file->bytes, "BM") ? 'B' : 'P';
         stored += format("\x02I%c%c%s\r", file->name[0], type, name.c_str()) + file->bytes;
     }
+    // A client that sends no size prints on the size the printer keeps.
+    const std::string width =
+        widthLine_.empty() && !state.setting("label width").empty()
+            ? format("\x02Kw%04ld\r\n", text::number(state.setting("label width")))
+            : widthLine_;
+    const std::string length = lengthLine_.empty() && !state.setting("label length").empty()
+                                   ? format(
+                                         "\x02"
+                                         "c%04ld\r\n",
+                                         text::number(state.setting("label length")))
+                                   : lengthLine_;
     out.labels.push_back(
         "\x01"
         "D\r\n" +
-        stored + "\x02N\r\n" + widthLine_ + lengthLine_ + "\x02L\r\n" + label_ + "E\r\n");
+        stored + "\x02N\r\n" + width + length + "\x02L\r\n" + label_ + "E\r\n");
     text::countLabels(state, out, quantity_ < 1 ? 1 : quantity_, 1);
 }
 

@@ -498,7 +498,11 @@ void VextSim::print(const std::string& command, const std::string& args, State& 
         sent.push_back(file->name);
         stored += format("~DY%s,B,X,%zu,,", file->name.c_str(), file->bytes.size()) + file->bytes;
     }
-    out.labels.push_back(stored + size_ + label_ + command + "\r\n");
+    // A client that sends no SIZE prints on the size the printer keeps.
+    const std::string size = size_.empty() && !state.setting("SIZE").empty()
+                                 ? "SIZE " + state.setting("SIZE") + "\r\n"
+                                 : size_;
+    out.labels.push_back(stored + size + label_ + command + "\r\n");
     printed_ = true;
     text::countLabels(state, out, sets, copies);
 }
