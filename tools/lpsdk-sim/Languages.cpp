@@ -8,6 +8,8 @@ namespace lpsdk_sim {
 std::unique_ptr<LanguageSim> makeVexzSim();
 std::unique_ptr<LanguageSim> makeVexeSim();
 std::unique_ptr<LanguageSim> makeVexcSim();
+std::unique_ptr<LanguageSim> makeVextSim();
+std::unique_ptr<LanguageSim> makeVexaSim();
 
 namespace {
 
@@ -20,6 +22,8 @@ const LanguageRow kLanguages[] = {
     {"vexz", makeVexzSim},
     {"vexe", makeVexeSim},
     {"vexc", makeVexcSim},
+    {"vext", makeVextSim},
+    {"vexa", makeVexaSim},
 };
 
 }  // namespace
