@@ -257,6 +257,17 @@ TEST(VexaStream, HostileStreamsEndWithAClearErrorAndNoCrash) {
     }
 }
 
+TEST(VexaStream, ALabelPrintedAgainAndAgainCountsAgainstTheLimits) {
+    // Each E of three bytes prints every element once more.
+    std::string stream = STX "L\r\n";
+    for (int i = 0; i < 100000; ++i) stream += "1X1100000050005b0390023000030003\r\n";
+    for (int i = 0; i < 20; ++i) stream += "E\r\n";
+    Document doc = interpretWith(interpretVEXA, stream);
+    EXPECT_EQ(doc.error, StreamError::TooLarge);
+    EXPECT_NE(doc.errorText.find("more than 1000000 elements"), std::string::npos) << doc.errorText;
+    EXPECT_EQ(doc.labels.size(), 10u);  // one million elements, not one more
+}
+
 TEST(VexaStream, UnknownCommandsAreCountedAndTheFirstKeptPrintable) {
     const std::string stream =
         std::string(100, '\0') +

@@ -98,7 +98,7 @@ class VexaReader {
         if (in_.startsWith("1Y11001")) return picture();
         std::string_view line;
         bool ended = in_.line(line);
-        if (!ended && !line.empty() && line.size() < 24 && isCommandStart(line))
+        if (!ended && !line.empty() && isCommandStart(line))
             return (void)fail(doc_, StreamError::Truncated,
                               "command \"" + printable(line) + "\" ends without its line end");
         if (b == kSOH) return systemSOH(line);
@@ -186,6 +186,7 @@ class VexaReader {
             return (void)fail(doc_, StreamError::BadArgument,
                               "image download " + printable(name) + ": " + why);
         in_.skip(used);
+        if (!out_.charge(picture.bits.size())) return;
         images_[name] = std::move(picture);
     }
 
@@ -224,7 +225,8 @@ class VexaReader {
         label_.width = width_;
         label_.height = height_;
         label_.copies = quantity_;
-        out_.addLabel(label_);
+        out_.addLabel(label_, printed_);
+        printed_ = true;
         pending_ = false;
         quantity_ = 1;
     }
@@ -234,6 +236,7 @@ class VexaReader {
         if (!pending_) {
             label_ = Label();
             pending_ = true;
+            printed_ = false;
         }
         return label_;
     }
@@ -486,6 +489,7 @@ class VexaReader {
     // prints it again, until label formatting or a record starts a new one.
     Label label_;
     bool pending_ = false;
+    bool printed_ = false;  // label_ was added to the Document already
     int width_ = 0, height_ = 0;
     int quantity_ = 1;
     int referenceX_ = 0, referenceY_ = 0;

@@ -58,27 +58,43 @@ bool Output::checkSide(const char* command, const char* side, long dots) {
                     " dots is above the limit of " + std::to_string(kMaxLabelDots));
 }
 
+bool Output::charge(std::size_t bytes) {
+    if (bytes <= kMaxGraphicBytes - graphicBytes_) {
+        graphicBytes_ += bytes;
+        return true;
+    }
+    return fail(doc_, StreamError::TooLarge,
+                "the pictures of the stream take more than " +
+                    std::to_string(kMaxGraphicBytes >> 20) + " MiB");
+}
+
+bool Output::count(const Element& element) {
+    if (elements_ >= kMaxElementsPerDocument)
+        return fail(doc_, StreamError::TooLarge,
+                    "the labels of the stream hold more than " +
+                        std::to_string(kMaxElementsPerDocument) + " elements");
+    ++elements_;
+    const auto* picture = std::get_if<GraphicElement>(&element);
+    return picture == nullptr || charge(picture->bits.size());
+}
+
 bool Output::add(Label& label, Element element) {
     if (label.elements.size() >= kMaxElementsPerLabel)
         return fail(
             doc_, StreamError::TooLarge,
             "a label holds more than " + std::to_string(kMaxElementsPerLabel) + " elements");
-    if (const auto* picture = std::get_if<GraphicElement>(&element)) {
-        std::size_t bytes = picture->bits.size();
-        if (bytes > kMaxGraphicBytes - graphicBytes_)
-            return fail(doc_, StreamError::TooLarge,
-                        "the pictures of the stream take more than " +
-                            std::to_string(kMaxGraphicBytes >> 20) + " MiB");
-        graphicBytes_ += bytes;
-    }
+    if (!count(element)) return false;
     label.elements.push_back(std::move(element));
     return true;
 }
 
-bool Output::addLabel(Label label) {
+bool Output::addLabel(Label label, bool again) {
     if (doc_.labels.size() >= kMaxLabels)
         return fail(doc_, StreamError::TooLarge,
                     "the stream prints more than " + std::to_string(kMaxLabels) + " labels");
+    if (again)
+        for (const Element& e : label.elements)
+            if (!count(e)) return false;
     doc_.labels.push_back(std::move(label));
     return true;
 }
@@ -153,6 +169,14 @@ bool decodePcx(const std::uint8_t* data, std::size_t size, GraphicElement& out, 
     }
     // A set bit is palette colour 1; most files leave the palette empty and
     // mean white by it.
+    // A run holds at most 63 bytes: rows that cannot fit the bytes left are
+    // refused before their picture is allocated.
+    std::size_t leastEncoded = static_cast<std::size_t>(height) * ((lineBytes + 62) / 63) * 2;
+    if (leastEncoded > size - kHeader) {
+        why = "PCX rows need at least " + std::to_string(leastEncoded) + " bytes, only " +
+              std::to_string(size - kHeader) + " remain";
+        return false;
+    }
     bool setIsBlack = lightness(data + 19) < lightness(data + 16);
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
@@ -179,9 +203,9 @@ bool decodePcx(const std::uint8_t* data, std::size_t size, GraphicElement& out, 
             // A run may not carry over into the next line.
             for (std::size_t i = 0; i < run && filled < lineBytes; ++i) line[filled++] = b;
         }
-        std::uint8_t* row = &out.bits[static_cast<std::size_t>(y) * rowBytes];
+        std::uint8_t* row = out.bits.data() + static_cast<std::size_t>(y) * rowBytes;
         for (std::size_t i = 0; i < rowBytes; ++i) row[i] = setIsBlack ? line[i] : ~line[i];
-        if (width % 8) row[rowBytes - 1] &= static_cast<std::uint8_t>(0xFF00 >> (width % 8));
+        if (width % 8 != 0) row[rowBytes - 1] &= static_cast<std::uint8_t>(0xFF00 >> (width % 8));
     }
     used = at;
     return true;
@@ -223,7 +247,7 @@ bool decodeMonoBmp(const std::uint8_t* data, std::size_t size, GraphicElement& o
     for (long y = 0; y < height; ++y) {
         long stored = rawHeight < 0 ? y : height - 1 - y;
         const std::uint8_t* src = data + offset + static_cast<std::size_t>(stored) * stride;
-        std::uint8_t* row = &out.bits[static_cast<std::size_t>(y) * rowBytes];
+        std::uint8_t* row = out.bits.data() + static_cast<std::size_t>(y) * rowBytes;
         for (std::size_t i = 0; i < rowBytes; ++i) {
             std::uint8_t b = src[i];
             row[i] = blackOf[1] ? (blackOf[0] ? 0xFF : b) : (blackOf[0] ? ~b : 0);

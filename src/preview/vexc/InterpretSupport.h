@@ -22,6 +22,9 @@ constexpr long kMaxCopies = 99999;
 // All pictures of one Document together hold at most this many bytes: a
 // stored image recalled again and again cannot grow the model without bound.
 constexpr std::size_t kMaxGraphicBytes = 64u << 20;
+// All labels of one Document together hold at most this many elements: a
+// label printed again by a command of a few bytes is a copy of all of them.
+constexpr std::size_t kMaxElementsPerDocument = 1000000;
 
 // The bytes of a stream and a read position that never passes their end.
 class Cursor {
@@ -67,11 +70,19 @@ class Output {
     bool checkSide(const char* command, const char* side, long dots);
     // Adds an element (a picture counts against kMaxGraphicBytes).
     bool add(Label& label, Element element);
-    bool addLabel(Label label);
+    // Adds a label; `again`: a copy of one added before, whose elements
+    // count against the limits once more.
+    bool addLabel(Label label, bool again = false);
+    // Counts `bytes` of a picture kept outside a label (a stored image)
+    // against kMaxGraphicBytes.
+    bool charge(std::size_t bytes);
 
   private:
+    bool count(const Element& element);
+
     Document& doc_;
     std::size_t graphicBytes_ = 0;
+    std::size_t elements_ = 0;
 };
 
 // Moves an element `dx` dots right and `dy` dots down.

@@ -191,6 +191,7 @@ class VexcReader {
         std::string why;
         if (!support::decodePcx(file, static_cast<std::size_t>(size), picture, used, why))
             return noteUnknown(doc_, "stored " + key + ": " + why);
+        if (!out_.charge(picture.bits.size())) return;
         images_[key] = std::move(picture);
     }
 
@@ -321,7 +322,7 @@ class VexcReader {
         if (ok && point != std::string_view::npos) {
             std::string_view tail = text.substr(point + 1);
             ok = tail.size() <= 3 && (tail.empty() || parseDigits(tail, fraction));
-            for (std::size_t i = 0; i < tail.size(); ++i) scale *= 10;
+            for (std::size_t i = 0; ok && i < tail.size(); ++i) scale *= 10;
         }
         if (!ok)
             return fail(doc_, StreamError::BadArgument,
