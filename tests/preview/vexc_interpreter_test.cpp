@@ -220,6 +220,25 @@ TEST(VexcStream, AStoredPictureIsRecalledExactlyAndAnUnknownOneIsNamed) {
     EXPECT_NE(doc.firstUnknown.find("NONE.PCX"), std::string::npos) << doc.firstUnknown;
 }
 
+TEST(VexcStream, APdf417BlockWithItsModulesColumnsAndLevel) {
+    // The generator writes it; the label facade of this language refuses PDF417.
+    Document doc = interpretWith(interpretVEXC,
+                                 "! 0 200 200 100 1\r\nVB PDF-417 10 20 XD 3 YD 9 C 5 S 2\r\n"
+                                 "PDF DATA\r\nENDPDF\r\nPRINT\r\n");
+    EXPECT_EQ(doc.error, StreamError::None) << doc.errorText;
+    ASSERT_EQ(doc.labels.size(), 1u);
+    const BarcodeElement& b = elementAt<BarcodeElement>(doc.labels[0], 0);
+    EXPECT_EQ(b.type, Symbology::Pdf417);
+    EXPECT_EQ(b.rotation, Rotation::R90);
+    EXPECT_EQ(b.x, 10);
+    EXPECT_EQ(b.y, 20);
+    EXPECT_EQ(b.module, 3);
+    EXPECT_EQ(b.rowHeight, 9);
+    EXPECT_EQ(b.columns, 5);
+    EXPECT_EQ(b.ecc, 2);
+    EXPECT_EQ(b.data, "PDF DATA");
+}
+
 TEST(VexcStream, AFormatRecallThatNothingStoredIsReportedAndItsValuesSkipped) {
     Document doc = interpretWith(
         interpretVEXC, "! UF SHIP.FMT\r\nJ. DOE\r\n1 MAIN ST\r\n! 0 200 200 50 1\r\nPRINT\r\n");

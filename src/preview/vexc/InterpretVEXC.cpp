@@ -469,6 +469,7 @@ class VexcReader {
                 return;
             b.type = Symbology::Pdf417;
             b.narrow = static_cast<int>(a < 1 ? 1 : a);
+            b.module = b.narrow;
             b.rowHeight = static_cast<int>(c < 1 ? 1 : c);
             b.columns = static_cast<int>(d);
             b.ecc = static_cast<int>(e);
