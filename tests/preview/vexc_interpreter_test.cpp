@@ -61,10 +61,10 @@ TEST_F(VexcInterpreter, EveryElementOfTheLanguageWithItsPositionSizeAndData) {
         int x, y, cellWidth, cellHeight;
         Rotation rotation;
         const char *font, *text;
-    } texts[] = {{30, 40, 48, 94, Rotation::R0, "4", "SHIP TO"},
+    } texts[] = {{30, 40, 24, 48, Rotation::R0, "4", "SHIP TO"},
                  {50, 80, 12, 24, Rotation::R270, "7", "Hi"},
-                 {60, 90, 9, 12, Rotation::R90, "0", "A B"},
-                 {70, 95, 48, 72, Rotation::R180, "5", "Z"}};
+                 {60, 90, 8, 12, Rotation::R90, "0", "A B"},
+                 {70, 95, 42, 84, Rotation::R180, "5", "Z"}};
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(texts[i].text);
         const TextElement& t = elementAt<TextElement>(l, i);

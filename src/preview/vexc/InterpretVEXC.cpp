@@ -31,8 +31,8 @@ using support::parseDigits;
 struct FontCell {
     int width, height;
 };
-constexpr FontCell kFontCells[] = {{9, 12},  {12, 24}, {12, 20}, {14, 26},
-                                   {24, 47}, {16, 24}, {28, 27}, {12, 24}};
+constexpr FontCell kFontCells[] = {{8, 12},  {10, 16}, {10, 20}, {12, 22},
+                                   {12, 24}, {14, 28}, {16, 32}, {12, 24}};
 constexpr FontCell kOtherFontCell = {12, 24};
 
 // Splits the first `n` blank-separated fields of `line`; `rest` is what
