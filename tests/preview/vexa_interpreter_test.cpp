@@ -183,6 +183,27 @@ TEST_F(VexaInterpreter, SettingsAndRequestsAroundALabelAreKnownAndDrawNothing) {
     EXPECT_EQ(doc.labels[0].elements.size(), 1u);
 }
 
+TEST(VexaStream, FontCellsFollowTheResolution) {
+    // Font 2 at three times its width and twice its height; a font named by
+    // three characters ending in a point size (8 points).
+    const std::string stream = STX
+        "L\r\n1232000"
+        "00100010Hi\r\n1911A08"
+        "00100010Hi\r\nE\r\n";
+    const struct {
+        int dpi, width, height, namedHeight;
+    } cases[] = {{203, 36, 36, 23}, {300, 53, 53, 33}, {600, 106, 106, 67}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        Document doc = interpretWith(interpretVEXA, stream, c.dpi);
+        ASSERT_EQ(doc.labels.size(), 1u);
+        const TextElement& t = elementAt<TextElement>(doc.labels[0], 0);
+        EXPECT_EQ(t.cellWidth, c.width);
+        EXPECT_EQ(t.cellHeight, c.height);
+        EXPECT_EQ(elementAt<TextElement>(doc.labels[0], 1).cellHeight, c.namedHeight);
+    }
+}
+
 TEST(VexaStream, AStoredPcxIsRecalledExactly) {
     const std::string bits("\xC0\x40\x80\x00\xFF\xC0", 6);  // 10 x 3 dots
     const std::string stream = SOH "D\r\n" STX "IAPLOGO\r" + monoPcx(10, 3, bits) +
