@@ -225,6 +225,8 @@ class Reader {
         const std::size_t end = paramsEnd(p, n, at);
         const std::string params(reinterpret_cast<const char*>(p + at), end - at);
         std::size_t next = end;
+        if ((code == "XA" || code == "XZ" || code == "FS" || code == "FR") && !trim(params).empty())
+            unknownText(params);  // bytes after a command that takes none
         if (code == "WN") {
             // Register commands end with a '~' of their own.
             if (next < n && p[next] == '~' && (next + 1 >= n || !std::isalpha(p[next + 1]))) ++next;
