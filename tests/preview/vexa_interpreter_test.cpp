@@ -204,6 +204,16 @@ TEST(VexaStream, FontCellsFollowTheResolution) {
     }
 }
 
+TEST(VexaStream, ALabelStillBeingComposedIsKeptAsItStands) {
+    Document doc = interpretWith(interpretVEXA, STX "Kw0300\r\n" STX
+                                                    "L\r\n"
+                                                    "1X1100000050005b0390023000030003\r\n");
+    EXPECT_EQ(doc.error, StreamError::None) << doc.errorText;
+    ASSERT_EQ(doc.labels.size(), 1u);
+    EXPECT_EQ(doc.labels[0].width, 300);
+    EXPECT_EQ(doc.labels[0].elements.size(), 1u);
+}
+
 TEST(VexaStream, AStoredPcxIsRecalledExactly) {
     const std::string bits("\xC0\x40\x80\x00\xFF\xC0", 6);  // 10 x 3 dots
     const std::string stream = SOH "D\r\n" STX "IAPLOGO\r" + monoPcx(10, 3, bits) +
@@ -260,8 +270,6 @@ TEST(VexaStream, HostileStreamsEndWithAClearErrorAndNoCrash) {
          StreamError::BadArgument, "row and column"},
         {"huge quantity", open + "Q999999\r\nE\r\n", StreamError::BadArgument,
          "quantity 999999 is above the limit"},
-        {"label without E", open + "1X1100000050005b0390023000030003\r\n", StreamError::Truncated,
-         "before its E"},
         {"download name without its end", STX "IABLOGO", StreamError::Truncated, "CR"},
         {"BMP download cut off", STX "IABLOGO\rBM\x10\0\0\0", StreamError::BadArgument,
          "not a BMP"},

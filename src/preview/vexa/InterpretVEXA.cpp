@@ -82,8 +82,9 @@ class VexaReader {
 
     void run() {
         while (!in_.atEnd() && out_.ok()) command();
+        // A label still being composed (a trace read before its print) is
+        // kept as it stands.
         if (out_.ok() && pending_ && !label_.elements.empty()) {
-            fail(doc_, StreamError::Truncated, "the label ends before its E command");
             label_.width = width_;
             label_.height = height_;
             out_.addLabel(label_);
