@@ -21,17 +21,21 @@ struct TextStyle {
 };
 
 // One language of the table: its font sizes (dots, or the multipliers of a
-// numbered font), and the byte its printer answers the media question with
-// before a label, if it asks one.
+// numbered font), the byte its printer answers the media question with
+// before a label, if it asks one, and whether it has ellipses and Data
+// Matrix symbols (a language without them refuses them with code 11).
 struct LanguageRow {
     const char* name;
     int language;
     TextStyle title, address, mark;
     int mediaAnswer;  // -1: no question
+    bool ellipse, dataMatrix;
 };
 
 const LanguageRow kLanguages[] = {
-    {"VEXZ", LANGUAGE_VEXZ, {"0", 40, 50}, {"0", 20, 25}, {"0", 30, 30}, -1},
+    {"VEXZ", LANGUAGE_VEXZ, {"0", 40, 50}, {"0", 20, 25}, {"0", 30, 30}, -1, true, true},
+    {"VEXC", LANGUAGE_VEXC, {"4", 0, 2}, {"4", 0, 1}, {"4", 0, 1}, 2, false, false},
+    {"VEXA", LANGUAGE_VEXA, {"2", 2, 2}, {"2", 1, 1}, {"2", 1, 1}, -1, false, false},
 };
 
 const char kCode128[] = "1Z999AA10123456784";
@@ -115,16 +119,18 @@ TEST(ShippingLabel, EveryLanguageDrawsTheSameLabelAndItsSymbolsScan) {
         EXPECT_EQ(p.blackIn(20, 140, 740, 143), 720 * 3);
         EXPECT_EQ(p.blackIn(20, 139, 740, 140) + p.blackIn(20, 143, 740, 144), 0);
         // The ellipse's outline, 4 dots at its left and top, white inside.
-        EXPECT_EQ(p.blackIn(520, 419, 524, 421), 8);
-        EXPECT_FALSE(p.black(519, 420));
-        EXPECT_FALSE(p.black(530, 420));
-        EXPECT_EQ(p.blackIn(619, 360, 621, 364), 8);
+        if (l.ellipse) {
+            EXPECT_EQ(p.blackIn(520, 419, 524, 421), 8);
+            EXPECT_FALSE(p.black(519, 420));
+            EXPECT_FALSE(p.black(530, 420));
+            EXPECT_EQ(p.blackIn(619, 360, 621, 364), 8);
+        }
 
         std::set<std::string> found;
         if (haveZbar) {
             for (const std::string& line : preview_test::zbar(png)) found.insert(line);
         }
-        if (haveZxing) {
+        if (haveZxing && l.dataMatrix) {
             std::string cut = preview_test::cutOut(p, 290, 330, 110, 110, "dm.png");
             std::string text = preview_test::zxing(cut, "DataMatrix");
             if (!text.empty()) found.insert("DATAMATRIX:" + text);
@@ -134,13 +140,16 @@ TEST(ShippingLabel, EveryLanguageDrawsTheSameLabelAndItsSymbolsScan) {
             EXPECT_TRUE(found.count(std::string("CODE-128:") + kCode128));
             EXPECT_TRUE(found.count(std::string("QR-Code:") + kQr));
         }
-        if (haveZxing) {
+        if (haveZxing && l.dataMatrix) {
             EXPECT_TRUE(found.count(std::string("DATAMATRIX:") + kDataMatrix));
         }
         if (&l == &kLanguages[0]) {
             first = found;
         } else {
-            EXPECT_EQ(found, first);
+            // The same contents, but for the symbols the language lacks.
+            std::set<std::string> expected = first;
+            if (!l.dataMatrix) expected.erase(std::string("DATAMATRIX:") + kDataMatrix);
+            EXPECT_EQ(found, expected);
         }
         std::remove(png.c_str());
     }

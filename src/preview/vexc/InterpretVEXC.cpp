@@ -1,18 +1,609 @@
+// VEXC streams: keyword lines framed by a label header ("! offset 200 200
+// height quantity") and PRINT, with binary pieces between them: the one-byte
+// and three-byte requests a printer answers (status, media, model name), the
+// CG picture rows inside a label and the files stored with "! CISDF". The
+// stream is therefore read command by command: a label's lines one at a time,
+// a picture by the byte count of its header, a stored file by its length line.
+//
+// Printer fonts are approximated by a character cell (see kFontCells); the
+// readable line of a barcode follows the last BT line of its label.
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "preview/Interpreter.h"
+#include "preview/vexc/InterpretSupport.h"
 
 namespace ORLN {
 namespace preview {
 
-// Not written yet: every command counts as unknown.
-void interpretVEXC(const std::uint8_t* data, std::size_t size, const InterpretOptions&, Document& out) {
-    if (size == 0) return;
-    out.unknownCount++;
-    if (out.firstUnknown.empty()) {
-        for (std::size_t i = 0; i < size && out.firstUnknown.size() < kMaxUnknownText; ++i) {
-            if (data[i] == '\r' || data[i] == '\n') break;
-            out.firstUnknown.push_back(data[i] >= 0x20 && data[i] < 0x7F ? char(data[i]) : '.');
+namespace {
+
+using support::Cursor;
+using support::fail;
+using support::noteUnknown;
+using support::parseDigits;
+
+// Character cell, in dots at 203 dpi, of the printer fonts 0..7 at size 0
+// and 1; size s >= 2 multiplies the cell by s. An approximation: the real
+// glyphs differ in shape and spacing.
+struct FontCell {
+    int width, height;
+};
+constexpr FontCell kFontCells[] = {{8, 12},  {10, 16}, {10, 20}, {12, 22},
+                                   {12, 24}, {14, 28}, {16, 32}, {12, 24}};
+constexpr FontCell kOtherFontCell = {12, 24};
+
+// Splits the first `n` blank-separated fields of `line`; `rest` is what
+// follows the one blank after the last field. False when fewer fields exist.
+bool splitFields(std::string_view line, std::size_t n, std::string_view* fields,
+                 std::string_view& rest) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        while (at < line.size() && line[at] == ' ') ++at;
+        std::size_t begin = at;
+        while (at < line.size() && line[at] != ' ') ++at;
+        if (at == begin) return false;
+        fields[i] = line.substr(begin, at - begin);
+    }
+    rest = at < line.size() ? line.substr(at + 1) : std::string_view();
+    return true;
+}
+
+std::string upper(std::string_view text) {
+    std::string s(text);
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+bool knownUtility(std::string_view verb) {
+    static const char* const kVerbs[] = {"DIR",
+                                         "DEL",
+                                         "getvar",
+                                         "setvar",
+                                         "do",
+                                         "PRN-CONFIG-LIST",
+                                         "MEDIA-CALIBRATE",
+                                         "SPEED",
+                                         "TONE",
+                                         "MN",
+                                         "POST-TENSION",
+                                         "PRINT-MODE",
+                                         "PRINT-ORIENT"};
+    for (const char* known : kVerbs)
+        if (verb == known) return true;
+    return false;
+}
+
+// Commands that only set the printer up or ask it something: known, and
+// nothing to draw.
+bool knownSettingLine(std::string_view line) {
+    if (line == "! U1") return true;
+    if (line.substr(0, 5) == "! U1 ") {
+        std::string_view verb = line.substr(5);
+        return knownUtility(verb.substr(0, verb.find(' ')));
+    }
+    return line.substr(0, 9) == "SET-DATE " || line.substr(0, 9) == "SET-TIME " ||
+           line == "RECOVER-FACTORY" || line.substr(0, 6) == "~WN00@";
+}
+
+class VexcReader {
+  public:
+    VexcReader(const std::uint8_t* data, std::size_t size, const InterpretOptions& options,
+               Document& doc)
+        : in_(data, size), out_(doc), doc_(doc), dpi_(options.dpi > 0 ? options.dpi : 203) {}
+
+    void run() {
+        while (!in_.atEnd() && out_.ok()) command();
+    }
+
+  private:
+    // ---- Outside a label -----------------------------------------------------------
+
+    void command() {
+        switch (in_.peek()) {
+            case 0x1B:  // ESC j 0x12: which media
+                return binary(in_.peek(1) == 'j' ? 3 : 0);
+            case 0x10:  // DLE EOT n: status
+                return binary(in_.peek(1) == 0x04 ? 3 : 0);
+            case 0x1D:  // GS I C / GS I D / GS a n / the firmware request
+                if (in_.peek(1) == 'I' || in_.peek(1) == 'a') return binary(3);
+                if (in_.startsWith("\x1D\x99\x42\x45\x92\x9A\x35")) return binary(7);
+                return binary(0);
+            case 0x0C:  // FF: feed
+            case '\r':
+            case '\n':
+                return in_.skip(1);
+            default:
+                break;
+        }
+        std::string_view line;
+        bool ended = in_.line(line);
+        if (line.substr(0, 2) == "! " && line.size() > 2 && line[2] >= '0' && line[2] <= '9') {
+            label(line);
+        } else if (line.substr(0, 7) == "! CISDF") {
+            storeFile(line);
+        } else if (line.substr(0, 5) == "! UF ") {
+            recallFormat(line);
+        } else if (!knownSettingLine(line)) {
+            noteUnknown(doc_, line);
+        } else if (!ended) {
+            fail(doc_, StreamError::Truncated,
+                 "command \"" + std::string(line.substr(0, 20)) + "\" ends without its line end");
         }
     }
+
+    // A binary request of `length` bytes (0: not one this language knows,
+    // skipped to the next line end or control byte).
+    void binary(std::size_t length) {
+        if (length > 0) {
+            if (in_.remaining() < length)
+                fail(doc_, StreamError::Truncated,
+                     "a binary request ends after " + std::to_string(in_.remaining()) + " bytes");
+            return in_.skip(length);
+        }
+        const std::uint8_t* begin = in_.here();
+        std::size_t n = 1;
+        while (n < in_.remaining()) {
+            int b = in_.peek(n);
+            if (b == 0x1B || b == 0x1D || b == 0x10 || b == 0x0C) break;
+            ++n;
+            if (b == '\n') break;
+        }
+        in_.skip(n);
+        noteUnknown(doc_, std::string_view(reinterpret_cast<const char*>(begin), n));
+    }
+
+    // "! CISDF", the name, the length and the checksum in hexadecimal, each
+    // on a line of its own, then the file's bytes.
+    void storeFile(std::string_view head) {
+        if (head != "! CISDF") return noteUnknown(doc_, head);
+        std::string_view name, length, checksum;
+        if (!in_.line(name) || !in_.line(length) || !in_.line(checksum))
+            return (void)fail(
+                doc_, StreamError::Truncated,
+                "! CISDF: the stored file's name, length and checksum lines end early");
+        long size = 0, sum = 0;
+        if (!hex(length, 8, size) || !hex(checksum, 4, sum))
+            return (void)fail(doc_, StreamError::BadArgument,
+                              "! CISDF: length \"" + std::string(length.substr(0, 12)) +
+                                  "\" or checksum \"" + std::string(checksum.substr(0, 8)) +
+                                  "\" is not hexadecimal");
+        if (static_cast<unsigned long>(size) > in_.remaining())
+            return (void)fail(doc_, StreamError::Truncated,
+                              "! CISDF: file " + std::string(name.substr(0, 20)) + " of " +
+                                  std::to_string(size) + " bytes, only " +
+                                  std::to_string(in_.remaining()) + " remain");
+        const std::uint8_t* file = in_.here();
+        in_.skip(static_cast<std::size_t>(size));
+        unsigned total = 0;
+        for (long i = 0; i < size; ++i) total += file[i];
+        if (((total + static_cast<unsigned>(sum)) & 0xFFFFu) != 0)
+            return (void)fail(doc_, StreamError::BadArgument,
+                              "! CISDF: checksum of file " + std::string(name.substr(0, 20)) +
+                                  " does not match its bytes");
+        std::string key = upper(name);
+        if (key.size() < 4 || key.compare(key.size() - 4, 4, ".PCX") != 0) return;  // a font
+        GraphicElement picture;
+        std::size_t used = 0;
+        std::string why;
+        if (!support::decodePcx(file, static_cast<std::size_t>(size), picture, used, why))
+            return noteUnknown(doc_, "stored " + key + ": " + why);
+        if (!out_.charge(picture.bits.size())) return;
+        images_[key] = std::move(picture);
+    }
+
+    static bool hex(std::string_view text, std::size_t digits, long& value) {
+        if (text.empty() || text.size() > digits) return false;
+        long v = 0;
+        for (char c : text) {
+            int d = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                           : -1;
+            if (d < 0) return false;
+            v = v * 16 + d;
+        }
+        value = v;
+        return true;
+    }
+
+    // "! UF name" and one value per line. No stream of this SDK defines a
+    // format it can recall, so the recall is reported and its values skipped.
+    void recallFormat(std::string_view line) {
+        noteUnknown(doc_, line);
+        while (!in_.atEnd()) {
+            int b = in_.peek();
+            if (b == '!' || b == 0x1B || b == 0x1D || b == 0x10 || b == 0x0C) break;
+            std::string_view value;
+            in_.line(value);
+        }
+    }
+
+    // ---- A label ------------------------------------------------------------------------
+
+    struct LabelState {
+        Label label;
+        int offset = 0;
+        double unit = 1.0;  // dots per unit of the coordinates
+        bool readable = false;
+    };
+
+    void label(std::string_view header) {
+        std::string_view f[5], rest;
+        long offset = 0, hres = 0, vres = 0, height = 0, quantity = 0;
+        if (!splitFields(header.substr(2), 5, f, rest) || !rest.empty() ||
+            !parseDigits(f[0], offset) || !parseDigits(f[1], hres) || !parseDigits(f[2], vres) ||
+            !parseDigits(f[3], height) || !parseDigits(f[4], quantity))
+            return (void)fail(
+                doc_, StreamError::BadArgument,
+                "label header \"" + std::string(header.substr(0, 40)) + "\" is not five numbers");
+        if (quantity > support::kMaxCopies)
+            return (void)fail(doc_, StreamError::BadArgument,
+                              "label quantity " + std::to_string(quantity) +
+                                  " is above the limit of " + std::to_string(support::kMaxCopies));
+        if (offset > kMaxLabelDots)
+            return (void)fail(doc_, StreamError::TooLarge,
+                              "label offset " + std::to_string(offset) +
+                                  " dots is above the limit of " + std::to_string(kMaxLabelDots));
+        if (!out_.checkSide("label header", "height", height)) return;
+        LabelState s;
+        s.label.height = static_cast<int>(height);
+        s.label.copies = static_cast<int>(quantity);
+        s.offset = static_cast<int>(offset);
+        while (out_.ok()) {
+            if (in_.atEnd()) {
+                fail(doc_, StreamError::Truncated, "the label ends before its PRINT line");
+                break;
+            }
+            if (in_.startsWith("CG ")) {
+                picture(s);
+                continue;
+            }
+            std::string_view line;
+            in_.line(line);
+            if (line == "PRINT") break;
+            labelLine(s, line);
+        }
+        if (s.offset != 0)
+            for (Element& e : s.label.elements) support::moveElement(e, s.offset, 0);
+        out_.addLabel(std::move(s.label));
+    }
+
+    void labelLine(LabelState& s, std::string_view line) {
+        std::string_view keyword = line.substr(0, line.find(' '));
+        std::string_view args =
+            keyword.size() < line.size() ? line.substr(keyword.size() + 1) : std::string_view();
+        if (keyword.empty() || line == "FORM") return;
+        if (keyword == "IN-DOTS") {
+            s.unit = 1.0;
+        } else if (keyword == "IN-MILLIMETERS") {
+            s.unit = dpi_ / 25.4;
+        } else if (keyword == "IN-CENTIMETERS") {
+            s.unit = dpi_ / 2.54;
+        } else if (keyword == "IN-INCHES") {
+            s.unit = dpi_;
+        } else if (keyword == "PW" || keyword == "PH") {
+            long v = 0;
+            // Checked against the label's limit below.
+            if (!unitValue(s, keyword, "size", args, v, false, 1e9)) return;
+            bool width = keyword == "PW";
+            if (!out_.checkSide(width ? "PW" : "PH", width ? "width" : "height", v)) return;
+            (width ? s.label.width : s.label.height) = static_cast<int>(v);
+        } else if (keyword == "TEXT" || keyword == "TEXT90" || keyword == "TEXT180" ||
+                   keyword == "TEXT270") {
+            text(s, keyword, args);
+        } else if (keyword == "BT") {
+            s.readable = args != "OFF";
+        } else if (keyword == "BARCODE" || keyword == "VBARCODE") {
+            barcode1D(s, keyword, args);
+        } else if ((keyword == "B" || keyword == "VB") &&
+                   (args.substr(0, 3) == "QR " || args.substr(0, 8) == "PDF-417 ")) {
+            barcode2D(s, keyword, args);
+        } else if (keyword == "BOX" || keyword == "LINE") {
+            boxOrLine(s, keyword, args);
+        } else if (keyword == "PCX") {
+            storedPicture(s, line, args);
+        } else {
+            noteUnknown(doc_, line);
+        }
+    }
+
+    // A coordinate or size in the label's unit, as dots.
+    bool unitValue(const LabelState& s, std::string_view command, const char* what,
+                   std::string_view text, long& dots, bool plain,
+                   double limit = support::kMaxCoordinate) {
+        long whole = 0, fraction = 0, scale = 1;
+        std::size_t point = plain ? std::string_view::npos : text.find('.');
+        std::string_view digits = text.substr(0, point);
+        bool ok = parseDigits(digits, whole);
+        if (ok && point != std::string_view::npos) {
+            std::string_view tail = text.substr(point + 1);
+            ok = tail.size() <= 3 && (tail.empty() || parseDigits(tail, fraction));
+            for (std::size_t i = 0; ok && i < tail.size(); ++i) scale *= 10;
+        }
+        if (!ok)
+            return fail(doc_, StreamError::BadArgument,
+                        std::string(command) + ": " + what + " \"" +
+                            std::string(text.substr(0, 16)) + "\" is not a number");
+        double value = (static_cast<double>(whole) + static_cast<double>(fraction) / scale) *
+                       (plain ? 1.0 : s.unit);
+        if (value > limit)
+            return fail(doc_, StreamError::BadArgument,
+                        std::string(command) + ": " + what + " " +
+                            std::to_string(static_cast<long>(value)) + " is above the limit of " +
+                            std::to_string(static_cast<long>(limit)));
+        dots = static_cast<long>(value + 0.5);
+        return true;
+    }
+
+    // Reads fields[0..n) into `values`, each a coordinate in the label's unit
+    // unless `plainMask` has its bit set (a count, a number of its own).
+    bool numbers(const LabelState& s, std::string_view command, const std::string_view* fields,
+                 std::size_t n, long* values, unsigned plainMask) {
+        static const char* const kWhat[] = {"1st value", "2nd value", "3rd value", "4th value",
+                                            "5th value", "6th value", "7th value"};
+        for (std::size_t i = 0; i < n; ++i)
+            if (!unitValue(s, command, kWhat[i], fields[i], values[i], (plainMask >> i) & 1))
+                return false;
+        return true;
+    }
+
+    void text(LabelState& s, std::string_view keyword, std::string_view args) {
+        std::string_view f[4], rest;
+        long v[3] = {0, 0, 0};
+        if (!splitFields(args, 4, f, rest))
+            return (void)fail(doc_, StreamError::BadArgument,
+                              std::string(keyword) + ": font, size, x and y are missing");
+        if (!numbers(s, keyword, f + 1, 3, v, 0x1)) return;
+        TextElement t;
+        t.font = std::string(f[0]);
+        t.text = std::string(rest);
+        t.x = static_cast<int>(v[1]);
+        t.y = static_cast<int>(v[2]);
+        long font = -1;
+        FontCell cell = parseDigits(f[0], font) && font < 8 ? kFontCells[font] : kOtherFontCell;
+        int times = v[0] >= 2 ? static_cast<int>(v[0] > 16 ? 16 : v[0]) : 1;
+        t.cellWidth = support::scaleDots(cell.width * times, dpi_);
+        t.cellHeight = support::scaleDots(cell.height * times, dpi_);
+        t.rotation = keyword == "TEXT90"    ? Rotation::R90
+                     : keyword == "TEXT180" ? Rotation::R180
+                     : keyword == "TEXT270" ? Rotation::R270
+                                            : Rotation::R0;
+        out_.add(s.label, std::move(t));
+    }
+
+    static bool symbologyOf(std::string_view name, Symbology& type) {
+        static const std::pair<const char*, Symbology> kNames[] = {
+            {"128", Symbology::Code128},
+            {"39", Symbology::Code39},
+            {"93", Symbology::Code93},
+            {"EAN8", Symbology::Ean8},
+            {"EAN13", Symbology::Ean13},
+            {"CODABAR", Symbology::Codabar},
+            {"I2OF5C", Symbology::Interleaved2of5},
+            {"I2OF5", Symbology::Interleaved2of5},
+            {"UPCA", Symbology::UpcA},
+            {"UPCE", Symbology::UpcE}};
+        for (const auto& row : kNames)
+            if (name == row.first) {
+                type = row.second;
+                return true;
+            }
+        return false;
+    }
+
+    // The wide bar from the narrow one and the ratio code of the barcode
+    // line: 0..4 are the ratios 1.5, 2.0, 2.5, 3.0 and 3.5 to 1, 20..30
+    // the ratio in tenths.
+    static int wideBar(long narrow, long ratio) {
+        long tenths = ratio <= 4 ? 15 + 5 * ratio : ratio >= 20 && ratio <= 30 ? ratio : 15;
+        long wide = (narrow * tenths + 5) / 10;
+        return static_cast<int>(wide > narrow ? wide : narrow);
+    }
+
+    void barcode1D(LabelState& s, std::string_view keyword, std::string_view args) {
+        std::string_view f[6], rest;
+        long v[6] = {0, 0, 0, 0, 0, 0};
+        Symbology type;
+        if (!splitFields(args, 6, f, rest))
+            return (void)fail(
+                doc_, StreamError::BadArgument,
+                std::string(keyword) + ": type, widths, height and position are missing");
+        if (!symbologyOf(f[0], type))
+            return noteUnknown(doc_, std::string(keyword) + " " + std::string(args));
+        if (!numbers(s, keyword, f + 1, 5, v, 0x3)) return;
+        if (v[0] < 1 || v[0] > 64)
+            return (void)fail(doc_, StreamError::BadArgument,
+                              std::string(keyword) + ": narrow bar " + std::to_string(v[0]) +
+                                  " dots is outside 1..64");
+        BarcodeElement b;
+        b.type = type;
+        b.rotation = keyword == "VBARCODE" ? Rotation::R90 : Rotation::R0;
+        b.narrow = static_cast<int>(v[0]);
+        b.wide = wideBar(v[0], v[1]);
+        b.height = static_cast<int>(v[2]);
+        b.x = static_cast<int>(v[3]);
+        b.y = static_cast<int>(v[4]);
+        b.readable = s.readable;
+        b.data = std::string(rest);
+        out_.add(s.label, std::move(b));
+    }
+
+    // "B QR x y M model U size" or "B PDF-417 x y XD w YD h C columns S
+    // level", the content lines, then ENDQR or ENDPDF.
+    void barcode2D(LabelState& s, std::string_view keyword, std::string_view args) {
+        bool qr = args.substr(0, 3) == "QR ";
+        std::string command = std::string(keyword) + (qr ? " QR" : " PDF-417");
+        std::string_view f[11], rest;
+        std::size_t n = qr ? 7 : 11;
+        if (!splitFields(args, n, f, rest) || !rest.empty() ||
+            (qr ? (f[3] != "M" || f[5] != "U")
+                : (f[3] != "XD" || f[5] != "YD" || f[7] != "C" || f[9] != "S")))
+            return (void)fail(doc_, StreamError::BadArgument,
+                              command + ": \"" + std::string(args.substr(0, 40)) +
+                                  "\" is not the form of the command");
+        BarcodeElement b;
+        b.rotation = keyword == "VB" ? Rotation::R90 : Rotation::R0;
+        long v[2];
+        if (!numbers(s, command, f + 1, 2, v, 0)) return;
+        b.x = static_cast<int>(v[0]);
+        b.y = static_cast<int>(v[1]);
+        long a = 0, c = 0, d = 0, e = 0;
+        auto small = [&](std::string_view text, long& out, long max, const char* what) {
+            if (parseDigits(text, out) && out <= max) return true;
+            return fail(doc_, StreamError::BadArgument,
+                        command + ": " + what + " \"" + std::string(text.substr(0, 12)) +
+                            "\" is not a number up to " + std::to_string(max));
+        };
+        if (qr) {
+            if (!small(f[4], a, 2, "model") || !small(f[6], c, 32, "module size")) return;
+            b.type = Symbology::Qr;
+            b.mode = static_cast<int>(a);
+            b.module = static_cast<int>(c < 1 ? 1 : c);
+        } else {
+            if (!small(f[4], a, 32, "module width") || !small(f[6], c, 96, "row height") ||
+                !small(f[8], d, 30, "columns") || !small(f[10], e, 8, "security level"))
+                return;
+            b.type = Symbology::Pdf417;
+            b.narrow = static_cast<int>(a < 1 ? 1 : a);
+            b.module = b.narrow;
+            b.rowHeight = static_cast<int>(c < 1 ? 1 : c);
+            b.columns = static_cast<int>(d);
+            b.ecc = static_cast<int>(e);
+        }
+        const char* end = qr ? "ENDQR" : "ENDPDF";
+        std::string content;
+        bool first = true;
+        for (;;) {
+            std::string_view line;
+            if (in_.atEnd() || (!in_.line(line) && line != end))
+                return (void)fail(doc_, StreamError::Truncated,
+                                  command + ": the stream ends before " + end);
+            if (line == end) break;
+            if (!first) content += "\r\n";
+            if (qr && first && line.size() >= 3 && line[2] == ',') {
+                // The error correction letter and the input mode before the comma.
+                static const char kLevels[] = "LMQH";
+                for (int i = 0; i < 4; ++i)
+                    if (line[0] == kLevels[i]) b.ecc = i;
+                line = line.substr(3);
+            }
+            content += line;
+            first = false;
+        }
+        b.data = std::move(content);
+        out_.add(s.label, std::move(b));
+    }
+
+    void boxOrLine(LabelState& s, std::string_view keyword, std::string_view args) {
+        std::string_view f[5], rest;
+        long v[5];
+        if (!splitFields(args, 5, f, rest) || !rest.empty())
+            return (void)fail(doc_, StreamError::BadArgument,
+                              std::string(keyword) + ": \"" + std::string(args.substr(0, 40)) +
+                                  "\" is not four coordinates and a thickness");
+        if (!numbers(s, keyword, f, 5, v, 0)) return;
+        int thickness = static_cast<int>(v[4]);
+        if (keyword == "LINE") {
+            LineElement l;
+            l.x1 = static_cast<int>(v[0]);
+            l.y1 = static_cast<int>(v[1]);
+            l.x2 = static_cast<int>(v[2]);
+            l.y2 = static_cast<int>(v[3]);
+            l.thickness = thickness;
+            out_.add(s.label, l);
+            return;
+        }
+        BoxElement b;
+        b.x = static_cast<int>(v[0] < v[2] ? v[0] : v[2]);
+        b.y = static_cast<int>(v[1] < v[3] ? v[1] : v[3]);
+        b.width = static_cast<int>(v[0] < v[2] ? v[2] - v[0] : v[0] - v[2]);
+        b.height = static_cast<int>(v[1] < v[3] ? v[3] - v[1] : v[1] - v[3]);
+        b.thickness = thickness;
+        out_.add(s.label, b);
+    }
+
+    // "CG bytes-per-row rows x y " and the rows' bytes, then CR LF.
+    void picture(LabelState& s) {
+        in_.skip(3);
+        long v[4];
+        static const char* const kWhat[] = {"bytes per row", "rows", "x", "y"};
+        for (int i = 0; i < 4; ++i) {
+            std::size_t n = 0;
+            while (in_.peek(n) >= '0' && in_.peek(n) <= '9' && n < 10) ++n;
+            std::string_view digits(reinterpret_cast<const char*>(in_.here()), n);
+            if (!parseDigits(digits, v[i]) || in_.peek(n) != ' ') {
+                if (in_.peek(n) < 0)
+                    return (void)fail(doc_, StreamError::Truncated,
+                                      "CG: the picture header ends early");
+                return (void)fail(doc_, StreamError::BadArgument,
+                                  std::string("CG: ") + kWhat[i] + " is not a number");
+            }
+            in_.skip(n + 1);
+        }
+        if (v[0] * 8 > kMaxLabelDots || v[1] > kMaxLabelDots)
+            return (void)fail(doc_, StreamError::TooLarge,
+                              "CG: picture of " + std::to_string(v[0] * 8) + " x " +
+                                  std::to_string(v[1]) + " dots is above the limit of " +
+                                  std::to_string(kMaxLabelDots));
+        // The position is in the label's unit; the sizes are bytes and rows.
+        long xy[2];
+        const std::string xs = std::to_string(v[2]), ys = std::to_string(v[3]);
+        const std::string_view f[2] = {xs, ys};
+        if (!numbers(s, "CG", f, 2, xy, 0)) return;
+        std::size_t bytes = static_cast<std::size_t>(v[0]) * static_cast<std::size_t>(v[1]);
+        if (bytes > in_.remaining())
+            return (void)fail(doc_, StreamError::Truncated,
+                              "CG: picture of " + std::to_string(bytes) + " bytes, only " +
+                                  std::to_string(in_.remaining()) + " remain");
+        GraphicElement g;
+        g.x = static_cast<int>(xy[0]);
+        g.y = static_cast<int>(xy[1]);
+        g.width = static_cast<int>(v[0] * 8);
+        g.height = static_cast<int>(v[1]);
+        g.bits.assign(in_.here(), in_.here() + bytes);
+        in_.skip(bytes);
+        if (!in_.startsWith("\r\n"))
+            return (void)fail(doc_, StreamError::BadArgument,
+                              "CG: the picture's bytes are not followed by its line end (its "
+                              "size does not match its data)");
+        in_.skip(2);
+        out_.add(s.label, std::move(g));
+    }
+
+    // "PCX x y !<NAME.PCX": a picture stored by "! CISDF" earlier.
+    void storedPicture(LabelState& s, std::string_view line, std::string_view args) {
+        std::string_view f[3], rest;
+        long v[2];
+        if (!splitFields(args, 3, f, rest) || !numbers(s, "PCX", f, 2, v, 0))
+            return (void)fail(
+                doc_, StreamError::BadArgument,
+                "PCX: \"" + std::string(args.substr(0, 40)) + "\" is not x, y and a name");
+        std::string_view name = f[2].substr(0, 2) == "!<" ? f[2].substr(2) : f[2];
+        auto found = images_.find(upper(name));
+        if (found == images_.end()) return noteUnknown(doc_, line);
+        GraphicElement g = found->second;
+        g.x = static_cast<int>(v[0]);
+        g.y = static_cast<int>(v[1]);
+        out_.add(s.label, std::move(g));
+    }
+
+    Cursor in_;
+    support::Output out_;
+    Document& doc_;
+    int dpi_;
+    std::map<std::string, GraphicElement> images_;
+};
+
+}  // namespace
+
+void interpretVEXC(const std::uint8_t* data, std::size_t size, const InterpretOptions& options,
+                   Document& out) {
+    if (data == nullptr || size == 0) return;
+    VexcReader(data, size, options, out).run();
 }
 
 }  // namespace preview

@@ -1,0 +1,106 @@
+// Pieces the VEXC and VEXA interpreters share: a bounded reader of the
+// stream's bytes, the diagnostics and limits of a Document, and the decoders
+// of the 1-bit image files (PCX, BMP) these languages store in the printer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "preview/LabelModel.h"
+
+namespace ORLN {
+namespace preview {
+namespace support {
+
+// Coordinates and sizes of an element may be at most this many dots: far
+// outside any label, still safe to draw arithmetic with.
+constexpr long kMaxCoordinate = 32000;
+// A label printed more often than this is refused as a number that cannot be right.
+constexpr long kMaxCopies = 99999;
+// All pictures of one Document together hold at most this many bytes: a
+// stored image recalled again and again cannot grow the model without bound.
+constexpr std::size_t kMaxGraphicBytes = 64u << 20;
+// All labels of one Document together hold at most this many elements: a
+// label printed again by a command of a few bytes is a copy of all of them.
+constexpr std::size_t kMaxElementsPerDocument = 1000000;
+
+// The bytes of a stream and a read position that never passes their end.
+class Cursor {
+  public:
+    Cursor(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool atEnd() const { return pos_ >= size_; }
+    std::size_t remaining() const { return size_ - pos_; }
+    const std::uint8_t* here() const { return data_ + pos_; }
+    // The byte `ahead` bytes on, or -1 past the end.
+    int peek(std::size_t ahead = 0) const { return ahead < remaining() ? data_[pos_ + ahead] : -1; }
+    bool startsWith(std::string_view text) const {
+        return remaining() >= text.size() &&
+               std::string_view(reinterpret_cast<const char*>(here()), text.size()) == text;
+    }
+    void skip(std::size_t n) { pos_ += n < remaining() ? n : remaining(); }
+    // The bytes up to the next LF, without it and without a CR before it;
+    // the cursor moves past the LF. False when the stream ends first: `out`
+    // then holds the rest and the cursor is at the end.
+    bool line(std::string_view& out);
+
+  private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+// Counts an unknown command and keeps the first one, as printable text.
+void noteUnknown(Document& doc, std::string_view command);
+// Sets the error of the stream unless one is set already; returns false so
+// that a parser can `return fail(...)`.
+bool fail(Document& doc, StreamError error, std::string text);
+
+// `text` as a whole is a decimal number of at most 9 digits.
+bool parseDigits(std::string_view text, long& value);
+
+// The labels and elements of a Document within the model's limits.
+class Output {
+  public:
+    explicit Output(Document& doc) : doc_(doc) {}
+    Document& doc() { return doc_; }
+    bool ok() const { return doc_.error == StreamError::None; }
+    // Checks a label side; `command` names what set it.
+    bool checkSide(const char* command, const char* side, long dots);
+    // Adds an element (a picture counts against kMaxGraphicBytes).
+    bool add(Label& label, Element element);
+    // Adds a label; `again`: a copy of one added before, whose elements
+    // count against the limits once more.
+    bool addLabel(Label label, bool again = false);
+    // Counts `bytes` of a picture kept outside a label (a stored image)
+    // against kMaxGraphicBytes.
+    bool charge(std::size_t bytes);
+
+  private:
+    bool count(const Element& element);
+
+    Document& doc_;
+    std::size_t graphicBytes_ = 0;
+    std::size_t elements_ = 0;
+};
+
+// Moves an element `dx` dots right and `dy` dots down.
+void moveElement(Element& element, int dx, int dy);
+
+// The picture of a run-length encoded PCX file of 1 bit per pixel and one
+// plane at `data` (at most `size` bytes), and in `used` the bytes the file
+// takes (its header and its encoded rows). False with `why` otherwise.
+bool decodePcx(const std::uint8_t* data, std::size_t size, GraphicElement& out, std::size_t& used,
+               std::string& why);
+// The same for an uncompressed BMP of 1 bit per pixel; a pixel is black when
+// its palette colour is dark. `used` is the file size its header gives.
+bool decodeMonoBmp(const std::uint8_t* data, std::size_t size, GraphicElement& out,
+                   std::size_t& used, std::string& why);
+
+// `dots` at 203 dpi scaled to `dpi`, at least 1.
+int scaleDots(int dots, int dpi);
+
+}  // namespace support
+}  // namespace preview
+}  // namespace ORLN
