@@ -1,0 +1,59 @@
+#include "Render.h"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "LabelPrinterSDK.h"
+
+#if LPSDK_HAS_PREVIEW && !LPSDK_HEADER_HAS_PREVIEW
+// The library exports its preview renderer before its public header declares
+// it: the declaration it exports.
+extern "C" {
+typedef struct tagPreviewReport {
+    uint32_t size;
+    int labels;
+    int pages;
+    int unknownCommands;
+    char firstUnknown[64];
+    char message[256];
+} PreviewReport;
+int lpsdk_PreviewData(int language, const char* data, int len, int dpi, const char* pngPath,
+                      PreviewReport* report);
+}
+#endif
+
+namespace lpsdk_sim {
+
+std::string renderJob(const Job& job, const std::string& dir, int dpi) {
+    std::string head = "job " + std::to_string(job.number) + ": ";
+    std::string copies = std::to_string(job.copies) + " copies";
+    if (dir.empty()) return head + "1 label(s), " + copies;
+#if LPSDK_HAS_PREVIEW
+    std::string path = dir + "/job-" + std::to_string(job.number) + ".png";
+    if (job.stream.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return head + "1 label(s), " + copies + " (not rendered: stream too long)";
+    PreviewReport report;
+    std::memset(&report, 0, sizeof(report));
+    report.size = sizeof(report);
+    int code = lpsdk_PreviewData(job.language, job.stream.data(),
+                                 static_cast<int>(job.stream.size()), dpi, path.c_str(), &report);
+    report.message[sizeof(report.message) - 1] = '\0';
+    report.firstUnknown[sizeof(report.firstUnknown) - 1] = '\0';
+    int labels = report.labels > 0 ? report.labels : 1;
+    std::string text = head + std::to_string(labels) + " label(s), " + copies;
+    if (code != 0)
+        return text + " (not rendered: code " + std::to_string(code) +
+               (report.message[0] ? std::string(", ") + report.message : std::string()) + ")";
+    text += " -> " + path;
+    if (report.unknownCommands > 0)
+        text += " (" + std::to_string(report.unknownCommands) + " unknown command(s), first " +
+                report.firstUnknown + ")";
+    return text;
+#else
+    (void)dpi;
+    return head + "1 label(s), " + copies + " (not rendered: this build has no preview renderer)";
+#endif
+}
+
+}  // namespace lpsdk_sim

@@ -1,0 +1,215 @@
+// lpsdk-sim: a label printer on loopback (or a pseudo-terminal) for
+// developing and testing without a printer.
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Render.h"
+#include "Server.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: lpsdk-sim --language vexz|vexe|vexc|vext|vexa [--address 127.0.0.1]\n"
+    "                 [--port 9100 (0: any free port)] [--serial] [--allow-remote]\n"
+    "                 [--out DIR] [--dpi 203] [--paper-out] [--head-open] [--delay MS]\n"
+    "                 [--split N] [--no-reply] [--drop-mid-reply] [--long-reply]\n"
+    "control commands on standard input, one per line: paper-out on|off, head-open on|off,\n"
+    "delay MS, split N, no-reply, drop-mid-reply, long-reply, state, quit\n";
+
+std::mutex gOutput;
+
+void say(const std::string& text) {
+    std::lock_guard<std::mutex> guard(gOutput);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "lpsdk-sim: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
+struct Options {
+    std::string language;
+    lpsdk_sim::ServerOptions server;
+    std::string out;
+    int dpi = 203;
+    bool paperOut = false;
+    bool headOpen = false;
+    lpsdk_sim::Faults faults;
+};
+
+// A whole decimal number in [min, max].
+bool number(const std::string& text, long min, long max, int& value) {
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    long v = std::stol(text);
+    if (v < min || v > max) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+// Parses the command line; returns 0, or the exit code of a usage error.
+int parse(int argc, char** argv, Options& o, bool& help) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool inlineValue = false;
+        std::size_t eq = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        auto takesValue = [&](std::string& into) {
+            if (inlineValue) {
+                into = value;
+                return true;
+            }
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return true;
+        };
+        auto flag = [&](bool& into) {
+            into = true;
+            return !inlineValue;
+        };
+        bool ok = true;
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+            return 0;
+        } else if (arg == "--language") {
+            ok = takesValue(o.language);
+        } else if (arg == "--address") {
+            ok = takesValue(o.server.address);
+        } else if (arg == "--port") {
+            ok = takesValue(text) && number(text, 0, 65535, o.server.port);
+        } else if (arg == "--out") {
+            ok = takesValue(o.out) && !o.out.empty();
+        } else if (arg == "--dpi") {
+            ok = takesValue(text) && number(text, 50, 2400, o.dpi);
+        } else if (arg == "--delay") {
+            ok = takesValue(text) && number(text, 0, 600000, o.faults.delayMs);
+        } else if (arg == "--split") {
+            ok = takesValue(text) && number(text, 0, 1 << 20, o.faults.split);
+        } else if (arg == "--serial") {
+            ok = flag(o.server.serial);
+        } else if (arg == "--allow-remote") {
+            ok = flag(o.server.allowRemote);
+        } else if (arg == "--paper-out") {
+            ok = flag(o.paperOut);
+        } else if (arg == "--head-open") {
+            ok = flag(o.headOpen);
+        } else if (arg == "--no-reply") {
+            ok = flag(o.faults.noReply);
+        } else if (arg == "--drop-mid-reply") {
+            ok = flag(o.faults.dropMidReply);
+        } else if (arg == "--long-reply") {
+            ok = flag(o.faults.longReply);
+        } else {
+            return usageError("unknown option: " + std::string(argv[i]));
+        }
+        if (!ok) return usageError("bad or missing value for " + arg);
+    }
+    if (o.language.empty()) return usageError("--language is required");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    bool help = false;
+    if (int code = parse(argc, argv, o, help)) return code;
+    if (help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    std::unique_ptr<lpsdk_sim::LanguageSim> sim = lpsdk_sim::makeLanguageSim(o.language);
+    if (!sim) return usageError("unknown language: " + o.language);
+    if (!o.out.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.out, ec);
+        if (ec) {
+            std::fprintf(stderr, "lpsdk-sim: cannot create %s: %s\n", o.out.c_str(),
+                         ec.message().c_str());
+            return 1;
+        }
+    }
+
+    // SIGINT and SIGTERM end the simulator through the loop below; a client
+    // that goes away mid-write must not end it.
+    ::signal(SIGPIPE, SIG_IGN);
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    int signalFd = ::signalfd(-1, &signals, SFD_CLOEXEC);
+
+    lpsdk_sim::Server server(std::move(sim), o.server);
+    server.locked([&](lpsdk_sim::State& s, lpsdk_sim::Faults& f) {
+        s.paperOut = o.paperOut;
+        s.headOpen = o.headOpen;
+        f = o.faults;
+        return 0;
+    });
+    const std::string out = o.out;
+    const int dpi = o.dpi;
+    server.onLine(say);
+    server.onJob([&](const lpsdk_sim::Job& job) { say(lpsdk_sim::renderJob(job, out, dpi)); });
+    try {
+        server.start();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lpsdk-sim: %s\n", e.what());
+        return 1;
+    }
+    say(std::string("lpsdk-sim ") + server.languageName() + " listening on " + server.endpoint());
+
+    // Control commands until quit, a signal, or (with standard input closed)
+    // a signal alone.
+    std::string pending;
+    bool input = true;
+    for (;;) {
+        pollfd p[2] = {{signalFd, POLLIN, 0}, {input ? 0 : -1, POLLIN, 0}};
+        if (::poll(p, 2, -1) < 0) continue;
+        if (p[0].revents & POLLIN) break;
+        if (!(p[1].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        char buffer[4096];
+        ssize_t n = ::read(0, buffer, sizeof(buffer));
+        if (n <= 0) {
+            input = false;
+            continue;
+        }
+        pending.append(buffer, static_cast<std::size_t>(n));
+        bool quit = false;
+        for (std::size_t end; !quit && (end = pending.find('\n')) != std::string::npos;) {
+            std::string command = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (!command.empty() && command.back() == '\r') command.pop_back();
+            if (command.find_first_not_of(" \t") == std::string::npos) continue;
+            std::string answer = server.control(command);
+            say(answer);
+            quit = answer == "ok quit";
+        }
+        if (quit) break;
+        if (pending.size() > 4096) {
+            say("error command line too long");
+            pending.clear();
+        }
+    }
+    server.stop();
+    return 0;
+}
