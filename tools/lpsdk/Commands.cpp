@@ -26,6 +26,10 @@ constexpr long kSlackMs = 1500;
 // the transfer's progress goes to standard error.
 constexpr size_t kChunk = 64 * 1024;
 constexpr size_t kProgressBytes = 256 * 1024;
+// The outcome of a question not asked because an earlier one went unanswered.
+constexpr int kSkipped = -1;
+// The settings record is read with one question per setting.
+constexpr int kSettingsExchanges = 12;
 
 std::string lastError() {
     const char* text = lpsdk_LastError();
@@ -108,11 +112,16 @@ class Session {
     // Runs one exchange under the watchdog: at most the write time-out for the
     // request, the read time-out for the reply and one more read time-out for
     // clearing an earlier reply.
+    // Calls that ask several questions (the settings record) have a budget
+    // for each. Once the printer has left a question unanswered, later ones
+    // are not asked: each would only wait out its own time-out.
     template <typename Call>
-    int query(const std::string& what, Call call) {
-        dog_.arm(writeMs() + 2 * readMs() + kSlackMs, what + " of " + address_.shown);
+    int query(const std::string& what, Call call, int exchanges = 1) {
+        if (silent_) return kSkipped;
+        dog_.arm(exchanges * (writeMs() + 2 * readMs()) + kSlackMs, what + " of " + address_.shown);
         int rc = call(handle_);
         dog_.disarm();
+        if (rc == LPSDK_ERR_COMMUNICATION) silent_ = true;
         return rc;
     }
     // The same for a write of one command or piece.
@@ -132,6 +141,7 @@ class Session {
     int portType_ = 0;
     double connectMs_ = 0;
     int lastConnectCode_ = 0;
+    bool silent_ = false;
 };
 
 // The status flags by the names the tool shows, with what each means.
@@ -215,7 +225,8 @@ Answer notAnswered(int code) {
     Answer a;
     a.code = code;
     a.text = code == LPSDK_ERR_NOT_SUPPORTED ? "not supported by this language"
-                                             : failure("no answer", code);
+             : code == kSkipped ? "not asked: the printer did not answer an earlier question"
+                                : failure("no answer", code);
     a.json = "null";
     return a;
 }
@@ -267,7 +278,7 @@ int answersExit(const std::vector<Answer>& answers) {
     int exit = kExitOk;
     for (const Answer& a : answers)
         if (a.code != LPSDK_OK && a.code != LPSDK_ERR_NOT_SUPPORTED && exit == kExitOk)
-            exit = exitForResult(a.code);
+            exit = a.code == kSkipped ? kExitNoAnswer : exitForResult(a.code);
     return exit;
 }
 
@@ -409,8 +420,9 @@ int runInfo(const Options& o) {
                                    infoText(session, 2, "the firmware version"),
                                    infoText(session, 3, "the serial number")};
     PrintParams params{};
-    int rc =
-        session.query("the settings", [&](void* h) { return lpsdk_GetPrintParams(h, &params); });
+    int rc = session.query(
+        "the settings", [&](void* h) { return lpsdk_GetPrintParams(h, &params); },
+        kSettingsExchanges);
     Answer settings;
     JsonObject settingsJson;
     if (rc == LPSDK_OK) {
@@ -702,12 +714,13 @@ int runDoctor(const Options& o) {
         }
         PrintParams params{};
         t = nowMs();
-        rc = session.query("the settings",
-                           [&](void* h) { return lpsdk_GetPrintParams(h, &params); });
+        rc = session.query(
+            "the settings", [&](void* h) { return lpsdk_GetPrintParams(h, &params); },
+            kSettingsExchanges);
         if (rc == LPSDK_OK) {
             checks.push_back("settings answered in " +
                              std::to_string(static_cast<long>(nowMs() - t)) + " ms");
-        } else if (rc != LPSDK_ERR_NOT_SUPPORTED) {
+        } else if (rc != LPSDK_ERR_NOT_SUPPORTED && rc != kSkipped) {
             problems.push_back(failure("The printer did not give its settings", rc) + ".");
             if (exit == kExitOk) exit = exitForResult(rc);
         }
@@ -717,7 +730,7 @@ int runDoctor(const Options& o) {
             checks.push_back("name \"" + name.text + "\" answered in " +
                              std::to_string(static_cast<long>(nowMs() - t)) + " ms");
             out.raw("name", name.json);
-        } else if (name.code != LPSDK_ERR_NOT_SUPPORTED) {
+        } else if (name.code != LPSDK_ERR_NOT_SUPPORTED && name.code != kSkipped) {
             problems.push_back(failure("The printer did not give its name", name.code) + ".");
             if (exit == kExitOk) exit = exitForResult(name.code);
         }
