@@ -1,0 +1,12 @@
+// The VEXC answerer of the simulator.
+#pragma once
+
+#include <memory>
+
+#include "LanguageSim.h"
+
+namespace lpsdk_sim {
+
+std::unique_ptr<LanguageSim> makeVexcSim();
+
+}  // namespace lpsdk_sim
