@@ -6,6 +6,8 @@
 namespace lpsdk_sim {
 
 std::unique_ptr<LanguageSim> makeVexzSim();
+std::unique_ptr<LanguageSim> makeVextSim();
+std::unique_ptr<LanguageSim> makeVexaSim();
 
 namespace {
 
@@ -16,6 +18,8 @@ struct LanguageRow {
 
 const LanguageRow kLanguages[] = {
     {"vexz", makeVexzSim},
+    {"vext", makeVextSim},
+    {"vexa", makeVexaSim},
 };
 
 }  // namespace
