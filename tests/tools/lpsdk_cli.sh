@@ -200,14 +200,27 @@ sim_case() {
     run 0 status "${opts[@]}" "$address"
     run 0 info "${opts[@]}" "$address"
     control "split 0"
+    # One reply spoilt once. VEXA asks for its status again after a read that
+    # brought nothing, and reads its four status bytes from a long reply: it
+    # gets its answer. Every other case is a question left unanswered.
+    local fault want
     for fault in no-reply drop-mid-reply long-reply; do
+        case "$lang/$fault" in
+        vexa/no-reply | vexa/long-reply) want=0 ;;
+        *) want=5 ;;
+        esac
         control "$fault"
-        run 5 status --timeout 500 "${opts[@]}" "$address" && expect err.txt '^lpsdk: no status from'
+        run "$want" status --timeout 500 "${opts[@]}" "$address" &&
+            if [ "$want" -eq 5 ]; then expect err.txt '^lpsdk: no status from'; fi
         run 0 status "${opts[@]}" "$address" || fail "the printer did not recover after $fault"
     done
     # A question left unanswered: info says which, stops asking, and fails.
-    control "no-reply"
-    run 5 info --timeout 500 "${opts[@]}" "$address" && expect out.txt 'no answer: Communication error'
+    if [ "$lang" != vexa ]; then
+        control "no-reply"
+        run 5 info --timeout 500 "${opts[@]}" "$address" &&
+            expect out.txt 'no answer: Communication error' &&
+            expect out.txt 'not asked: the printer did not answer an earlier question'
+    fi
     stop_sim
     # Nobody listens any more: a one-line refusal, no hang.
     run 4 status "${opts[@]}" "$address" && expect err.txt "^lpsdk: cannot connect to $address:9100"
@@ -260,16 +273,16 @@ EOF
 }
 
 serial_case() {
-    start_sim vexz --serial
+    start_sim vext --serial
     local path
-    path=$(sed -n 's/^lpsdk-sim vexz listening on \(\/.*\)$/\1/p' sim.log)
+    path=$(sed -n 's/^lpsdk-sim vext listening on \(\/.*\)$/\1/p' sim.log)
     [ -n "$path" ] || { fail "the simulator printed no pseudo-terminal: $(cat sim.log)"; return; }
-    run 0 status "$path" && expect out.txt "^$path \(vexz\): ready"
-    label_file vexz label.prn
-    run 0 print "$path" label.prn
+    run 0 status --language vext "$path" && expect out.txt "^$path \(vext\): ready"
+    label_file vext label.prn
+    run 0 print --language vext "$path" label.prn
     wait_lines '^job ' 1 || fail "the simulator logged no job over the serial line"
     control "paper-out on"
-    run 6 status --port-type serial "$path" && expect out.txt 'paper out'
+    run 6 status --language vext --port-type serial "$path" && expect out.txt 'paper out'
     stop_sim
 }
 

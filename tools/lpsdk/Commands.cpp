@@ -273,13 +273,15 @@ Answer memory(Session& session) {
     return a;
 }
 
-// The worst exit code of a set of answers (not-supported ones do not count).
-int answersExit(const std::vector<Answer>& answers) {
-    int exit = kExitOk;
-    for (const Answer& a : answers)
-        if (a.code != LPSDK_OK && a.code != LPSDK_ERR_NOT_SUPPORTED && exit == kExitOk)
-            exit = a.code == kSkipped ? kExitNoAnswer : exitForResult(a.code);
-    return exit;
+// The exit code of a set of answers (not-supported ones do not count): that
+// of the first failure, which is also told in one line.
+int answersExit(const std::vector<Answer>& answers, const Session& session) {
+    for (const Answer& a : answers) {
+        if (a.code == LPSDK_OK || a.code == LPSDK_ERR_NOT_SUPPORTED) continue;
+        error(session.address().shown + " did not answer every question: " + a.text);
+        return a.code == kSkipped ? kExitNoAnswer : exitForResult(a.code);
+    }
+    return kExitOk;
 }
 
 void printLine(const char* label, const std::string& value) {
@@ -454,7 +456,7 @@ int runInfo(const Options& o) {
         printLine("memory left", answers[4].text);
         printLine("SDK version", version);
     }
-    return answersExit(answers);
+    return answersExit(answers, session);
 }
 
 int runPrint(const Options& o) {
@@ -650,7 +652,7 @@ int runFiles(const Options& o) {
         printLine("formats", answers[2].text);
         printLine("memory left", answers[3].text);
     }
-    return answersExit(answers);
+    return answersExit(answers, session);
 }
 
 int runDoctor(const Options& o) {
@@ -748,6 +750,10 @@ int runDoctor(const Options& o) {
         for (const std::string& p : problems) std::printf("  problem  %s\n", p.c_str());
         if (problems.empty()) std::printf("No problem found.\n");
     }
+    // A connection that failed has told so already.
+    if (connected && exit != kExitOk)
+        error(session.address().shown + ": " + std::to_string(problems.size()) +
+              " problem(s) found");
     return exit;
 }
 
