@@ -341,7 +341,7 @@ readme_case() {
          on && /^```sh$/ { inside = 1; next } inside && /^```$/ { inside = 0; next }
          inside { print }' "$source/README.md" | sed "s/127\.0\.0\.2/$ip_base.21/g" >example.sh
     [ -s example.sh ] || { fail "the README holds no shell example between its markers"; finish; }
-    cp "$source/examples/logo.png" .
+    mkdir -p examples && cp "$source/examples/logo.png" examples/
     if ! PATH="$work/bin:$PATH" timeout 120 bash -e example.sh >example.out 2>&1; then
         fail "the README example failed: $(cat example.out)"
     fi
