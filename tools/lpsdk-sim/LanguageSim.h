@@ -70,6 +70,8 @@ struct Output {
     std::string reply;                // bytes to send back, in order
     std::vector<std::string> labels;  // command streams of the labels printed, one each,
                                       // complete enough for the preview renderer
+    std::vector<long> printed;        // per label stream, the labels printed from it
+                                      // (copies included); may stay empty (1 each)
     std::vector<std::string> events;  // one plain line per job or setting change, for the log
 };
 

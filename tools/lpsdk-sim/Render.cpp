@@ -27,12 +27,17 @@ namespace lpsdk_sim {
 
 std::string renderJob(const Job& job, const std::string& dir, int dpi) {
     std::string head = "job " + std::to_string(job.number) + ": ";
-    std::string copies = std::to_string(job.copies) + " copies";
-    if (dir.empty()) return head + "1 label(s), " + copies;
+    // The labels of the stream and the copies of each: the renderer counts the
+    // labels, the answerer what was printed.
+    auto counts = [&](int labels) {
+        long copies = labels > 0 && job.printed % labels == 0 ? job.printed / labels : job.printed;
+        return std::to_string(labels) + " label(s), " + std::to_string(copies) + " copies";
+    };
+    if (dir.empty()) return head + counts(1);
 #if LPSDK_HAS_PREVIEW
     std::string path = dir + "/job-" + std::to_string(job.number) + ".png";
     if (job.stream.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        return head + "1 label(s), " + copies + " (not rendered: stream too long)";
+        return head + counts(1) + " (not rendered: stream too long)";
     PreviewReport report;
     std::memset(&report, 0, sizeof(report));
     report.size = sizeof(report);
@@ -41,7 +46,7 @@ std::string renderJob(const Job& job, const std::string& dir, int dpi) {
     report.message[sizeof(report.message) - 1] = '\0';
     report.firstUnknown[sizeof(report.firstUnknown) - 1] = '\0';
     int labels = report.labels > 0 ? report.labels : 1;
-    std::string text = head + std::to_string(labels) + " label(s), " + copies;
+    std::string text = head + counts(labels);
     if (code != 0)
         return text + " (not rendered: code " + std::to_string(code) +
                (report.message[0] ? std::string(", ") + report.message : std::string()) + ")";
@@ -52,7 +57,7 @@ std::string renderJob(const Job& job, const std::string& dir, int dpi) {
     return text;
 #else
     (void)dpi;
-    return head + "1 label(s), " + copies + " (not rendered: this build has no preview renderer)";
+    return head + counts(1) + " (not rendered: this build has no preview renderer)";
 #endif
 }
 

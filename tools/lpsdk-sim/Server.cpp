@@ -237,21 +237,20 @@ bool Server::consume(int fd, const char* data, std::size_t size, bool closeable)
         long labelsBefore = state_.labelsPrinted;
         long jobsBefore = state_.jobs;
         sim_->receive(data, size, state_, out);
-        long printed = state_.labelsPrinted - labelsBefore;
-        // The answerer counts copies when it knows them; otherwise each
-        // label stream counts once.
-        if (printed == 0 && !out.labels.empty()) {
-            printed = static_cast<long>(out.labels.size());
-            state_.labelsPrinted += printed;
+        // The answerer counts labels, copies included, and jobs when it knows
+        // them; otherwise each label stream counts once.
+        std::size_t count = out.labels.size();
+        if (state_.labelsPrinted == labelsBefore) {
+            for (std::size_t i = 0; i < count; ++i)
+                state_.labelsPrinted += i < out.printed.size() ? out.printed[i] : 1;
         }
-        if (state_.jobs == jobsBefore) state_.jobs += static_cast<long>(out.labels.size());
-        long copies = out.labels.empty() ? 0 : printed / static_cast<long>(out.labels.size());
-        for (std::string& stream : out.labels) {
+        if (state_.jobs == jobsBefore) state_.jobs += static_cast<long>(count);
+        for (std::size_t i = 0; i < count; ++i) {
             Job job;
             job.number = ++jobNumber_;
             job.language = sim_->language();
-            job.stream = std::move(stream);
-            job.copies = copies > 0 ? copies : 1;
+            job.stream = std::move(out.labels[i]);
+            job.printed = i < out.printed.size() && out.printed[i] > 0 ? out.printed[i] : 1;
             jobs.push_back(std::move(job));
         }
     }
@@ -261,8 +260,8 @@ bool Server::consume(int fd, const char* data, std::size_t size, bool closeable)
         if (jobHandler_)
             jobHandler_(job);
         else
-            line("job " + std::to_string(job.number) + ": 1 label(s), " +
-                 std::to_string(job.copies) + " copies");
+            line("job " + std::to_string(job.number) + ": " + std::to_string(job.printed) +
+                 " label(s) printed");
     }
     if (out.reply.empty()) return true;
     return sendReply(fd, std::move(out.reply), closeable);

@@ -51,7 +51,7 @@ struct Job {
     long number = 0;     // 1, 2, ... in the order received
     int language = 0;    // the SDK's language number
     std::string stream;  // the label's command stream
-    long copies = 1;
+    long printed = 1;    // labels printed from it, copies included
 };
 
 // A failure to start (address refused, port taken, no pseudo-terminal).
