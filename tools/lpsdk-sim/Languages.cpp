@@ -6,6 +6,8 @@
 namespace lpsdk_sim {
 
 std::unique_ptr<LanguageSim> makeVexzSim();
+std::unique_ptr<LanguageSim> makeVexeSim();
+std::unique_ptr<LanguageSim> makeVexcSim();
 std::unique_ptr<LanguageSim> makeVextSim();
 std::unique_ptr<LanguageSim> makeVexaSim();
 
@@ -18,6 +20,8 @@ struct LanguageRow {
 
 const LanguageRow kLanguages[] = {
     {"vexz", makeVexzSim},
+    {"vexe", makeVexeSim},
+    {"vexc", makeVexcSim},
     {"vext", makeVextSim},
     {"vexa", makeVexaSim},
 };

@@ -2,14 +2,13 @@
 // <h> <v> <height> <quantity>" to "PRINT"; utility commands start with
 // "! U1"; the status, media and identity questions are short byte sequences
 // without a line end, answered at once.
-#include "vexc/VexcSim.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "LanguageSim.h"
 #include "RegisterFile.h"
 #include "StoredFiles.h"
 

@@ -2,8 +2,6 @@
 // buffer by the element commands, cleared by "N" and printed by "P". Three
 // commands carry binary data of a length their header gives ("GW" raster
 // rows, "GM" a stored graphic) or have no line end at all ("~PH", feed).
-#include "vexe/VexeSim.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "LanguageSim.h"
 #include "RegisterFile.h"
 #include "StoredFiles.h"
 
