@@ -4,6 +4,7 @@
 #include <string>
 
 #include "LanguageSim.h"
+#include "SimOverTcp.h"
 
 #define SOH "\x01"
 #define STX "\x02"
@@ -188,6 +189,108 @@ TEST_F(VexaAnswerer, CommandsCutAnywhereGiveWhatTheyGiveWhole) {
     ASSERT_EQ(state.files.size(), 1u);
     EXPECT_EQ(state.files[0].bytes, pcxFile());
     EXPECT_EQ(state.labelsPrinted, 1);
+}
+
+// ---- Through the library, against an in-process simulator ---------------------------
+
+class VexaThroughSdk : public lpsdk_test::SimOverTcp {
+  protected:
+    VexaThroughSdk() : SimOverTcp("vexa", LANGUAGE_VEXA, 232) {}
+};
+
+TEST_F(VexaThroughSdk, StatusFlagsReachTheCaller) {
+    const struct {
+        const char* what;
+        bool State::*flag;
+        int PrinterStatus::*field;
+    } cases[] = {
+        {"ready", nullptr, &PrinterStatus::is_ready_to_print},
+        {"paper out", &State::paperOut, &PrinterStatus::is_paper_out},
+        {"head open", &State::headOpen, &PrinterStatus::is_head_opened},
+        {"ribbon out", &State::ribbonOut, &PrinterStatus::is_ribbon_out},
+        {"paused", &State::paused, &PrinterStatus::is_paused},
+        {"head too hot", &State::headTooHot, &PrinterStatus::is_head_too_hot},
+    };
+    for (const auto& c : cases) {
+        withState([&](State& s) {
+            clearFaults(s);
+            if (c.flag) s.*c.flag = true;
+        });
+        PrinterStatus status{};
+        status.size = sizeof status;
+        ASSERT_EQ(GetPrinterStatus(h, &status), 0) << c.what;
+        EXPECT_EQ(status.*c.field, 1) << c.what;
+        EXPECT_EQ(status.is_ready_to_print, c.flag ? 0 : 1) << c.what;
+    }
+}
+
+TEST_F(VexaThroughSdk, IdentityComesFromTheState) {
+    withState([](State& s) {
+        s.name = "DESK 7";
+        s.firmware = "V4.2";
+        s.serial = "SN-1234";
+    });
+    const struct {
+        int id;
+        const char* text;
+    } cases[] = {{1, "DESK 7"}, {2, "V4.2"}, {3, "SN-1234"}};
+    for (const auto& c : cases) {
+        char text[260] = {0};
+        ASSERT_EQ(GetPrinterInfo(h, c.id, text), 0) << c.id;
+        EXPECT_STREQ(text, c.text) << c.id;
+    }
+}
+
+TEST_F(VexaThroughSdk, SettingsReachTheState) {
+    ASSERT_EQ(SetPrintSpeed(h, 6), 0);
+    ASSERT_EQ(SetPrintDensity(h, 20), 0);
+    ASSERT_EQ(SetPaperMode(h, PAPER_MODE_CONTINUOUS), 0);
+    ASSERT_EQ(SetPrintDirection(h, PRINT_DIRECTION_INVERTED), 0);
+    ASSERT_EQ(SetPrintMode(h, PRINT_MODE_TEAR_OFF, 12), 0);
+    // A query after the settings: the simulator has read them all by its reply.
+    PrinterStatus status{};
+    status.size = sizeof status;
+    ASSERT_EQ(GetPrinterStatus(h, &status), 0);
+    withState([](State& s) {
+        EXPECT_EQ(s.setting("speed"), "6");
+        EXPECT_EQ(s.setting("heat"), "20");
+        EXPECT_EQ(s.setting("j4"), "0x80");
+        EXPECT_EQ(s.setting("j2"), "0x60");  // continuous media and tear-off
+        EXPECT_EQ(s.setting("direction"), "inverted");
+        EXPECT_EQ(s.setting("stop position"), "12");
+    });
+}
+
+TEST_F(VexaThroughSdk, StoredImagesAreListedMeasuredAndDeleted) {
+    withState([](State& s) { s.memoryTotal = 2 * 100000; });
+    ASSERT_EQ(DownloadImageFile(h, LPSDK_TEST_DATA_DIR "/printer/pattern_10x3.png", "B:LOGO.BMP"),
+              0);
+    EXPECT_EQ(list(GetImageFileNameList), "LOGO@");
+    EXPECT_EQ(list(GetFontFileNameList), "");
+    long size = 0;
+    withState([&](State& s) {
+        ASSERT_EQ(s.files.size(), 1u);
+        EXPECT_EQ(s.files[0].name, "B:LOGO");
+        EXPECT_EQ(s.files[0].bytes.substr(0, 2), "BM");
+        size = static_cast<long>(s.files[0].bytes.size());
+    });
+    int flash = 0, ram = 0;
+    ASSERT_EQ(GetRemainingMemory(h, &flash, &ram), 0);
+    EXPECT_EQ(flash, 100000 - size);
+    EXPECT_EQ(ram, 100000);
+
+    ASSERT_EQ(DeletePrinterFile(h, const_cast<char*>("LOGO")), 0);
+    EXPECT_EQ(list(GetImageFileNameList), "");
+}
+
+TEST_F(VexaThroughSdk, APrintedLabelIsOneJobWithItsWholeStream) {
+    ASSERT_EQ(SetLabelSize(h, 400, 240), 0);
+    ASSERT_EQ(PrintText(h, 30, 40, "2", "Hi", ROTATED_0, 3, 4, 0), 0);
+    ASSERT_EQ(PrintLabel(h, 2, 1), 0);
+    std::vector<lpsdk_sim::Job> got = jobs(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].stream, kLabelHead + "A2\r\n123400000400030Hi\r\nQ0002\r\nE\r\n");
+    EXPECT_EQ(labelsPrinted(), 2);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The VEXT answerer on its own: bytes in, replies, state and printed labels out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 #include "LanguageSim.h"
+#include "SimOverTcp.h"
 
 namespace {
 
@@ -176,6 +179,157 @@ TEST_F(VextAnswerer, CommandsCutAnywhereGiveWhatTheyGiveWhole) {
     ASSERT_EQ(state.files.size(), 1u);
     EXPECT_EQ(state.files[0].bytes, "\x1b!S");
     EXPECT_EQ(state.jobs, 1);
+}
+
+// Random bytes, sprinkled with the starts of the commands that carry raw
+// bytes, in pieces of random size: every answerer keeps going without
+// overrunning anything (the sanitizer build checks) and keeps its pending
+// bytes bounded.
+TEST(LineAnswerers, SurviveRandomBytesInRandomPieces) {
+    const char* const starts[] = {
+        "BITMAP 1,2,", "~DYE:A.PCX,B,X,",  "\x1b!", "~!",   "~WN00@eep,r,", "\x02IAP",
+        "\x02IBB",     "\x02L\r\n1Y11001", "\x01",  "\x1dI"};
+    for (const char* language : {"vext", "vexa"}) {
+        std::unique_ptr<lpsdk_sim::LanguageSim> sim = lpsdk_sim::makeLanguageSim(language);
+        ASSERT_TRUE(sim) << language;
+        State state;
+        std::mt19937 random(20);
+        std::string bytes;
+        for (int i = 0; i < 20000; ++i) {
+            if (random() % 8 == 0)
+                bytes += starts[random() % (sizeof starts / sizeof *starts)];
+            else
+                bytes += static_cast<char>(random() % 4 == 0 ? "\r\n,\"0"[random() % 5]
+                                                             : random() % 256);
+        }
+        for (std::size_t at = 0; at < bytes.size();) {
+            std::size_t n = std::min<std::size_t>(1 + random() % 64, bytes.size() - at);
+            Output out;
+            sim->receive(bytes.data() + at, n, state, out);
+            at += n;
+        }
+        Output out;
+        sim->receive("\r\n", 2, state, out);
+        EXPECT_LE(state.memoryUsed(), state.memoryTotal) << language;
+    }
+}
+
+// ---- Through the library, against an in-process simulator ---------------------------
+
+class VextThroughSdk : public lpsdk_test::SimOverTcp {
+  protected:
+    VextThroughSdk() : SimOverTcp("vext", LANGUAGE_VEXT, 231) {}
+};
+
+TEST_F(VextThroughSdk, StatusFlagsReachTheCaller) {
+    const struct {
+        const char* what;
+        bool State::*flag;
+        int PrinterStatus::*field;
+    } cases[] = {
+        {"ready", nullptr, &PrinterStatus::is_ready_to_print},
+        {"paper out", &State::paperOut, &PrinterStatus::is_paper_out},
+        {"head open", &State::headOpen, &PrinterStatus::is_head_opened},
+        {"ribbon out", &State::ribbonOut, &PrinterStatus::is_ribbon_out},
+        {"paused", &State::paused, &PrinterStatus::is_paused},
+        {"head too hot", &State::headTooHot, &PrinterStatus::is_head_too_hot},
+        {"buffer full", &State::bufferFull, &PrinterStatus::is_receive_buffer_full},
+    };
+    for (const auto& c : cases) {
+        withState([&](State& s) {
+            clearFaults(s);
+            if (c.flag) s.*c.flag = true;
+        });
+        PrinterStatus status{};
+        status.size = sizeof status;
+        ASSERT_EQ(GetPrinterStatus(h, &status), 0) << c.what;
+        EXPECT_EQ(status.*c.field, 1) << c.what;
+        EXPECT_EQ(status.is_ready_to_print, c.flag ? 0 : 1) << c.what;
+    }
+}
+
+TEST_F(VextThroughSdk, IdentityComesFromTheState) {
+    withState([](State& s) {
+        s.name = "DESK 7";
+        s.firmware = "V4.2";
+        s.serial = "SN-1234";
+    });
+    const struct {
+        int id;
+        const char* text;
+    } cases[] = {{1, "DESK 7"}, {2, "V4.2"}, {3, "SN-1234"}};
+    for (const auto& c : cases) {
+        char text[260] = {0};
+        ASSERT_EQ(GetPrinterInfo(h, c.id, text), 0) << c.id;
+        EXPECT_STREQ(text, c.text) << c.id;
+    }
+}
+
+TEST_F(VextThroughSdk, SettingsChangedThroughTheLibraryReadBackChanged) {
+    PrintParams before{};
+    ASSERT_EQ(GetPrintParams(h, &before), 0);
+    EXPECT_EQ(before.printSpeed, 4);
+    EXPECT_EQ(before.printDensity, 8);
+    EXPECT_EQ(before.paperMode, PAPER_MODE_GAP);
+    EXPECT_EQ(before.printMode, PRINT_MODE_TEAR_OFF);
+    EXPECT_EQ(before.printMethod, PRINT_METHOD_DIRECT_THERMAL);
+    EXPECT_EQ(before.resolution, 203);
+    EXPECT_EQ(before.sensorMode, SENSOR_MODE_GAP);
+    EXPECT_EQ(before.printDirection, PRINT_DIRECTION_NORMAL);
+
+    ASSERT_EQ(SetPrintSpeed(h, 5), 0);
+    ASSERT_EQ(SetPrintDensity(h, 12), 0);
+    ASSERT_EQ(SetPaperMode(h, PAPER_MODE_BLACK_MARK), 0);
+    ASSERT_EQ(SetPrintMode(h, PRINT_MODE_CUTTER, 0), 0);
+    ASSERT_EQ(SetPrintMethod(h, PRINT_METHOD_THERMAL_TRANSFER), 0);
+    ASSERT_EQ(SetTearOffset(h, -3), 0);
+    ASSERT_EQ(SetPrintDirection(h, PRINT_DIRECTION_INVERTED), 0);
+    ASSERT_EQ(SetLabelSize(h, 400, 600), 0);
+    PrintParams after{};
+    ASSERT_EQ(GetPrintParams(h, &after), 0);
+    EXPECT_EQ(after.printSpeed, 5);
+    EXPECT_EQ(after.printDensity, 12);
+    EXPECT_EQ(after.paperMode, PAPER_MODE_BLACK_MARK);
+    EXPECT_EQ(after.sensorMode, SENSOR_MODE_BLACK_MARK);
+    EXPECT_EQ(after.printMode, PRINT_MODE_CUTTER);
+    EXPECT_EQ(after.printMethod, PRINT_METHOD_THERMAL_TRANSFER);
+    EXPECT_EQ(after.tearOffset, -3);
+    EXPECT_EQ(after.printDirection, PRINT_DIRECTION_INVERTED);
+    EXPECT_EQ(after.labelLength, 600);
+}
+
+TEST_F(VextThroughSdk, StoredFilesAreListedMeasuredAndDeleted) {
+    withState([](State& s) { s.memoryTotal = 2 * 512 * 1024; });
+    const std::string pcx(3000, '\x0a');
+    const std::string command = "~DYE:LOGO.PCX,B,X,3000,," + pcx + "~DYR:SANS.TTF,b,T,5,,fonts";
+    int length = static_cast<int>(command.size());
+    ASSERT_EQ(WritePort(h, command.data(), &length), 0);
+    EXPECT_EQ(list(GetImageFileNameList), "LOGO.PCX@");
+    EXPECT_EQ(list(GetFontFileNameList), "SANS.TTF@");
+    int flash = 0, dram = 0;
+    ASSERT_EQ(GetRemainingMemory(h, &flash, &dram), 0);
+    EXPECT_EQ(flash, (512 * 1024 - 3000) / 1024 * 1024);
+    EXPECT_EQ(dram, (512 * 1024 - 5) / 1024 * 1024);
+
+    ASSERT_EQ(DeletePrinterFile(h, const_cast<char*>("LOGO.PCX")), 0);
+    EXPECT_EQ(list(GetImageFileNameList), "");
+    EXPECT_EQ(list(GetFontFileNameList), "SANS.TTF@");
+    ASSERT_EQ(FormatPrinterFlash(h), 0);
+    EXPECT_EQ(list(GetFontFileNameList), "");
+}
+
+TEST_F(VextThroughSdk, APrintedLabelIsOneJobWithItsWholeStream) {
+    ASSERT_EQ(SetLabelSize(h, 400, 240), 0);
+    ASSERT_EQ(PrintText(h, 10, 20, "3", "ABC", ROTATED_90, 1, 2, 0), 0);
+    ASSERT_EQ(PrintRectangle(h, 10, 20, 100, 50, 3), 0);
+    ASSERT_EQ(PrintLabel(h, 1, 2), 0);
+    std::vector<lpsdk_sim::Job> got = jobs(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].stream,
+              "SIZE 400 dot,240 dot\r\nTEXT 10,20,\"3\",90,1,2,0,\"ABC\"\r\n"
+              "BOX 10,20,110,70,3\r\nPRINT 1,2\r\n");
+    EXPECT_EQ(got[0].copies, 2);
+    EXPECT_EQ(labelsPrinted(), 2);
 }
 
 }  // namespace
