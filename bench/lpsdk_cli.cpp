@@ -4,8 +4,7 @@
 //    or more, counter labels_per_s);
 //  - status (target: the status exchange itself, BM_StatusExchange, plus at
 //    most 20 ms).
-// The simulator speaks VEXT, a language whose status reply the library reads
-// until the line goes quiet: that wait is the protocol's own.
+// The simulator speaks VEXZ, the tool's default language.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -27,7 +26,7 @@ extern char** environ;
 
 namespace {
 
-const char* const kLanguage = "vext";
+const char* const kLanguage = "vexz";
 
 std::vector<std::string> emulator() {
     std::vector<std::string> words;
@@ -162,7 +161,7 @@ void BM_StatusExchange(benchmark::State& state) {
     Simulator& sim = simulator();
     if (!sim.failure.empty()) return state.SkipWithError(sim.failure.c_str());
     void* h = nullptr;
-    if (ConnectPrinter(LPSDK_PORT_NET, sim.address.c_str(), LANGUAGE_VEXT, &h) != LPSDK_OK)
+    if (ConnectPrinter(LPSDK_PORT_NET, sim.address.c_str(), LANGUAGE_VEXZ, &h) != LPSDK_OK)
         return state.SkipWithError("ConnectPrinter failed");
     int failures = 0;
     for (auto _ : state) {

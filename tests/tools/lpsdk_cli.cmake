@@ -7,7 +7,7 @@ set(lpsdk_cli_work ${CMAKE_CURRENT_BINARY_DIR}/lpsdk-cli)
 
 # The languages whose answerer the simulator has: one row each. A language not
 # listed is still a test, which reports the skip until its row is added.
-set(LPSDK_CLI_SIM_LANGUAGES vext vexa)
+set(LPSDK_CLI_SIM_LANGUAGES vexz vexe vexc vext vexa)
 set(lpsdk_cli_cases bad-input serial discover readme)
 foreach(language vexz vexe vexc vext vexa)
   list(APPEND lpsdk_cli_cases sim-${language})

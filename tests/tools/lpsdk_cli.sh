@@ -145,6 +145,9 @@ sim_case() {
     # Every command against a healthy printer.
     run 0 status "${opts[@]}" "$address" && expect out.txt "^$address:9100 \($lang\): ready"
     run 0 status --json "${opts[@]}" "$address" && expect out.txt '"ready":true'
+    # --verbose: the library's own log on standard error, the output unchanged.
+    run 0 status --verbose "${opts[@]}" "$address" && expect err.txt 'GetPrinterStatus' &&
+        expect out.txt "^$address:9100 \($lang\): ready"
     run 0 info "${opts[@]}" "$address" && expect out.txt '^name +[^ ]'
     run 0 info --json "${opts[@]}" "$address" && expect out.txt '"name":"[^"]+"'
     run 0 files "${opts[@]}" "$address" && expect out.txt '^memory left'
@@ -200,18 +203,23 @@ sim_case() {
     run 0 status "${opts[@]}" "$address"
     run 0 info "${opts[@]}" "$address"
     control "split 0"
-    # One reply spoilt once. VEXA asks for its status again after a read that
-    # brought nothing, and reads its four status bytes from a long reply: it
-    # gets its answer. Every other case is a question left unanswered.
-    local fault want
+    # One reply spoilt once. Where the answer a language reads is whole
+    # before the fault strikes, the status still comes: VEXZ reads its framed
+    # reply and VEXE its status digits ahead of the padding or the cut; VEXA
+    # asks again after a read that brought nothing and reads its four status
+    # bytes ahead of the padding. Every other case is a question unanswered.
+    local fault want faults=0
     for fault in no-reply drop-mid-reply long-reply; do
         case "$lang/$fault" in
+        vexz/long-reply | vexe/drop-mid-reply | vexe/long-reply) want=0 ;;
         vexa/no-reply | vexa/long-reply) want=0 ;;
         *) want=5 ;;
         esac
         control "$fault"
+        faults=$((faults + 1))
         run "$want" status --timeout 500 "${opts[@]}" "$address" &&
             if [ "$want" -eq 5 ]; then expect err.txt '^lpsdk: no status from'; fi
+        wait_lines '^fault: ' "$faults" || fail "the simulator did not apply $fault"
         run 0 status "${opts[@]}" "$address" || fail "the printer did not recover after $fault"
     done
     # A question left unanswered: info says which, stops asking, and fails.
