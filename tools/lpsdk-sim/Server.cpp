@@ -281,8 +281,12 @@ bool Server::sendReply(int fd, std::string reply, bool closeable) {
         return true;
     }
     if (f.longReply) {
+        // The reply comes last, after filler lines: a long reply whose
+        // meaningful end lies past 10 KiB.
         std::size_t original = reply.size();
-        while (reply.size() < kLongReplyBytes) reply += "0123456789ABCDEF";
+        std::string filler;
+        while (filler.size() + original < kLongReplyBytes) filler += "long reply filler line\r\n";
+        reply = filler + reply;
         line("fault: reply of " + std::to_string(original) + " byte(s) padded to " +
              std::to_string(reply.size()));
     }

@@ -29,7 +29,7 @@ struct Faults {
     int split = 0;              // replies go out in pieces of this many bytes (0: whole)
     bool noReply = false;       // the next reply is never sent
     bool dropMidReply = false;  // the next reply is cut halfway and the connection closed
-    bool longReply = false;     // the next reply is padded past 10 KiB
+    bool longReply = false;     // the next reply comes after filler lines, past 10 KiB
 };
 
 // The pause between the pieces of a split reply: long enough for the pieces

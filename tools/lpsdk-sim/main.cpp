@@ -35,7 +35,7 @@ void say(const std::string& text) {
 }
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "lpsdk-sim: %s\n%s", message.c_str(), kUsage);
+    std::fprintf(stderr, "lpsdk-sim: %s (lpsdk-sim --help shows the options)\n", message.c_str());
     return 2;
 }
 
@@ -163,6 +163,7 @@ int main(int argc, char** argv) {
     server.locked([&](lpsdk_sim::State& s, lpsdk_sim::Faults& f) {
         s.paperOut = o.paperOut;
         s.headOpen = o.headOpen;
+        s.setSetting("dpi", std::to_string(o.dpi));  // the resolution the printer reports
         f = o.faults;
         return 0;
     });

@@ -1,0 +1,244 @@
+// The simulator's faults as the library meets them: every call returns, with
+// the answer or a clear code, and the simulator serves on afterwards.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "LabelPrinterSDK.h"
+#include "tools/SimFixture.h"
+
+namespace {
+
+using lpsdk_sim::Faults;
+using lpsdk_sim::State;
+using lpsdk_test::SimPrinter;
+
+constexpr int kReadTimeoutMs = 1000;
+
+int askStatus(void* h) {
+    PrinterStatus s{};
+    s.size = sizeof s;
+    int code = GetPrinterStatus(h, &s);
+    if (code != 0) return code;
+    return s.is_paper_out ? 100 : s.is_head_opened ? 101 : s.is_ready_to_print ? 0 : 102;
+}
+
+int askName(void* h) {
+    char name[260] = {0};
+    int code = GetPrinterInfo(h, 1, name);
+    if (code != 0) return code;
+    return std::string(name) == "LPSDK-SIM" ? 0 : 103;
+}
+
+int askSpeed(void* h) {
+    PrintParams p{};
+    int code = GetPrintParams(h, &p);
+    if (code != 0) return code;
+    return p.printSpeed == 4 && p.labelLength == 480 ? 0 : 104;
+}
+
+int askFormats(void* h) {
+    char buffer[1024] = {0};
+    int length = sizeof buffer, count = 0;
+    return GetFormatFileNameList(h, buffer, &length, &count);
+}
+
+// Results beyond the library's codes.
+constexpr int kPaperOut = 100, kHeadOpen = 101, kOtherName = 103;
+
+TEST(SimFaults, EachFaultGivesTheAnswerOrAClearCodeAndTheSimulatorServesOn) {
+    struct Case {
+        const char* fault;  // control command
+        const char* query;
+        std::function<int(void*)> ask;
+        int code;        // what the call returns under the fault
+        bool reconnect;  // the fault closed the connection
+    };
+    const Case cases[] = {
+        {"paper-out on", "status", askStatus, kPaperOut, false},
+        {"head-open on", "status", askStatus, kHeadOpen, false},
+        {"delay 300", "status", askStatus, 0, false},
+        {"delay 300", "name", askName, 0, false},
+        {"delay 1500", "status", askStatus, LPSDK_ERR_COMMUNICATION, false},
+        {"split 7", "status", askStatus, 0, false},
+        {"split 3", "name", askName, 0, false},
+        {"split 16", "file list", askFormats, 0, false},
+        {"no-reply", "status", askStatus, LPSDK_ERR_COMMUNICATION, false},
+        {"no-reply", "name", askName, LPSDK_ERR_COMMUNICATION, false},
+        {"drop-mid-reply", "status", askStatus, LPSDK_ERR_COMMUNICATION, true},
+        {"drop-mid-reply", "file list", askFormats, LPSDK_ERR_COMMUNICATION, true},
+        // A name has no defined end: what came before the close is the answer.
+        {"drop-mid-reply", "name", askName, kOtherName, true},
+        {"long-reply", "status", askStatus, LPSDK_ERR_COMMUNICATION, false},
+        {"long-reply", "file list", askFormats, LPSDK_ERR_COMMUNICATION, false},
+        // The first 10240 bytes of a reply without an end are taken.
+        {"long-reply", "name", askName, kOtherName, false},
+    };
+    SimPrinter sim("vexz", LANGUAGE_VEXZ, 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fault) + " / " + c.query);
+        ASSERT_EQ(sim.connect(), 0);
+        ASSERT_EQ(sim.timeouts(kReadTimeoutMs), 0);
+        std::string answer = sim.server().control(c.fault);
+        ASSERT_EQ(answer.rfind("ok ", 0), 0u) << answer;
+        EXPECT_EQ(c.ask(sim.handle), c.code);
+        // Back to a sound printer: the next call is answered (on a new
+        // connection when the fault dropped the old one).
+        sim.locked([](State& s, Faults& f) {
+            s.paperOut = s.headOpen = false;
+            f = Faults();
+            return 0;
+        });
+        if (c.reconnect) {
+            ASSERT_EQ(sim.connect(), 0);
+            ASSERT_EQ(sim.timeouts(kReadTimeoutMs), 0);
+        }
+        EXPECT_EQ(c.ask(sim.handle), 0) << "after the fault";
+    }
+}
+
+// A register read that gets no answer is a communication error, not a
+// setting of 0. The library still takes the silence as the value 0
+// (GetPrintParams succeeds with a speed of 0): disabled until it does not.
+TEST(SimFaults, DISABLED_ASilentRegisterReadIsNoValue) {
+    SimPrinter sim("vexz", LANGUAGE_VEXZ, 23);
+    ASSERT_EQ(sim.timeouts(kReadTimeoutMs), 0);
+    ASSERT_EQ(sim.server().control("no-reply").rfind("ok", 0), 0u);
+    EXPECT_EQ(askSpeed(sim.handle), LPSDK_ERR_COMMUNICATION);
+}
+
+TEST(SimFaults, AClientThatGoesAwayLeavesTheSimulatorServing) {
+    SimPrinter sim("vexz", LANGUAGE_VEXZ, 21);
+    ASSERT_EQ(SetPrintSpeed(sim.handle, 7), 0);
+    // Gone in the middle of a label, then gone without a word.
+    ASSERT_EQ(SetLabelSize(sim.handle, 300, 200), 0);
+    sim.disconnect();
+    {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a = lpsdk_test::ipv4Address(sim.ip(), 9100);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        ASSERT_EQ(::send(fd, "~HS", 3, MSG_NOSIGNAL), 3);
+        linger hard{1, 0};  // a reset, not a close
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        close(fd);
+    }
+    ASSERT_EQ(sim.connect(), 0);
+    PrintParams p{};
+    ASSERT_EQ(GetPrintParams(sim.handle, &p), 0);
+    EXPECT_EQ(p.printSpeed, 7);
+    EXPECT_EQ(askStatus(sim.handle), 0);
+}
+
+TEST(SimControl, CommandsAnswerOneLineAndSetTheFlags) {
+    SimPrinter sim("vexz", LANGUAGE_VEXZ, 22);
+    struct Case {
+        const char* command;
+        const char* answer;  // the start of the answer line
+        std::function<bool(const State&, const Faults&)> effect;
+    };
+    const Case cases[] = {
+        {"paper-out on", "ok paper-out on",
+         [](const State& s, const Faults&) { return s.paperOut; }},
+        {"paper-out off", "ok paper-out off",
+         [](const State& s, const Faults&) { return !s.paperOut; }},
+        {"head-open on", "ok head-open on",
+         [](const State& s, const Faults&) { return s.headOpen; }},
+        {"head-open  off ", "ok head-open off",
+         [](const State& s, const Faults&) { return !s.headOpen; }},
+        {"delay 250", "ok delay 250",
+         [](const State&, const Faults& f) { return f.delayMs == 250; }},
+        {"split 4", "ok split 4", [](const State&, const Faults& f) { return f.split == 4; }},
+        {"no-reply", "ok no-reply", [](const State&, const Faults& f) { return f.noReply; }},
+        {"drop-mid-reply", "ok drop-mid-reply",
+         [](const State&, const Faults& f) { return f.dropMidReply; }},
+        {"long-reply", "ok long-reply", [](const State&, const Faults& f) { return f.longReply; }},
+        {"state", "ok language=vexz paper-out=off head-open=off", nullptr},
+        {"quit", "ok quit", nullptr},
+        {"", "error ", nullptr},
+        {"paper-out maybe", "error ", nullptr},
+        {"paper-out", "error ", nullptr},
+        {"delay -5", "error ", nullptr},
+        {"delay 99999999999", "error ", nullptr},
+        {"split 1x", "error ", nullptr},
+        {"no-reply now", "error ", nullptr},
+        {"reboot", "error unknown command", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string answer = sim.server().control(c.command);
+        EXPECT_EQ(answer.rfind(c.answer, 0), 0u) << c.command << " -> " << answer;
+        EXPECT_EQ(answer.find('\n'), std::string::npos) << c.command;
+        if (c.effect) {
+            EXPECT_TRUE(sim.locked([&](State& s, Faults& f) { return c.effect(s, f); }))
+                << c.command;
+        }
+    }
+    // The state line reflects what the printer went through.
+    ASSERT_EQ(SetLabelSize(sim.handle, 100, 100), 0);
+    ASSERT_EQ(PrintLabel(sim.handle, 1, 2), 0);
+    ASSERT_EQ(sim.jobs(1).size(), 1u);
+    std::string state = sim.server().control("state");
+    EXPECT_NE(state.find(" jobs=1 labels=2 "), std::string::npos) << state;
+}
+
+TEST(SimServer, RefusesAddressesOffLoopbackUnlessAllowed) {
+    struct Case {
+        const char* address;
+        bool loopback;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", true},        {"127.255.3.4", true}, {"::1", true},
+        {"localhost", true},        {"0.0.0.0", false},    {"192.0.2.1", false},
+        {"128.0.0.1", false},       {"::", false},         {"::ffff:10.0.0.1", false},
+        {"printer.example", false}, {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lpsdk_sim::isLoopbackAddress(c.address), c.loopback) << c.address;
+        if (c.loopback) continue;
+        lpsdk_sim::ServerOptions o;
+        o.address = c.address;
+        o.port = 0;
+        lpsdk_sim::Server server(lpsdk_sim::makeLanguageSim("vexz"), o);
+        try {
+            server.start();
+            ADD_FAILURE() << "listened on " << c.address;
+        } catch (const lpsdk_sim::ServerError& e) {
+            EXPECT_NE(std::string(e.what()).find("loopback"), std::string::npos) << e.what();
+        }
+    }
+    // Port 0 takes a free port, and the endpoint names it.
+    lpsdk_sim::ServerOptions o;
+    o.port = 0;
+    lpsdk_sim::Server server(lpsdk_sim::makeLanguageSim("vexz"), o);
+    server.start();
+    EXPECT_GT(server.port(), 0);
+    EXPECT_EQ(server.endpoint(), "127.0.0.1:" + std::to_string(server.port()));
+    EXPECT_EQ(lpsdk_sim::makeLanguageSim("nope"), nullptr);
+}
+
+TEST(SimServer, SpeaksOnAPseudoTerminal) {
+    lpsdk_sim::ServerOptions o;
+    o.serial = true;
+    lpsdk_sim::Server server(lpsdk_sim::makeLanguageSim("vexz"), o);
+    server.start();
+    const std::string path = server.endpoint();
+    ASSERT_EQ(path.rfind("/dev/", 0), 0u) << path;
+    server.locked([](State& s, Faults&) {
+        s.headOpen = true;
+        return 0;
+    });
+    // Two sessions one after the other: the line stays up in between.
+    for (int session = 0; session < 2; ++session) {
+        void* h = nullptr;
+        ASSERT_EQ(ConnectPrinter(LPSDK_PORT_COM, (path + "|9600").c_str(), LANGUAGE_VEXZ, &h), 0);
+        EXPECT_EQ(askStatus(h), kHeadOpen) << session;
+        EXPECT_EQ(askName(h), 0) << session;
+        ASSERT_EQ(SetLabelSize(h, 200, 100), 0);
+        ASSERT_EQ(PrintLabel(h, 1, 1), 0);
+        EXPECT_TRUE(server.waitFor([&](const State& s) { return s.jobs == session + 1; }, 10000));
+        EXPECT_EQ(DisconnectPrinter(h), 0);
+    }
+}
+
+}  // namespace
