@@ -59,6 +59,26 @@ class InProcessSim {
         return WritePort(handle, bytes.data(), &length);
     }
 
+    // The library's answers; a failing call is a test failure.
+    PrinterStatus status() {
+        PrinterStatus record{};
+        record.size = sizeof record;
+        EXPECT_EQ(GetPrinterStatus(handle, &record), 0);
+        return record;
+    }
+    std::string info(int id) {
+        char text[LPSDK_PRINTER_INFO_MAX] = {};
+        EXPECT_EQ(GetPrinterInfo(handle, id, text), 0) << id;
+        return text;
+    }
+    // A stored-name list ("A@B@") of GetImageFileNameList and its kin.
+    std::string names(int (*list)(void*, char*, int*, int*)) {
+        char text[1024] = {};
+        int length = sizeof text, count = 0;
+        EXPECT_EQ(list(handle, text, &length, &count), 0);
+        return text;
+    }
+
     void* handle = nullptr;
 
   private:

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "FedSim.h"
 #include "InProcessSim.h"
 #include "LanguageSim.h"
 
@@ -19,23 +20,8 @@ const std::string kStatus1("\x10\x04\x02", 3);
 const std::string kStatus2("\x10\x04\x03", 3);
 const std::string kMedia("\x1B\x6A\x12", 3);
 
-struct VexcPrinter {
-    std::unique_ptr<lpsdk_sim::LanguageSim> sim = lpsdk_sim::makeLanguageSim("vexc");
-    State state;
-    Output send(const std::string& bytes, size_t piece = 0) {
-        Output all;
-        size_t step = piece == 0 ? bytes.size() : piece;
-        for (size_t at = 0; at < bytes.size(); at += step) {
-            Output out;
-            sim->receive(bytes.data() + at, std::min(step, bytes.size() - at), state, out);
-            all.reply += out.reply;
-            all.labels.insert(all.labels.end(), out.labels.begin(), out.labels.end());
-            all.events.insert(all.events.end(), out.events.begin(), out.events.end());
-        }
-        return all;
-    }
-    std::string ask(const std::string& request) { return send(request).reply; }
-    std::string reg(const std::string& field) { return ask("~WN00@eep,r," + field + "~\r\n"); }
+struct VexcPrinter : lpsdk_test::FedSim {
+    VexcPrinter() : FedSim("vexc") {}
 };
 
 // "! CISDF" with the name, the length and the checksum, then the file.
@@ -164,6 +150,35 @@ TEST(VexcSim, ALabelRunsFromItsHeaderToPrint) {
     }
 }
 
+TEST(VexcSim, HostileInputKeepsTheStateWithinItsBounds) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        VexcPrinter p;
+        p.state.memoryTotal = 4096;
+        p.feedNoise({"! 0 200 200 10 1\r\n",
+                     "CG 1 1 0 0 ",
+                     "CG 99999 99999 1 1 ",
+                     "PRINT\r\n",
+                     "! CISDF\r\n",
+                     "A.PCX\r\n",
+                     "00001000\r\n",
+                     "FFFF\r\n",
+                     "! DF X.FMT\r\n",
+                     "! UF X.FMT\r\n",
+                     "\\\\",
+                     "! U1\r\n",
+                     "! U1 DEL *.*\r\n",
+                     "! U1 DIR\r\n",
+                     kStatus1,
+                     kMedia,
+                     "\x1D\x99",
+                     "\x1D\x49",
+                     "\r\n",
+                     "\""},
+                    seed);
+        EXPECT_LE(p.state.memoryUsed(), p.state.memoryTotal) << seed;
+    }
+}
+
 TEST(VexcSim, StoredFormatsFillTheirPlaceholders) {
     VexcPrinter p;
     p.send(
@@ -193,12 +208,6 @@ class VexcThroughSdk : public ::testing::Test {
   protected:
     InProcessSim sim{"vexc", LANGUAGE_VEXC, 202};
     void SetUp() override { ASSERT_EQ(sim.connect(), 0); }
-    std::string list(int (*query)(void*, char*, int*, int*)) {
-        char names[1024] = {};
-        int length = sizeof names, count = 0;
-        EXPECT_EQ(query(sim.handle, names, &length, &count), 0);
-        return names;
-    }
 };
 
 TEST_F(VexcThroughSdk, StatusAndIdentityGiveWhatTheStateSays) {
@@ -208,26 +217,17 @@ TEST_F(VexcThroughSdk, StatusAndIdentityGiveWhatTheStateSays) {
         s.serial = "C0099";
         return s.headOpen = s.paperOut = s.headTooHot = true;
     });
-    PrinterStatus status{};
-    status.size = sizeof status;
-    ASSERT_EQ(GetPrinterStatus(sim.handle, &status), 0);
+    PrinterStatus status = sim.status();
     EXPECT_EQ(status.is_head_opened, 1);
     EXPECT_EQ(status.is_paper_out, 1);
     EXPECT_EQ(status.is_head_too_hot, 1);
     EXPECT_EQ(status.is_printer_busy, 0);
     EXPECT_EQ(status.is_ready_to_print, 0);
     sim.state([](State& s) { return s.headOpen = s.paperOut = s.headTooHot = false; });
-    status = PrinterStatus{};
-    status.size = sizeof status;
-    ASSERT_EQ(GetPrinterStatus(sim.handle, &status), 0);
-    EXPECT_EQ(status.is_ready_to_print, 1);
-
-    const char* expected[] = {nullptr, "SIM-C 4", "C 1.7", "C0099"};
-    for (int id = 1; id <= 3; ++id) {
-        char text[LPSDK_PRINTER_INFO_MAX] = {};
-        ASSERT_EQ(GetPrinterInfo(sim.handle, id, text), 0) << id;
-        EXPECT_STREQ(text, expected[id]);
-    }
+    EXPECT_EQ(sim.status().is_ready_to_print, 1);
+    EXPECT_EQ(sim.info(1), "SIM-C 4");
+    EXPECT_EQ(sim.info(2), "C 1.7");
+    EXPECT_EQ(sim.info(3), "C0099");
 }
 
 TEST_F(VexcThroughSdk, SettingsReadFromTheRegistersFollowTheUtilityCommands) {
@@ -266,9 +266,9 @@ TEST_F(VexcThroughSdk, StoredFilesAreListedCountedAndDeletedThroughTheLibrary) {
                         storeCommand("BOLD.TTF", std::string(800, 't')) +
                         storeCommand("SHIP.FMT", format)),
               0);
-    EXPECT_EQ(list(GetImageFileNameList), "LOGO.PCX@");
-    EXPECT_EQ(list(GetFontFileNameList), "BOLD.TTF@");
-    EXPECT_EQ(list(GetFormatFileNameList), "SHIP.FMT@");
+    EXPECT_EQ(sim.names(GetImageFileNameList), "LOGO.PCX@");
+    EXPECT_EQ(sim.names(GetFontFileNameList), "BOLD.TTF@");
+    EXPECT_EQ(sim.names(GetFormatFileNameList), "SHIP.FMT@");
     int flash = 0, ram = 0;
     ASSERT_EQ(GetRemainingMemory(sim.handle, &flash, &ram), 0);
     EXPECT_EQ(flash, static_cast<int>(50000 - 1200 - 800 - format.size()));
@@ -276,10 +276,10 @@ TEST_F(VexcThroughSdk, StoredFilesAreListedCountedAndDeletedThroughTheLibrary) {
 
     char logo[] = "LOGO.PCX";
     ASSERT_EQ(DeletePrinterFile(sim.handle, logo), 0);
-    EXPECT_EQ(list(GetImageFileNameList), "");
-    EXPECT_EQ(list(GetFontFileNameList), "BOLD.TTF@");
+    EXPECT_EQ(sim.names(GetImageFileNameList), "");
+    EXPECT_EQ(sim.names(GetFontFileNameList), "BOLD.TTF@");
     ASSERT_EQ(FormatPrinterFlash(sim.handle), 0);
-    EXPECT_EQ(list(GetFontFileNameList), "");
+    EXPECT_EQ(sim.names(GetFontFileNameList), "");
     ASSERT_EQ(GetRemainingMemory(sim.handle, &flash, &ram), 0);
     EXPECT_EQ(flash, 50000);
 }

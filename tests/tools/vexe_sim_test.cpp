@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "FedSim.h"
 #include "InProcessSim.h"
 #include "LanguageSim.h"
 
@@ -14,25 +15,8 @@ using lpsdk_sim::Output;
 using lpsdk_sim::State;
 using lpsdk_sim::StoredFile;
 
-struct VexePrinter {
-    std::unique_ptr<lpsdk_sim::LanguageSim> sim = lpsdk_sim::makeLanguageSim("vexe");
-    State state;
-    // Sends the bytes in pieces of `piece` bytes (0: in one piece) and
-    // returns everything the pieces produced.
-    Output send(const std::string& bytes, size_t piece = 0) {
-        Output all;
-        size_t step = piece == 0 ? bytes.size() : piece;
-        for (size_t at = 0; at < bytes.size(); at += step) {
-            Output out;
-            sim->receive(bytes.data() + at, std::min(step, bytes.size() - at), state, out);
-            all.reply += out.reply;
-            all.labels.insert(all.labels.end(), out.labels.begin(), out.labels.end());
-            all.events.insert(all.events.end(), out.events.begin(), out.events.end());
-        }
-        return all;
-    }
-    std::string ask(const std::string& request) { return send(request).reply; }
-    std::string reg(const std::string& field) { return ask("~WN00@eep,r," + field + "~\r\n"); }
+struct VexePrinter : lpsdk_test::FedSim {
+    VexePrinter() : FedSim("vexe") {}
 };
 
 std::string pcx(size_t size, char fill) {
@@ -177,6 +161,35 @@ TEST(VexeSim, StoredFormsAreRecalledWithTheirValues) {
     EXPECT_TRUE(p.ask("FR\"NONE\"\r\n^ee\r\n") == "00\r\n");
 }
 
+TEST(VexeSim, HostileInputKeepsTheStateWithinItsBounds) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        VexePrinter p;
+        p.state.memoryTotal = 4096;
+        p.feedNoise({"GW1,2,3,4,",
+                     "GW0,0,99999,99999,",
+                     "GM\"A\"",
+                     "GM\"B\"5000\r\n",
+                     "1\r\n",
+                     "FS\"F\"\r\n",
+                     "FE\r\n",
+                     "FR\"F\"\r\n",
+                     "?\r\n",
+                     "V00,1,N,\"x\"\r\n",
+                     "A1,1,0,1,1,1,N,V00\r\n",
+                     "P1,1\r\n",
+                     "FK\"*\"\r\n",
+                     "~PH",
+                     "~WN00@eep,r,",
+                     "^ee\r\n",
+                     "Q1,",
+                     "\r\n",
+                     "\"",
+                     ","},
+                    seed);
+        EXPECT_LE(p.state.memoryUsed(), p.state.memoryTotal) << seed;
+    }
+}
+
 TEST(VexeSim, LinesWithoutAnEndAreBounded) {
     VexePrinter p;
     Output out = p.send(std::string(70 * 1024, 'A'));
@@ -210,36 +223,19 @@ TEST_F(VexeThroughSdk, QueriesGiveWhatTheStateSays) {
         s.files.push_back({StoredFile::Kind::Format, "SHIP", "A1,1,0,1,1,1,N,V00\r\n"});
         return 0;
     });
-    PrinterStatus status{};
-    status.size = sizeof status;
-    ASSERT_EQ(GetPrinterStatus(sim.handle, &status), 0);
+    PrinterStatus status = sim.status();
     EXPECT_EQ(status.is_paper_out, 1);
     EXPECT_EQ(status.is_ribbon_out, 1);
     EXPECT_EQ(status.is_ready_to_print, 0);
     sim.state([](State& s) { return s.paperOut = false; });
-    status = PrinterStatus{};
-    status.size = sizeof status;
-    ASSERT_EQ(GetPrinterStatus(sim.handle, &status), 0);
-    EXPECT_EQ(status.is_ready_to_print, 1);
+    EXPECT_EQ(sim.status().is_ready_to_print, 1);
+    EXPECT_EQ(sim.info(1), "SIM-E 1");
+    EXPECT_EQ(sim.info(2), "E 2.5");
+    EXPECT_EQ(sim.info(3), "E0042");
 
-    const char* expected[] = {nullptr, "SIM-E 1", "E 2.5", "E0042"};
-    for (int id = 1; id <= 3; ++id) {
-        char text[LPSDK_PRINTER_INFO_MAX] = {};
-        ASSERT_EQ(GetPrinterInfo(sim.handle, id, text), 0) << id;
-        EXPECT_STREQ(text, expected[id]);
-    }
-
-    char names[1024] = {};
-    int length = sizeof names, count = 0;
-    ASSERT_EQ(GetImageFileNameList(sim.handle, names, &length, &count), 0);
-    EXPECT_EQ(count, 2);
-    EXPECT_STREQ(names, "LOGO@STAMP@");
-    length = sizeof names;
-    ASSERT_EQ(GetFormatFileNameList(sim.handle, names, &length, &count), 0);
-    EXPECT_STREQ(names, "SHIP@");
-    length = sizeof names;
-    ASSERT_EQ(GetFontFileNameList(sim.handle, names, &length, &count), 0);
-    EXPECT_EQ(count, 0);
+    EXPECT_EQ(sim.names(GetImageFileNameList), "LOGO@STAMP@");
+    EXPECT_EQ(sim.names(GetFormatFileNameList), "SHIP@");
+    EXPECT_EQ(sim.names(GetFontFileNameList), "");
 
     int first = 0, second = 1;
     ASSERT_EQ(GetRemainingMemory(sim.handle, &first, &second), 0);
@@ -276,20 +272,12 @@ TEST_F(VexeThroughSdk, SettingsChangedThroughTheLibraryReadBackChanged) {
 TEST_F(VexeThroughSdk, StoredGraphicsAreListedAndDeletedThroughTheLibrary) {
     ASSERT_EQ(sim.write("GK\"LOGO\"\r\nGM\"LOGO\"300\r\n" + pcx(300, 'z')), 0);
     ASSERT_EQ(sim.write("GM\"SEAL\"128\r\n" + pcx(128, 's')), 0);
-    char names[1024] = {};
-    int length = sizeof names, count = 0;
-    ASSERT_EQ(GetImageFileNameList(sim.handle, names, &length, &count), 0);
-    EXPECT_STREQ(names, "LOGO@SEAL@");
-
+    EXPECT_EQ(sim.names(GetImageFileNameList), "LOGO@SEAL@");
     char logo[] = "LOGO";
     ASSERT_EQ(DeletePrinterFile(sim.handle, logo), 0);
-    length = sizeof names;
-    ASSERT_EQ(GetImageFileNameList(sim.handle, names, &length, &count), 0);
-    EXPECT_STREQ(names, "SEAL@");
+    EXPECT_EQ(sim.names(GetImageFileNameList), "SEAL@");
     ASSERT_EQ(FormatPrinterFlash(sim.handle), 0);
-    length = sizeof names;
-    ASSERT_EQ(GetImageFileNameList(sim.handle, names, &length, &count), 0);
-    EXPECT_EQ(count, 0);
+    EXPECT_EQ(sim.names(GetImageFileNameList), "");
     EXPECT_EQ(sim.state([](State& s) { return s.files.size(); }), 0u);
 }
 
@@ -310,9 +298,7 @@ TEST_F(VexeThroughSdk, APrintedLabelIsOneJobWithItsWholeStream) {
 
     // Replies cut in pieces still read whole.
     sim.server().locked([](State&, lpsdk_sim::Faults& f) { return f.split = 3; });
-    char text[LPSDK_PRINTER_INFO_MAX] = {};
-    ASSERT_EQ(GetPrinterInfo(sim.handle, 1, text), 0);
-    EXPECT_STREQ(text, "LPSDK-SIM");
+    EXPECT_EQ(sim.info(1), "LPSDK-SIM");
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ struct Output {
 };
 
 class LanguageSim {
-public:
+  public:
     virtual ~LanguageSim() = default;
     // The language's name as the command line spells it ("vexz" ...).
     virtual const char* name() const = 0;

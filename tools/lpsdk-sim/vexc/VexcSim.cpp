@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "LanguageSim.h"
+#include "CommandStream.h"
 #include "RegisterFile.h"
 #include "StoredFiles.h"
 
@@ -16,10 +16,10 @@ namespace lpsdk_sim {
 
 namespace {
 
-constexpr std::size_t kMaxLine = 64 * 1024;
-constexpr unsigned long long kMaxData = 64ull * 1024 * 1024;
 // The RAM a label may use, reported by getvar "memory.ram_free".
 constexpr long kRamFree = 4L * 1024 * 1024;
+// A stored file's name is shorter than this.
+constexpr size_t kMaxName = 256;
 
 // Each of these in a stored format takes the next value line of its recall.
 const char kPlaceholder[] = "\\\\";
@@ -86,32 +86,15 @@ bool lineAt(const char* p, size_t n, std::string* line, size_t* length) {
     return true;
 }
 
-class VexcSim final : public LanguageSim {
+class VexcSim final : public CommandStream {
   public:
     const char* name() const override { return "vexc"; }
     int language() const override { return 4; }  // the SDK's LANGUAGE_VEXC
 
-    void receive(const char* data, std::size_t size, State& state, Output& out) override {
-        in_.append(data, size);
-        size_t at = 0;
-        while (at < in_.size()) {
-            size_t used = step(in_.data() + at, in_.size() - at, state, out);
-            if (used == 0) break;
-            at += used;
-        }
-        in_.erase(0, at);
-        if (!waitingForData_ && in_.size() > kMaxLine) {
-            out.events.push_back("dropped " + std::to_string(in_.size()) +
-                                 " bytes without a line end");
-            in_.clear();
-        }
-    }
-
   private:
     enum class Mode { Commands, Label, Defining };
 
-    size_t step(const char* p, size_t n, State& state, Output& out) {
-        waitingForData_ = false;
+    size_t step(const char* p, size_t n, State& state, Output& out) override {
         // A question is answered at once, whatever is being received.
         size_t used = question(p, n, state, out);
         if (used != kNotAQuestion) return used;
@@ -227,9 +210,10 @@ class VexcSim final : public LanguageSim {
         unsigned long long total = values[0] * values[1];
         if (total > kMaxData) return false;
         size_t end = i + static_cast<size_t>(total);
-        waitingForData_ = true;
-        if (n < end + 2) return true;
-        waitingForData_ = false;
+        if (n < end + 2) {
+            waitForData();
+            return true;
+        }
         *used = (p[end] == '\r' && p[end + 1] == '\n') ? end + 2 : end;
         label_.append(p, *used);
         return true;
@@ -251,8 +235,8 @@ class VexcSim final : public LanguageSim {
         }
         char* end = nullptr;
         unsigned long long length = std::strtoull(lines[2].c_str(), &end, 16);
-        bool valid = !lines[1].empty() && lines[2].size() == 8 && *end == '\0' &&
-                     lines[3].size() == 4 && length <= kMaxData;
+        bool valid = !lines[1].empty() && lines[1].size() < kMaxName && lines[2].size() == 8 &&
+                     *end == '\0' && lines[3].size() == 4 && length <= kMaxData;
         unsigned long checksum = std::strtoul(lines[3].c_str(), &end, 16);
         valid = valid && *end == '\0';
         if (!valid) {
@@ -260,7 +244,7 @@ class VexcSim final : public LanguageSim {
             return static_cast<size_t>(static_cast<const char*>(std::memchr(p, '\n', n)) - p) + 1;
         }
         if (n - at < length) {
-            waitingForData_ = true;
+            waitForData();
             return 0;
         }
         std::string bytes(p + at, static_cast<size_t>(length));
@@ -490,8 +474,6 @@ class VexcSim final : public LanguageSim {
 
     static void changed(Output& out, const std::string& what) { out.events.push_back(what); }
 
-    std::string in_;
-    bool waitingForData_ = false;
     Mode mode_ = Mode::Commands;
     bool utilityNext_ = false;
     std::string label_;

@@ -9,18 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "LanguageSim.h"
+#include "CommandStream.h"
 #include "RegisterFile.h"
 #include "StoredFiles.h"
 
 namespace lpsdk_sim {
 
 namespace {
-
-// A line without its end, or binary data, longer than this is not a command
-// this printer takes: it is dropped rather than kept without bound.
-constexpr std::size_t kMaxLine = 64 * 1024;
-constexpr unsigned long long kMaxData = 64ull * 1024 * 1024;
 
 // Darkness of density steps 1..15.
 const unsigned kDensitySteps[] = {1, 2, 3, 4, 5, 6, 8, 12, 14, 15, 16, 18, 20, 26, 30};
@@ -72,32 +67,15 @@ std::string kindText(StoredFile::Kind kind) {
     }
 }
 
-class VexeSim final : public LanguageSim {
+class VexeSim final : public CommandStream {
   public:
     const char* name() const override { return "vexe"; }
     int language() const override { return 3; }  // the SDK's LANGUAGE_VEXE
 
-    void receive(const char* data, std::size_t size, State& state, Output& out) override {
-        in_.append(data, size);
-        size_t at = 0;
-        while (at < in_.size()) {
-            size_t used = step(in_.data() + at, in_.size() - at, state, out);
-            if (used == 0) break;
-            at += used;
-        }
-        in_.erase(0, at);
-        if (!waitingForData_ && in_.size() > kMaxLine) {
-            out.events.push_back("dropped " + std::to_string(in_.size()) +
-                                 " bytes without a line end");
-            in_.clear();
-        }
-    }
-
   private:
     // One command from the start of p: the bytes it took, or 0 when it is not
     // complete yet.
-    size_t step(const char* p, size_t n, State& state, Output& out) {
-        waitingForData_ = false;
+    size_t step(const char* p, size_t n, State& state, Output& out) override {
         // Feed: three bytes with no line end.
         if (p[0] == '~' &&
             (n < 3 ? std::memcmp(p, "~PH", n) == 0 : std::memcmp(p, "~PH", 3) == 0)) {
@@ -175,7 +153,7 @@ class VexeSim final : public LanguageSim {
         }
         if (n < header + static_cast<size_t>(length)) {
             *used = 0;
-            waitingForData_ = true;
+            waitForData();
             return true;
         }
         storeFile(state, out, StoredFile::Kind::Image, name,
@@ -186,10 +164,11 @@ class VexeSim final : public LanguageSim {
 
     // Binary data ends at `end`; the CR LF after it belongs to the command.
     bool complete(const char* p, size_t n, size_t end, size_t* used) {
-        waitingForData_ = true;
         *used = 0;
-        if (n < end || (n == end) || (n == end + 1 && p[end] == '\r')) return false;
-        waitingForData_ = false;
+        if (n <= end || (n == end + 1 && p[end] == '\r')) {
+            waitForData();
+            return false;
+        }
         if (p[end] == '\r' && p[end + 1] == '\n')
             *used = end + 2;
         else if (p[end] == '\n')
@@ -204,6 +183,10 @@ class VexeSim final : public LanguageSim {
             if (line == "FE") {
                 defining_ = false;
                 storeFile(state, out, StoredFile::Kind::Format, formName_, formBody_);
+            } else if (formBody_.size() + raw.size() > kMaxData) {
+                defining_ = false;
+                formBody_.clear();
+                out.events.push_back("format dropped: longer than " + std::to_string(kMaxData));
             } else {
                 formBody_ += raw;
             }
@@ -497,8 +480,6 @@ class VexeSim final : public LanguageSim {
         out.events.push_back("unknown command: " + line.substr(0, 40));
     }
 
-    std::string in_;
-    bool waitingForData_ = false;
     std::string page_;                                        // the image buffer
     std::vector<std::pair<std::string, std::string>> setup_;  // label settings, by command
     bool defining_ = false;
