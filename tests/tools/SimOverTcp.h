@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@ class SimOverTcp : public ::testing::Test {
         server.onJob([this](const lpsdk_sim::Job& job) {
             std::lock_guard<std::mutex> guard(jobsMutex_);
             jobs_.push_back(job);
+            jobArrived_.notify_all();
         });
         server.start();
         ASSERT_EQ(ConnectPrinter(LPSDK_PORT_NET, address_.c_str(), number_, &h), 0);
@@ -47,12 +50,13 @@ class SimOverTcp : public ::testing::Test {
         });
     }
     long labelsPrinted() {
-        return server.locked([](lpsdk_sim::State& s, lpsdk_sim::Faults&) { return s.labelsPrinted; });
+        return server.locked(
+            [](lpsdk_sim::State& s, lpsdk_sim::Faults&) { return s.labelsPrinted; });
     }
     // The jobs received once `count` of them have arrived (fewer on time-out).
-    std::vector<lpsdk_sim::Job> jobs(long count) {
-        server.waitFor([count](const lpsdk_sim::State& s) { return s.jobs >= count; }, 10000);
-        std::lock_guard<std::mutex> guard(jobsMutex_);
+    std::vector<lpsdk_sim::Job> jobs(std::size_t count) {
+        std::unique_lock<std::mutex> lock(jobsMutex_);
+        jobArrived_.wait_for(lock, std::chrono::seconds(10), [&] { return jobs_.size() >= count; });
         return jobs_;
     }
     // A name-list query's text ("A@B@").
@@ -76,6 +80,7 @@ class SimOverTcp : public ::testing::Test {
     std::string address_;
     int number_;
     std::mutex jobsMutex_;
+    std::condition_variable jobArrived_;
     std::vector<lpsdk_sim::Job> jobs_;
 
   protected:

@@ -165,6 +165,17 @@ TEST_F(VexaAnswerer, PrintsTheLabelBetweenLabelModeAndE) {
     EXPECT_EQ(state.labelsPrinted, 3);
 }
 
+TEST_F(VexaAnswerer, StatusRequestActsInsideALine) {
+    state.paperOut = true;
+    send(STX "L\r\n123400000400030H" SOH "Hi\r\nE\r\n");
+    EXPECT_EQ(out.reply, std::string("\x40\0\r\n", 4));
+    EXPECT_TRUE(out.labels.empty());
+    state.paperOut = false;
+    send(STX "L\r\n123400000400030H" SOH "Hi\r\nE\r\n");
+    ASSERT_EQ(out.labels.size(), 1u);
+    EXPECT_NE(out.labels[0].find(STX "L\r\n123400000400030Hi\r\nE\r\n"), std::string::npos);
+}
+
 TEST_F(VexaAnswerer, CommandsCutAnywhereGiveWhatTheyGiveWhole) {
     const std::string stream = kLabelHead + kImage + "E\r\n" SOH "H\r\n" STX "IBPMARK\r" +
                                pcxFile() +

@@ -154,6 +154,16 @@ TEST_F(VextAnswerer, PrintsTheLabelComposedSinceTheLastPrint) {
     EXPECT_EQ(state.jobs, 3);
 }
 
+TEST_F(VextAnswerer, ImmediateCommandsActInsideALine) {
+    state.memoryTotal = 2 * 1024 * 1024;
+    send("SIZE 40 dot,24 dot\r\nTEXT 1,2,\"3\",0,1,1,0,\"A\x1b!SB~!A\"\r\nPRINT 1\r\n");
+    EXPECT_EQ(out.reply,
+              "\x02@@@@\x03"
+              "DRAM:1024\rFLASH:1024\r");
+    ASSERT_EQ(out.labels.size(), 1u);
+    EXPECT_EQ(out.labels[0], "SIZE 40 dot,24 dot\r\nTEXT 1,2,\"3\",0,1,1,0,\"AB\"\r\nPRINT 1\r\n");
+}
+
 TEST_F(VextAnswerer, CommandsCutAnywhereGiveWhatTheyGiveWhole) {
     const std::string stream = std::string("SIZE 40 dot,24 dot\r\nBITMAP 0,0,1,2,1,\x0d\x0a") +
                                "~DYE:A.PCX,B,X,3,,\x1b!S" + "\x1b!S\r\n" +

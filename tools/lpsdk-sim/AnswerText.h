@@ -72,18 +72,33 @@ inline std::string unquote(const std::string& s) {
     return s.substr(open + 1, close - open - 1);
 }
 
+// Numbers a printer reads: within a 32-bit integer's range.
+constexpr long kLargestNumber = 2147483647L;
+
 // A leading decimal number (blanks and a sign allowed), or fallback.
 inline long number(const std::string& s, long fallback = 0) {
     const char* start = s.c_str();
     char* end = nullptr;
     long value = std::strtol(start, &end, 10);
-    return end == start ? fallback : value;
+    if (end == start) return fallback;
+    return value > kLargestNumber    ? kLargestNumber
+           : value < -kLargestNumber ? -kLargestNumber
+                                     : value;
 }
 inline double decimal(const std::string& s, double fallback = 0) {
     const char* start = s.c_str();
     char* end = nullptr;
     double value = std::strtod(start, &end);
-    return end == start ? fallback : value;
+    if (end == start || value != value) return fallback;
+    const double largest = static_cast<double>(kLargestNumber);
+    return value > largest ? largest : value < -largest ? -largest : value;
+}
+
+// Counts labels printed without running over.
+inline void countLabels(State& state, long sets, long copies) {
+    const long most = 0x7fffffffffffffffL;
+    long n = copies != 0 && sets > most / copies ? most : sets * copies;
+    state.labelsPrinted = state.labelsPrinted > most - n ? most : state.labelsPrinted + n;
 }
 
 inline bool startsWith(const std::string& s, const char* prefix) {

@@ -10,6 +10,7 @@
 // of the printer's storage, and are named "A:NAME" or "B:NAME" in the state.
 // Settings are written as system commands and kept under the names below;
 // the language cannot read them back.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -137,10 +138,20 @@ std::size_t VexaSim::step(std::size_t at, State& state, Output& out) {
         p.compare(at + 4, 3, "001") == 0)
         return inlineImage(at);
     std::size_t end = p.find('\n', at);
+    // SOH commands act wherever they stand, inside a line too; the line goes
+    // on without them.
+    for (std::size_t q = at + 1; q < std::min({end, p.size(), at + text::kMaxLine}); ++q) {
+        if (p[q] != kSOH) continue;
+        if (p.size() - q < 2) return 0;
+        immediate(p[q + 1], state, out);
+        pending_.erase(q, 2);
+        end = p.find('\n', q);
+        --q;
+    }
     if (end == std::string::npos) {
-        if (left > text::kMaxLine) {
+        if (p.size() - at > text::kMaxLine) {
             out.events.push_back("dropped a line without line end");
-            return left;
+            return p.size() - at;
         }
         return 0;
     }
@@ -149,10 +160,10 @@ std::size_t VexaSim::step(std::size_t at, State& state, Output& out) {
     std::string command = p.substr(at, length);
     if (!command.empty() && command[0] == kSTX)
         system(command.substr(1), state, out);
-    else if (inLabel_ && !command.empty())
-        labelLine(command, state, out);
     else if (text::startsWith(command, "~WN00@ini,r,PrinterName"))
         out.reply += state.name + "\r\n";
+    else if (inLabel_ && !command.empty())
+        labelLine(command, state, out);
     else if (!text::trim(command).empty())
         out.events.push_back("unknown command: " + command.substr(0, 60));
     return end + 1 - at;
@@ -362,7 +373,7 @@ void VexaSim::print(State& state, Output& out) {
         "D\r\n\x02N\r\n" +
         widthLine_ + lengthLine_ + "\x02L\r\n" + label_ + "E\r\n");
     ++state.jobs;
-    state.labelsPrinted += quantity;
+    text::countLabels(state, quantity, 1);
 }
 
 void VexaSim::listing(StoredFile::Kind kind, const State& state, Output& out) const {

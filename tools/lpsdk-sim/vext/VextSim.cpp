@@ -8,6 +8,7 @@
 // reads as six hexadecimal digits of bits LO..HI of register REG; the setting
 // commands change those registers. Stored files sit on drive R (DRAM) or E
 // (flash), each offering half of the printer's storage.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -142,6 +143,16 @@ std::size_t VextSim::step(std::size_t at, State& state, Output& out) {
     if (p.compare(at, 3, "~DY") == 0) return storedFile(at, state, out);
     if (p.compare(at, 7, "BITMAP ") == 0) return bitmap(at);
     std::size_t end = p.find('\n', at);
+    // Immediate commands act wherever they stand, inside a line too; the
+    // line goes on without them.
+    for (std::size_t q = at + 1; q < std::min({end, p.size(), at + text::kMaxLine}); ++q) {
+        if ((p[q] != kESC && p[q] != '~') || q + 1 >= p.size() || p[q + 1] != '!') continue;
+        if (p.size() - q < 3) return 0;
+        immediate(q, state, out);
+        pending_.erase(q, 3);
+        end = p.find('\n', q);
+        --q;
+    }
     if (end == std::string::npos) {
         if (p.size() - at > text::kMaxLine) {
             out.events.push_back("dropped a line without line end");
@@ -232,7 +243,7 @@ std::size_t VextSim::storedFile(std::size_t at, State& state, Output& out) {
     }
     std::vector<std::string> f = text::fields(p.substr(at + 3, end - at - 4));
     const std::string& path = f[0];
-    long length = text::number(f[3], -1);
+    long length = f.size() >= 4 ? text::number(f[3], -1) : -1;
     if (length < 0 || path.size() < 3 || path[1] != ':') {
         out.events.push_back("unknown command: malformed ~DY header " + p.substr(at, end - at));
         return end - at;
@@ -276,8 +287,8 @@ std::size_t VextSim::bitmap(std::size_t at) {
         return 0;
     }
     std::vector<std::string> f = text::fields(p.substr(at + 7, end - at - 8));
-    long width = text::number(f[2], -1);
-    long height = text::number(f[3], -1);
+    long width = f.size() >= 4 ? text::number(f[2], -1) : -1;
+    long height = f.size() >= 4 ? text::number(f[3], -1) : -1;
     if (width < 0 || height < 0 ||
         static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) >
             text::kMaxPending)
@@ -388,10 +399,11 @@ void VextSim::setting(const std::string& keyword, const std::string& args, State
 // A length in dots: "N dot", "N mm", or inches without unit.
 long VextSim::dots(const std::string& value, const State& state) const {
     double n = text::decimal(value);
-    if (value.find("dot") != std::string::npos) return std::lround(n);
     double perMm = readRegister(state, kDotsPerMm);
-    if (value.find("mm") != std::string::npos) return std::lround(n * perMm);
-    return std::lround(n * perMm * 25.4);
+    if (value.find("dot") == std::string::npos)
+        n *= value.find("mm") != std::string::npos ? perMm : perMm * 25.4;
+    const double largest = static_cast<double>(text::kLargestNumber);
+    return std::lround(std::max(-largest, std::min(largest, n)));
 }
 
 void VextSim::request(const std::string& command, State& state, Output& out) {
@@ -470,7 +482,7 @@ void VextSim::print(const std::string& command, const std::string& args, State& 
     out.labels.push_back(size_ + label_ + command + "\r\n");
     printed_ = true;
     ++state.jobs;
-    state.labelsPrinted += sets * copies;
+    text::countLabels(state, sets, copies);
 }
 
 }  // namespace
