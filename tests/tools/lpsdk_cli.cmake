@@ -29,3 +29,7 @@ foreach(case IN LISTS lpsdk_cli_cases)
 endforeach()
 # Namespaces are a machine-wide resource: one discovery test at a time.
 set_tests_properties(lpsdk_discover PROPERTIES RESOURCE_LOCK network_namespaces)
+
+# The tool's own parsing, tested in the tools test program.
+target_sources(test_tools PRIVATE ${PROJECT_SOURCE_DIR}/tools/lpsdk/Support.cpp)
+target_include_directories(test_tools PRIVATE ${PROJECT_SOURCE_DIR}/tools/lpsdk)

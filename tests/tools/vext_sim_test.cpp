@@ -338,7 +338,7 @@ TEST_F(VextThroughSdk, APrintedLabelIsOneJobWithItsWholeStream) {
     EXPECT_EQ(got[0].stream,
               "SIZE 400 dot,240 dot\r\nTEXT 10,20,\"3\",90,1,2,0,\"ABC\"\r\n"
               "BOX 10,20,110,70,3\r\nPRINT 1,2\r\n");
-    EXPECT_EQ(got[0].copies, 2);
+    EXPECT_EQ(got[0].printed, 2);
     EXPECT_EQ(labelsPrinted(), 2);
 }
 
