@@ -203,16 +203,14 @@ sim_case() {
     run 0 status "${opts[@]}" "$address"
     run 0 info "${opts[@]}" "$address"
     control "split 0"
-    # One reply spoilt once. Where the answer a language reads is whole
-    # before the fault strikes, the status still comes: VEXZ reads its framed
-    # reply and VEXE its status digits ahead of the padding or the cut; VEXA
-    # asks again after a read that brought nothing and reads its four status
-    # bytes ahead of the padding. Every other case is a question unanswered.
+    # One reply spoilt once. VEXE reads its status digits before the cut and
+    # still answers; VEXA asks again after a reply that brought nothing or
+    # too much, and gets the next one whole. Every other case is a question
+    # left unanswered.
     local fault want faults=0
     for fault in no-reply drop-mid-reply long-reply; do
         case "$lang/$fault" in
-        vexz/long-reply | vexe/drop-mid-reply | vexe/long-reply) want=0 ;;
-        vexa/no-reply | vexa/long-reply) want=0 ;;
+        vexe/drop-mid-reply | vexa/no-reply | vexa/long-reply) want=0 ;;
         *) want=5 ;;
         esac
         control "$fault"

@@ -31,9 +31,14 @@ constexpr int kSkipped = -1;
 // The settings record is read with one question per setting.
 constexpr int kSettingsExchanges = 12;
 
+// The library's last error, its dump of a long reply shortened so that the
+// message stays a line a person reads.
 std::string lastError() {
+    constexpr size_t kMost = 240;
     const char* text = lpsdk_LastError();
-    return text && *text ? text : "no message from the library";
+    std::string line = text && *text ? text : "no message from the library";
+    if (line.size() > kMost) line = line.substr(0, kMost) + "...";
+    return line;
 }
 
 // "what: <library code text> (<last error>)".
