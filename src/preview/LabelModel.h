@@ -39,8 +39,11 @@ struct TextElement {
     int cellWidth = 0, cellHeight = 0;
     Rotation rotation = Rotation::R0;
     bool reverse = false;  // white on a black box
-    std::string font;      // the stream's font name, kept for diagnostics
-    std::string text;      // bytes as the stream sent them (UTF-8 where it was)
+    // (x, y) is the top-left corner of the turned text box rather than the
+    // point it turns about.
+    bool boxOrigin = false;
+    std::string font;  // the stream's font name, kept for diagnostics
+    std::string text;  // bytes as the stream sent them (UTF-8 where it was)
 };
 
 enum class Symbology {
@@ -72,11 +75,11 @@ struct BarcodeElement {
     int x = 0, y = 0;
     Symbology type = Symbology::Code128;
     Rotation rotation = Rotation::R0;
-    std::string data;        // the encoded content, bytes
-    int height = 0;          // 1D bar height in dots
-    int narrow = 1;          // 1D narrow bar, PDF417 module width
-    int wide = 2;            // 1D wide bar (two-width symbologies)
-    bool readable = false;   // human-readable line
+    std::string data;       // the encoded content, bytes
+    int height = 0;         // 1D bar height in dots
+    int narrow = 1;         // 1D narrow bar, PDF417 module width
+    int wide = 2;           // 1D wide bar (two-width symbologies)
+    bool readable = false;  // human-readable line
     bool readableAbove = false;
     int module = 1;          // 2D module size in dots
     int rowHeight = 0;       // PDF417 row height in dots
@@ -86,6 +89,7 @@ struct BarcodeElement {
     int rows = 0;            // PDF417 rows / Data Matrix rows, 0: automatic
     int symbolColumns = 0;   // Data Matrix columns, 0: automatic
     int mode = 0;            // QR model / MaxiCode mode, 0: default
+    bool boxOrigin = false;  // (x, y) is the top-left corner of the turned symbol
 };
 
 struct BoxElement {
@@ -127,9 +131,9 @@ struct Label {
 // Why a stream could not be interpreted to the end.
 enum class StreamError {
     None,
-    Truncated,     // a command or its data ended early
-    TooLarge,      // a label side above kMaxLabelDots, or too many elements or labels
-    BadArgument,   // a number or count that cannot be right
+    Truncated,    // a command or its data ended early
+    TooLarge,     // a label side above kMaxLabelDots, or too many elements or labels
+    BadArgument,  // a number or count that cannot be right
 };
 
 struct Document {
