@@ -8,6 +8,9 @@ set(lpsdk_cli_work ${CMAKE_CURRENT_BINARY_DIR}/lpsdk-cli)
 # The languages whose answerer the simulator has: one row each. A language not
 # listed is still a test, which reports the skip until its row is added.
 set(LPSDK_CLI_SIM_LANGUAGES vexz vexe vexc vext vexa)
+# The languages whose preview interpreter the library has: the tool's preview
+# is checked in these.
+set(LPSDK_CLI_PREVIEW_LANGUAGES vexz)
 set(lpsdk_cli_cases bad-input serial discover readme)
 foreach(language vexz vexe vexc vext vexa)
   list(APPEND lpsdk_cli_cases sim-${language})
@@ -25,7 +28,9 @@ foreach(case IN LISTS lpsdk_cli_cases)
            COMMAND ${lpsdk_cli_script} ${case} ${lpsdk_cli_work}/${case} ${PROJECT_SOURCE_DIR}
                    $<TARGET_FILE:lpsdk> $<TARGET_FILE:lpsdk-sim>
                    $<TARGET_FILE:lpsdk_discovery_responder> ${CMAKE_CROSSCOMPILING_EMULATOR})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600 SKIP_REGULAR_EXPRESSION "skipped: ")
+  string(JOIN " " preview_languages ${LPSDK_CLI_PREVIEW_LANGUAGES})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 SKIP_REGULAR_EXPRESSION "skipped: "
+                       ENVIRONMENT "LPSDK_CLI_PREVIEW_LANGUAGES=${preview_languages}")
 endforeach()
 # Namespaces are a machine-wide resource: one discovery test at a time.
 set_tests_properties(lpsdk_discover PROPERTIES RESOURCE_LOCK network_namespaces)

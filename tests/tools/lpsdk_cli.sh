@@ -156,6 +156,7 @@ sim_case() {
     run 0 doctor --json "${opts[@]}" "$address" && expect out.txt '"ok":true'
 
     local jobs=0
+    printf 'not a label\n' >plain.txt
     label_file "$lang" label.prn
     run 0 print "${opts[@]}" "$address" label.prn && expect out.txt "^sent [0-9]+ bytes"
     jobs=$((jobs + 1))
@@ -173,15 +174,17 @@ sim_case() {
         run 0 print "${opts[@]}" "$address" large.prn && expect err.txt '\(100%\)'
     fi
 
-    # preview renders the command file without a printer (a build whose
-    # library has no renderer says so, exit 7).
-    timeout 60 "${emu[@]}" "$lpsdk" preview "${opts[@]}" label.prn -o label.png >out.txt 2>err.txt
-    case $? in
-    0) [ "$(head -c 4 label.png | od -An -c | tr -d ' ')" = "211PNG" ] ||
-        fail "preview wrote no PNG picture" ;;
-    7) expect err.txt '^lpsdk: preview is not available' ;;
-    *) fail "preview failed: $(cat err.txt)" ;;
-    esac
+    # preview renders the command file without a printer, in the languages
+    # whose interpreter this tree has (LPSDK_CLI_PREVIEW_LANGUAGES).
+    if [[ " ${LPSDK_CLI_PREVIEW_LANGUAGES:-} " == *" $lang "* ]]; then
+        run 0 preview "${opts[@]}" label.prn -o label.png && expect out.txt '^1 label\(s\), 1 page\(s\) -> label.png$'
+        [ "$(head -c 4 label.png | od -An -c | tr -d ' ')" = "211PNG" ] || fail "preview wrote no PNG picture"
+        run 0 preview --json --dpi 300 "${opts[@]}" label.prn -o label300.png && expect out.txt '"pages":1'
+        run 3 preview "${opts[@]}" plain.txt -o plain.png && expect err.txt 'prints no label'
+        [ -e plain.png ] && fail "a failed preview left a picture behind"
+    else
+        echo "note: no $lang preview interpreter in this tree: preview not checked"
+    fi
 
     # Faults: each is reported, and the printer is fine again once it ends.
     control "paper-out on"

@@ -609,10 +609,13 @@ int runPreview(const Options& o) {
     report.size = sizeof report;
     int rc = lpsdk_PreviewFile(o.language, path.c_str(), o.dpi, o.output.c_str(), &report);
     if (rc != LPSDK_OK) {
-        std::string text = failure("cannot preview \"" + path + "\"", rc);
-        if (report.message[0]) text += ": " + std::string(report.message);
+        // The arguments were checked here: a refused one is the language,
+        // which has no interpreter in this build.
+        std::string text = rc == LPSDK_ERR_INVALID_PARAMETER
+                               ? "cannot preview " + o.languageName + " command files: " + lastError()
+                               : failure("cannot preview \"" + path + "\"", rc);
         error(text);
-        return exitForResult(rc) == kExitUsage ? kExitFile : exitForResult(rc);
+        return rc == LPSDK_ERR_INVALID_PARAMETER ? kExitNotSupported : kExitFile;
     }
     if (o.json) {
         JsonObject out;

@@ -44,7 +44,7 @@ const char kHelp[] =
     "  --threshold N     print: the gray level 1..255 of --method threshold (default 128)\n"
     "  --copies N        print, test-label: copies of the label (default 1)\n"
     "  -o, --output PNG  preview: the picture to write\n"
-    "  --dpi N           preview: printer resolution in dots per inch (default 203)\n"
+    "  --dpi N           preview: printer resolution, 203 (default), 300 or 600 dpi\n"
     "  --verbose         the library's log on standard error\n"
     "  --json            machine-readable output: one JSON object on standard output\n"
     "  --help            this text\n"
@@ -174,8 +174,8 @@ int main(int argc, char** argv) {
         } else if (arg == "-o" || arg == "--output") {
             if (!takeValue(&o.output) || o.output.empty()) return usage(arg + " needs a file name");
         } else if (arg == "--dpi") {
-            if (!takeValue(&v) || !number(v, 50, 1200, &n))
-                return usage("--dpi needs a resolution from 50 to 1200");
+            if (!takeValue(&v) || !number(v, 203, 600, &n) || (n != 203 && n != 300 && n != 600))
+                return usage("--dpi needs a resolution of 203, 300 or 600");
             o.dpi = static_cast<int>(n);
         } else if (arg == "--") {
             for (++i; i < argc; ++i) {
