@@ -263,6 +263,8 @@ bad_input() {
 2|status [::1|lacks its closing
 2|status :9100|names no host
 2|preview plain.txt|preview needs the picture to write
+2|discover --port-type serial|serial lines and trace files cannot be discovered
+7|discover --port-type usb --timeout 200|discovery over usb is not available here
 3|print 127.0.0.1 missing.prn|cannot read "missing.prn"
 3|print 127.0.0.1 truncated.png|looks like an image but its size cannot be read
 3|preview missing.prn -o x.png|cannot read "missing.prn"

@@ -44,8 +44,9 @@ std::string lastError() {
 // "what: <library code text> (<last error>)".
 std::string failure(const std::string& what, int code) {
     std::string text = what + ": " + lpsdk_ResultText(code);
-    std::string detail = lastError();
-    if (detail != lpsdk_ResultText(code)) text += " (" + detail + ")";
+    const char* last = lpsdk_LastError();
+    std::string detail = last && *last ? lastError() : "";
+    if (!detail.empty() && detail != lpsdk_ResultText(code)) text += " (" + detail + ")";
     return text;
 }
 
@@ -343,47 +344,89 @@ const LabelFonts kFonts[] = {
 
 }  // namespace
 
-int runDiscover(const Options& o) {
-    long timeout = o.timeoutMs > 0 ? o.timeoutMs : 3000;
+namespace {
+
+// One transport's discovery: the addresses, or false with the reason.
+bool discoverOn(int portType, long timeout, std::vector<std::string>* found, int* code) {
     Watchdog dog;
-    dog.arm(timeout + kSlackMs * 2, "discovery");
+    dog.arm(timeout + kSlackMs * 2, std::string("discovery over ") + portTypeName(portType));
     std::vector<char> buffer(4096, '\0');
     int length = static_cast<int>(buffer.size());
     int count = 0;
-    int rc =
-        DiscoverPrinter(LPSDK_PORT_NET, buffer.data(), &length, &count, static_cast<int>(timeout));
+    int rc = DiscoverPrinter(portType, buffer.data(), &length, &count, static_cast<int>(timeout));
     if (rc == LPSDK_ERR_INSUFFICIENT_BUFFER && length > 0) {
         buffer.assign(static_cast<size_t>(length) + 1, '\0');
         length = static_cast<int>(buffer.size());
         count = 0;
-        rc = DiscoverPrinter(LPSDK_PORT_NET, buffer.data(), &length, &count,
-                             static_cast<int>(timeout));
+        rc = DiscoverPrinter(portType, buffer.data(), &length, &count, static_cast<int>(timeout));
     }
     dog.disarm();
-    if (rc != LPSDK_OK) {
-        error(failure("network discovery failed", rc));
-        return exitForResult(rc);
+    *code = rc;
+    if (rc != LPSDK_OK) return false;
+    *found = splitNames(buffer.data());
+    return true;
+}
+
+}  // namespace
+
+int runDiscover(const Options& o) {
+    long timeout = o.timeoutMs > 0 ? o.timeoutMs : 3000;
+    // The network always; USB and Bluetooth where the platform has them
+    // (the library reaches them through the SDK's Java layer).
+    std::vector<int> types = {LPSDK_PORT_NET, LPSDK_PORT_USB, LPSDK_PORT_BLUETOOTH};
+    if (o.portType == LPSDK_PORT_COM || o.portType == LPSDK_PORT_FILE) {
+        error(
+            "serial lines and trace files cannot be discovered: use --port-type net, usb or "
+            "bluetooth");
+        return kExitUsage;
     }
-    std::vector<std::string> found = splitNames(buffer.data());
-#if defined(__ANDROID__)
-    const char* others = "";
-#else
-    const char* others =
-        "USB and Bluetooth discovery are not available here: they need the SDK's Java layer "
-        "on Android";
-#endif
+    if (o.portType != 0) types = {o.portType};
+    JsonObject out;
+    int exit = kExitOk;
+    std::vector<std::string> unavailable;
+    for (int type : types) {
+        std::vector<std::string> found;
+        int rc = LPSDK_OK;
+        bool ok = discoverOn(type, timeout, &found, &rc);
+        const char* name = portTypeName(type);
+        if (!ok) {
+            std::string why = lastError();
+            if (type == LPSDK_PORT_USB || type == LPSDK_PORT_BLUETOOTH) {
+                unavailable.push_back(name);
+                if (o.json) out.raw(name, "null");
+                if (!o.json) std::printf("%s: not available here (%s)\n", name, why.c_str());
+                if (types.size() == 1) exit = kExitNotSupported;
+                continue;
+            }
+            error(failure(std::string(name) + " discovery failed", rc));
+            return exitForResult(rc) == kExitUsage ? kExitNotSupported : exitForResult(rc);
+        }
+        if (o.json) {
+            out.raw(type == LPSDK_PORT_NET ? "network" : name, jsonStrings(found));
+        } else {
+            if (found.empty())
+                std::printf("no %s printer answered within %ld ms\n",
+                            type == LPSDK_PORT_NET ? "network" : name, timeout);
+            for (const std::string& a : found) std::printf("%s %s\n", name, a.c_str());
+        }
+    }
+    if (!unavailable.empty()) {
+        const char* note =
+            "USB and Bluetooth discovery are not available here: they need the SDK's Java layer "
+            "on Android";
+        if (o.json)
+            out.text("note", note);
+        else
+            std::printf("%s\n", note);
+    }
     if (o.json) {
-        JsonObject out;
-        out.raw("network", jsonStrings(found)).number("timeout_ms", timeout);
-        out.raw("usb", *others ? "null" : "[]").raw("bluetooth", *others ? "null" : "[]");
-        if (*others) out.text("note", others);
+        out.number("timeout_ms", timeout);
         std::printf("%s\n", out.str().c_str());
-    } else {
-        if (found.empty()) std::printf("no network printer answered within %ld ms\n", timeout);
-        for (const std::string& a : found) std::printf("net %s\n", a.c_str());
-        if (*others) std::printf("%s\n", others);
     }
-    return kExitOk;
+    if (exit != kExitOk)
+        error("discovery over " + std::string(portTypeName(o.portType)) +
+              " is not available here: " + lastError());
+    return exit;
 }
 
 int runStatus(const Options& o) {
@@ -611,9 +654,10 @@ int runPreview(const Options& o) {
     if (rc != LPSDK_OK) {
         // The arguments were checked here: a refused one is the language,
         // which has no interpreter in this build.
-        std::string text = rc == LPSDK_ERR_INVALID_PARAMETER
-                               ? "cannot preview " + o.languageName + " command files: " + lastError()
-                               : failure("cannot preview \"" + path + "\"", rc);
+        std::string text =
+            rc == LPSDK_ERR_INVALID_PARAMETER
+                ? "cannot preview " + o.languageName + " command files: " + lastError()
+                : failure("cannot preview \"" + path + "\"", rc);
         error(text);
         return rc == LPSDK_ERR_INVALID_PARAMETER ? kExitNotSupported : kExitFile;
     }
