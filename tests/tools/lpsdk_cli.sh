@@ -168,11 +168,14 @@ sim_case() {
     run 0 test-label "${opts[@]}" "$address" && expect out.txt '^printed a test label'
     jobs=$((jobs + 1))
     wait_lines '^job ' "$jobs" || fail "the simulator logged no job for the test label"
-    # A large command file: progress on standard error while it goes.
-    for _ in $(seq 1 400); do cat label.prn; done >large.prn
-    if [ "$(wc -c <large.prn)" -ge 262144 ]; then
-        run 0 print "${opts[@]}" "$address" large.prn && expect err.txt '\(100%\)'
+    # A large command file (the label, then 300 KiB of blank lines): its
+    # progress on standard error while it goes.
+    { cat label.prn; head -c 307200 /dev/zero | tr '\0' '\n'; } >large.prn
+    if run 0 print "${opts[@]}" "$address" large.prn; then
+        expect err.txt '^lpsdk: sent 3[0-9]+ of 3[0-9]+ bytes \(100%\)$'
+        [ "$(grep -c '^lpsdk: sent ' err.txt)" -ge 4 ] || fail "too few progress lines: $(cat err.txt)"
     fi
+    run 0 status "${opts[@]}" "$address"
 
     # preview renders the command file without a printer, in the languages
     # whose interpreter this tree has (LPSDK_CLI_PREVIEW_LANGUAGES).

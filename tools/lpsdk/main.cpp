@@ -1,5 +1,7 @@
 // lpsdk: everyday tasks with a label printer from the command line, through
 // the SDK's public C interface alone.
+#include <signal.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -94,6 +96,9 @@ int usage(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A printer that closes the connection mid-transfer is a failed write
+    // with its message, not the end of the process.
+    signal(SIGPIPE, SIG_IGN);
     Options o;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
