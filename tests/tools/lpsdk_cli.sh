@@ -5,10 +5,11 @@
 #
 #   lpsdk_cli.sh CASE WORK SOURCE LPSDK SIM RESPONDER [EMULATOR...]
 #
-# CASE: bad-input | sim-LANGUAGE | serial | discover | readme. Every program of
+# CASE: bad-input | sim-LANGUAGE | serial | other-port | discover | readme. Every program of
 # the build is started through EMULATOR (empty on a native build). A printer
 # address is 127.X.Y.N with X.Y from this shell's process id, so that suites
-# running at once on one machine do not meet; port 9100 as the library uses.
+# running at once on one machine do not meet; port 9100, the library's own,
+# except where the test is the tool's relay to another port.
 set -uo pipefail
 case_name=$1 work=$2 source=$3 lpsdk=$4 sim=$5 responder=$6
 shift 6
@@ -261,7 +262,6 @@ bad_input() {
 2|print --method blur 127.0.0.1 plain.txt|unknown method "blur"
 2|print --threshold 300 127.0.0.1 plain.txt|--threshold needs a gray level
 2|status --json=yes 127.0.0.1|--json takes no value
-2|status 127.0.0.1:9101|port 9101: the library reaches network printers on port 9100 only
 2|status 127.0.0.1:http|the port in "127.0.0.1:http" is not a number
 2|status [::1|lacks its closing
 2|status :9100|names no host
@@ -272,11 +272,11 @@ bad_input() {
 3|print 127.0.0.1 truncated.png|looks like an image but its size cannot be read
 3|preview missing.prn -o x.png|cannot read "missing.prn"
 4|status $nobody|cannot connect to $nobody:9100: .*refused
+4|status $nobody:9101|cannot connect to $nobody:9101: Connection refused
 4|info $nobody|cannot connect to $nobody:9100
 4|files $nobody|cannot connect to $nobody:9100
 4|test-label $nobody|cannot connect to $nobody:9100
 4|print $nobody plain.txt|cannot connect to $nobody:9100
-2|status [::1]:9101|port 9101: the library reaches
 4|status /dev/lpsdk-no-such-port|cannot connect to /dev/lpsdk-no-such-port
 4|status --port-type usb lpsdk-none|USB and Bluetooth printers are reached through the SDK's Java layer
 EOF
@@ -298,6 +298,28 @@ serial_case() {
     control "paper-out on"
     run 6 status --language vext --port-type serial "$path" && expect out.txt 'paper out'
     stop_sim
+}
+
+# A printer on a port other than 9100, reached through the tool's relay.
+other_port_case() {
+    local address="$ip_base.30"
+    start_sim vexz --address "$address" --port 0
+    local port
+    port=$(sed -n "s/^lpsdk-sim vexz listening on $address:\([0-9]*\)\$/\1/p" sim.log)
+    [ -n "$port" ] && [ "$port" != 9100 ] || { fail "no free port chosen: $(cat sim.log)"; return; }
+    run 0 status "$address:$port" && expect out.txt "^$address:$port \(vexz\): ready"
+    run 0 info --json "$address:$port" && expect out.txt '"name":"[^"]+"'
+    label_file vexz label.prn
+    run 0 print "$address:$port" label.prn && expect out.txt "^sent [0-9]+ bytes of label.prn to $address:$port"
+    wait_lines '^job ' 1 || fail "the simulator logged no job through the relay"
+    run 0 doctor "$address:$port" && expect out.txt '^No problem found\.'
+    # The printer's faults pass through: a cut reply and a closed connection.
+    control "drop-mid-reply"
+    run 5 status --timeout 500 "$address:$port" && expect err.txt '^lpsdk: no status from'
+    control "paper-out on"
+    run 6 status "$address:$port" && expect out.txt 'paper out'
+    stop_sim
+    run 4 status "$address:$port" && expect err.txt "^lpsdk: cannot connect to $address:$port: Connection refused"
 }
 
 discover_case() {
@@ -366,6 +388,7 @@ case $case_name in
 bad-input) bad_input ;;
 sim-*) sim_case "${case_name#sim-}" "$ip_base.$((10 + $(echo vexz vexe vexc vext vexa | tr ' ' '\n' | grep -n "^${case_name#sim-}$" | cut -d: -f1)))" ;;
 serial) serial_case ;;
+other-port) other_port_case ;;
 discover) discover_case ;;
 readme) readme_case ;;
 *) echo "unknown case $case_name" && exit 2 ;;

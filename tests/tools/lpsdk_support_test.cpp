@@ -31,7 +31,8 @@ TEST(LpsdkAddress, NetworkSerialAndFileForms) {
         {"/dev/ttyUSB0|9600", 0, true, LPSDK_PORT_COM, "/dev/ttyUSB0|9600", "/dev/ttyUSB0|9600"},
         {"out.prn|in.txt", LPSDK_PORT_FILE, true, LPSDK_PORT_FILE, "out.prn|in.txt",
          "out.prn|in.txt"},
-        {"127.0.0.5:9101", 0, false, LPSDK_PORT_NET, "port 9100 only", ""},
+        {"127.0.0.5:9101", 0, true, LPSDK_PORT_NET, "127.0.0.5", "127.0.0.5:9101"},
+        {"[::1]:65535", 0, true, LPSDK_PORT_NET, "::1", "[::1]:65535"},
         {"127.0.0.5:", 0, false, LPSDK_PORT_NET, "not a number", ""},
         {"127.0.0.5:99999", 0, false, LPSDK_PORT_NET, "not a number", ""},
         {"[::1]9100", 0, false, LPSDK_PORT_NET, "not :port", ""},
@@ -48,6 +49,10 @@ TEST(LpsdkAddress, NetworkSerialAndFileForms) {
             EXPECT_EQ(portType, c.chosen);
             EXPECT_EQ(address.portInfo, c.info);
             EXPECT_EQ(address.shown, c.shown);
+            if (portType == LPSDK_PORT_NET) {
+                const std::string port = address.shown.substr(address.shown.rfind(':') + 1);
+                EXPECT_EQ(std::to_string(address.port), port);
+            }
         } else {
             EXPECT_NE(why.find(c.info), std::string::npos) << why;
         }

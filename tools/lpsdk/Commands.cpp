@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LabelPrinterSDK.h"
+#include "Relay.h"
 #include "Support.h"
 
 namespace lpsdk_tool {
@@ -73,9 +74,20 @@ class Session {
             return false;
         }
         portType_ = portType;
-        dog_.arm(kConnectMs + kSlackMs, "connecting to " + address_.shown);
+        dog_.arm(2 * kConnectMs + kSlackMs, "connecting to " + address_.shown);
         double start = nowMs();
-        int rc = ConnectPrinter(portType, address_.portInfo.c_str(), o_.language, &handle_);
+        std::string portInfo = address_.portInfo;
+        if (portType == LPSDK_PORT_NET && address_.port != 9100) {
+            if (!relay_.start(address_.portInfo, address_.port, kConnectMs, &why)) {
+                connectMs_ = nowMs() - start;
+                dog_.disarm();
+                error("cannot connect to " + address_.shown + ": " + why);
+                *exit = kExitConnect;
+                return false;
+            }
+            portInfo = relay_.localIp();
+        }
+        int rc = ConnectPrinter(portType, portInfo.c_str(), o_.language, &handle_);
         connectMs_ = nowMs() - start;
         dog_.disarm();
         if (rc != LPSDK_OK) {
@@ -142,6 +154,7 @@ class Session {
   private:
     const Options& o_;
     Watchdog dog_;
+    Relay relay_;  // outlives the handle: members go after the destructor's body
     void* handle_ = nullptr;
     Address address_;
     int portType_ = 0;

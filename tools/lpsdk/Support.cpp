@@ -172,15 +172,13 @@ bool parseNet(const std::string& text, Address* address, std::string* why) {
             *why = "the port in \"" + text + "\" is not a number from 1 to 65535";
             return false;
         }
-        if (number != 9100) {
-            *why = "port " + port + ": the library reaches network printers on port 9100 only";
-            return false;
-        }
+        address->port = static_cast<int>(number);
     }
     std::string ip;
     if (!resolve(host, &ip, why)) return false;
     address->portInfo = ip;
-    address->shown = (ip.find(':') != std::string::npos ? "[" + ip + "]" : ip) + ":9100";
+    address->shown = (ip.find(':') != std::string::npos ? "[" + ip + "]" : ip) + ":" +
+                     std::to_string(address->port);
     return true;
 }
 

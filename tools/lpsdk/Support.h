@@ -61,6 +61,7 @@ std::string jsonStrings(const std::vector<std::string>& texts);
 struct Address {
     std::string portInfo;  // the port-info text ConnectPrinter takes
     std::string shown;     // how messages name the printer
+    int port = 9100;       // network: the printer's TCP port
 };
 
 // Port types by their command-line names ("net", "serial", "usb", "bluetooth",
@@ -70,7 +71,8 @@ const char* portTypeName(int portType);
 
 // Turns ADDRESS into a port-info text for portType (0: serial for a path,
 // network otherwise, written back into portType). Network addresses are
-// host[:port], [v6]:port or a bare IPv6 literal; a host name is resolved.
+// host[:port], [v6]:port or a bare IPv6 literal (port 9100 unless given); a
+// host name is resolved.
 // False with the reason in *why.
 bool parseAddress(const std::string& text, int* portType, Address* address, std::string* why);
 
