@@ -3,12 +3,14 @@
 # commands on standard input, a label and a status request over loopback TCP,
 # its pseudo-terminal, and refusing bad command lines and non-loopback
 # addresses.
-#   sim_executable.sh "EMULATOR" path/to/lpsdk-sim WORKDIR
-# EMULATOR is the cross build's program runner (empty on a native build).
+#   sim_executable.sh "EMULATOR" path/to/lpsdk-sim WORKDIR PREVIEW
+# EMULATOR is the cross build's program runner (empty on a native build);
+# PREVIEW is 1 when the simulator draws the labels it receives.
 set -uo pipefail
 emulator=$1
 sim=$2
 work=$3
+preview=${4:-0}
 rm -rf "$work"
 mkdir -p "$work"
 failures=0
@@ -49,7 +51,7 @@ stop() {
 }
 
 # ---- TCP, control commands, a label and a status request
-start --language vexz --address 127.0.0.1 --port 0 --no-reply
+start --language vexz --address 127.0.0.1 --port 0 --no-reply --out "$work/labels"
 if [[ ! $first =~ ^lpsdk-sim\ vexz\ listening\ on\ 127\.0\.0\.1:([0-9]+)$ ]]; then
     fail "first line: '$first' ($(cat "$work/err"))"
 else
@@ -70,8 +72,16 @@ else
     [[ $line1 == $'\x02'030,1,* ]] || fail "status line 1: $(printf '%q' "$line1")"
     printf '^XA^PW200^LL100^FO10,10^GB50,50,2^FS^PQ1,,2^XZ\r\n' >&8
     wait_for '^job 1: 1 label\(s\), 2 copies' || fail "job line: $(cat "$work/out")"
+    if [ "$preview" = 1 ]; then
+        grep -qx "job 1: 1 label(s), 2 copies -> $work/labels/job-1.png" "$work/out" ||
+            fail "job line without its picture: $(cat "$work/out")"
+        [ -s "$work/labels/job-1.png" ] || fail "no picture $work/labels/job-1.png"
+    else
+        grep -q '^job 1: .* (not rendered: ' "$work/out" ||
+            fail "job line does not say it was not drawn: $(cat "$work/out")"
+    fi
     exec 8>&-
-    wait_for '^disconnected$' || fail "no disconnect line: $(cat "$work/out")"
+    wait_for '^disconnected' || fail "no disconnect line: $(cat "$work/out")"
     # A second client after the first one has gone.
     exec 8<>"/dev/tcp/127.0.0.1/$port"
     printf '~WN00@ini,r,PrinterName~\r\n' >&8
@@ -117,6 +127,7 @@ refused 2 --language vexq
 refused 2 --port 0
 refused 2 --language vexz --port 70000
 refused 2 --language vexz --delay soon
+refused 2 --language vexz --dpi 250
 refused 2 --language vexz --frobnicate
 refused 2 --language vexz --serial=yes
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "LabelPrinterSDK.h"
 #include "tools/SimFixture.h"
@@ -99,21 +100,32 @@ TEST(SimFaults, EachFaultGivesTheAnswerOrAClearCodeAndTheSimulatorServesOn) {
     }
 }
 
-// A register read that gets no answer is a communication error, not a
-// setting of 0. The library still takes the silence as the value 0
-// (GetPrintParams succeeds with a speed of 0): disabled until it does not.
-TEST(SimFaults, DISABLED_ASilentRegisterReadIsNoValue) {
-    SimPrinter sim("vexz", LANGUAGE_VEXZ, 23);
-    ASSERT_EQ(sim.timeouts(kReadTimeoutMs), 0);
-    ASSERT_EQ(sim.server().control("no-reply").rfind("ok", 0), 0u);
-    EXPECT_EQ(askSpeed(sim.handle), LPSDK_ERR_COMMUNICATION);
+// A register read that gets no answer, or only the first piece of one, is a
+// communication error or the whole value, never a wrong setting. The library
+// still takes the first bytes that arrive (none: 0; "1" of "1E0": 1), so
+// GetPrintParams succeeds with wrong values: disabled until it does not.
+TEST(SimFaults, DISABLED_ARegisterReadIsTheWholeValueOrAnError) {
+    const std::vector<std::vector<const char*>> cases = {{"no-reply"}, {"delay 100", "split 1"}};
+    for (const auto& faults : cases) {
+        SimPrinter sim("vexz", LANGUAGE_VEXZ, 23);
+        ASSERT_EQ(sim.timeouts(kReadTimeoutMs), 0);
+        for (const char* fault : faults) ASSERT_EQ(sim.server().control(fault).rfind("ok", 0), 0u);
+        int code = askSpeed(sim.handle);
+        EXPECT_TRUE(code == 0 || code == LPSDK_ERR_COMMUNICATION) << faults[0] << ": " << code;
+    }
 }
 
 TEST(SimFaults, AClientThatGoesAwayLeavesTheSimulatorServing) {
     SimPrinter sim("vexz", LANGUAGE_VEXZ, 21);
     ASSERT_EQ(SetPrintSpeed(sim.handle, 7), 0);
-    // Gone in the middle of a label, then gone without a word.
+    // Gone in the middle of a label, in the middle of a download, then gone
+    // without a word.
     ASSERT_EQ(SetLabelSize(sim.handle, 300, 200), 0);
+    sim.disconnect();
+    ASSERT_EQ(sim.connect(), 0);
+    const std::string cut = "~DYR:HALF.BMP,B,B,100000,,BM";
+    int length = static_cast<int>(cut.size());
+    ASSERT_EQ(WritePort(sim.handle, cut.data(), &length), 0);
     sim.disconnect();
     {
         int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -129,6 +141,7 @@ TEST(SimFaults, AClientThatGoesAwayLeavesTheSimulatorServing) {
     ASSERT_EQ(GetPrintParams(sim.handle, &p), 0);
     EXPECT_EQ(p.printSpeed, 7);
     EXPECT_EQ(askStatus(sim.handle), 0);
+    EXPECT_TRUE(sim.locked([](State& s, Faults&) { return s.files.empty() && s.jobs == 0; }));
 }
 
 TEST(SimControl, CommandsAnswerOneLineAndSetTheFlags) {

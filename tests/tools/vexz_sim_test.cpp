@@ -18,6 +18,11 @@ using lpsdk_test::SimPrinter;
 
 const std::string kImage = std::string(LPSDK_TEST_DATA_DIR) + "/printer/pattern_10x3.png";
 
+int write(void* handle, const std::string& bytes) {
+    int length = static_cast<int>(bytes.size());
+    return WritePort(handle, bytes.data(), &length);
+}
+
 PrinterStatus status(void* handle, int* code) {
     PrinterStatus s;
     std::memset(&s, 0x55, sizeof s);
@@ -79,18 +84,15 @@ TEST(VexzSim, InformationIsTheSimulatorsIdentity) {
 }
 
 void expectParams(const PrintParams& p, const PrintParams& want, const char* what) {
-    EXPECT_EQ(p.printSpeed, want.printSpeed) << what;
-    EXPECT_EQ(p.printDensity, want.printDensity) << what;
-    EXPECT_EQ(p.paperMode, want.paperMode) << what;
-    EXPECT_EQ(p.resolution, want.resolution) << what;
-    EXPECT_EQ(p.sensorMode, want.sensorMode) << what;
-    EXPECT_EQ(p.labelLength, want.labelLength) << what;
-    EXPECT_EQ(p.tearOffset, want.tearOffset) << what;
-    EXPECT_EQ(p.printMode, want.printMode) << what;
-    EXPECT_EQ(p.printMethod, want.printMethod) << what;
-    EXPECT_EQ(p.verticalOffset, want.verticalOffset) << what;
-    EXPECT_EQ(p.horizontalOffset, want.horizontalOffset) << what;
-    EXPECT_EQ(p.printDirection, want.printDirection) << what;
+#define LPSDK_FIELD(f) \
+    { #f, &PrintParams::f }
+    const std::pair<const char*, int32_t PrintParams::*> fields[] = {
+        LPSDK_FIELD(printSpeed),     LPSDK_FIELD(printDensity),     LPSDK_FIELD(paperMode),
+        LPSDK_FIELD(resolution),     LPSDK_FIELD(sensorMode),       LPSDK_FIELD(labelLength),
+        LPSDK_FIELD(tearOffset),     LPSDK_FIELD(printMode),        LPSDK_FIELD(printMethod),
+        LPSDK_FIELD(verticalOffset), LPSDK_FIELD(horizontalOffset), LPSDK_FIELD(printDirection)};
+#undef LPSDK_FIELD
+    for (const auto& f : fields) EXPECT_EQ(p.*f.second, want.*f.second) << what << ": " << f.first;
 }
 
 TEST(VexzSim, SettingsChangedThroughTheLibraryReadBackChanged) {
@@ -200,11 +202,6 @@ std::string names(int (*list)(void*, char*, int*, int*), void* handle, int* code
     return buffer;
 }
 
-int write(void* handle, const std::string& bytes) {
-    int length = static_cast<int>(bytes.size());
-    return WritePort(handle, bytes.data(), &length);
-}
-
 TEST(VexzSim, StoredFilesAreListedReadCountedAndDeleted) {
     SimPrinter sim("vexz", LANGUAGE_VEXZ, 4);
     void* h = sim.handle;
@@ -248,6 +245,8 @@ TEST(VexzSim, StoredFilesAreListedReadCountedAndDeleted) {
 TEST(VexzSim, ALabelIsOneJobWithItsStreamAndCopies) {
     SimPrinter sim("vexz", LANGUAGE_VEXZ, 5);
     void* h = sim.handle;
+    // A label cancelled before its end prints nothing.
+    ASSERT_EQ(write(h, "^XA^FO1,1^GB5,5,1^FS~JA^XZ\r\n"), 0);
     ASSERT_EQ(SetLabelSize(h, 400, 240), 0);
     ASSERT_EQ(PrintText(h, 30, 40, "0", "Hi", ROTATED_0, 20, 30, 0), 0);
     ASSERT_EQ(PrintBarcode1D(h, 10, 80, BARCODE_CODE128, ROTATED_0, "ABC", 50, 1, 2, 5), 0);

@@ -33,6 +33,22 @@ const char* onOff(bool b) {
     return b ? "on" : "off";
 }
 
+std::string peerText(const sockaddr_storage& peer) {
+    char text[INET6_ADDRSTRLEN] = "?";
+    if (peer.ss_family == AF_INET) {
+        const auto* a = reinterpret_cast<const sockaddr_in*>(&peer);
+        ::inet_ntop(AF_INET, &a->sin_addr, text, sizeof(text));
+        return std::string(text) + ":" + std::to_string(ntohs(a->sin_port));
+    }
+    int port = 0;
+    if (peer.ss_family == AF_INET6) {
+        const auto* a = reinterpret_cast<const sockaddr_in6*>(&peer);
+        ::inet_ntop(AF_INET6, &a->sin6_addr, text, sizeof(text));
+        port = ntohs(a->sin6_port);
+    }
+    return "[" + std::string(text) + "]:" + std::to_string(port);
+}
+
 // Parses a whole decimal number in [0, max].
 bool parseCount(const std::string& text, long max, long& value) {
     if (text.empty() || text.size() > 9) return false;
@@ -195,11 +211,21 @@ void Server::serve() {
         }
         if (stopping_) return;
         if (!(p[0].revents & POLLIN)) continue;
-        int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        sockaddr_storage peer{};
+        socklen_t peerLength = sizeof(peer);
+        int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &peerLength,
+                           SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) continue;
         int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-        line("connected");
+        line("connected " + peerText(peer));
+        // A fresh answerer for each client: a command the last client left
+        // unfinished (a download cut short) does not swallow this one's bytes.
+        // The printer's state lives on in state_.
+        if (std::unique_ptr<LanguageSim> fresh = makeLanguageSim(sim_->name())) {
+            std::lock_guard<std::mutex> guard(mutex_);
+            sim_ = std::move(fresh);
+        }
         serveClient(fd, true);
         ::close(fd);
         line("disconnected");
@@ -315,8 +341,11 @@ bool Server::sendAll(int fd, const char* data, std::size_t size) {
             options_.serial ? ::write(fd, data, size) : ::send(fd, data, size, MSG_NOSIGNAL);
         if (n < 0) {
             if (errno == EINTR) continue;
-            if (errno == EAGAIN) {
-                if (!pause(5)) return false;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // The client does not read: wait until it does, or stop.
+                pollfd p[2] = {{fd, POLLOUT, 0}, {wakeRead_, POLLIN, 0}};
+                if (::poll(p, 2, -1) < 0 && errno != EINTR) return false;
+                if (stopping_ || (p[0].revents & (POLLERR | POLLHUP))) return false;
                 continue;
             }
             return false;

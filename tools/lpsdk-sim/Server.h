@@ -6,7 +6,9 @@
 // Clients are served one after the other, as a printer's raw port serves
 // them: a second client's connection waits in the listen queue until the
 // first one has closed. A client that disconnects (cleanly or not) leaves the
-// simulator running and its state as it was.
+// simulator running and its state as it was; the next client starts with a
+// fresh answerer of the same language, so what the last one left unfinished
+// is dropped.
 #pragma once
 
 #include <atomic>

@@ -20,7 +20,7 @@ namespace {
 const char kUsage[] =
     "usage: lpsdk-sim --language vexz|vexe|vexc|vext|vexa [--address 127.0.0.1]\n"
     "                 [--port 9100 (0: any free port)] [--serial] [--allow-remote]\n"
-    "                 [--out DIR] [--dpi 203] [--paper-out] [--head-open] [--delay MS]\n"
+    "                 [--out DIR] [--dpi 203|300|600] [--paper-out] [--head-open] [--delay MS]\n"
     "                 [--split N] [--no-reply] [--drop-mid-reply] [--long-reply]\n"
     "control commands on standard input, one per line: paper-out on|off, head-open on|off,\n"
     "delay MS, split N, no-reply, drop-mid-reply, long-reply, state, quit\n";
@@ -99,7 +99,9 @@ int parse(int argc, char** argv, Options& o, bool& help) {
         } else if (arg == "--out") {
             ok = takesValue(o.out) && !o.out.empty();
         } else if (arg == "--dpi") {
-            ok = takesValue(text) && number(text, 50, 2400, o.dpi);
+            // The resolutions the preview renderer draws.
+            ok = takesValue(text) && number(text, 203, 600, o.dpi) &&
+                 (o.dpi == 203 || o.dpi == 300 || o.dpi == 600);
         } else if (arg == "--delay") {
             ok = takesValue(text) && number(text, 0, 600000, o.faults.delayMs);
         } else if (arg == "--split") {

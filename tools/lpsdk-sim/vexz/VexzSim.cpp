@@ -23,6 +23,11 @@ constexpr int kLanguageVexz = 2;
 constexpr std::size_t kMaxHeader = 4096;
 // Largest stored file or label accepted.
 constexpr long kMaxPayload = 64L * 1024 * 1024;
+// Longest stored name, most stored files, and the largest label count or
+// copy count taken from a print quantity.
+constexpr std::size_t kMaxName = 64;
+constexpr std::size_t kMaxFiles = 1000;
+constexpr long kMaxQuantity = 99999999;
 
 bool isPrefix(char c) {
     return c == '^' || c == '~';
@@ -59,21 +64,31 @@ std::vector<std::string> fields(std::string_view s) {
     return out;
 }
 
-// Matches a name against a pattern of '*' and '?', case-insensitively.
-bool globMatch(const char* p, const char* n) {
-    for (; *p; ++p, ++n) {
-        if (*p == '*') {
-            for (const char* k = n;; ++k) {
-                if (globMatch(p + 1, k)) return true;
-                if (!*k) return false;
-            }
-        }
-        if (!*n) return false;
-        if (*p != '?' && std::toupper(static_cast<unsigned char>(*p)) !=
-                             std::toupper(static_cast<unsigned char>(*n)))
+// Matches a name against a pattern of '*' and '?', case-insensitively, in
+// time proportional to the two lengths (a star backtracks to where the last
+// one matched).
+bool globMatch(const std::string& pattern, const std::string& name) {
+    auto same = [](char a, char b) {
+        return std::toupper(static_cast<unsigned char>(a)) ==
+               std::toupper(static_cast<unsigned char>(b));
+    };
+    std::size_t p = 0, n = 0, star = std::string::npos, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
+            ++p;
+            ++n;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
             return false;
+        }
     }
-    return !*n;
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
 }
 
 // A stored name with its drive: "LOGO.GRF" is kept on R:.
@@ -269,7 +284,7 @@ std::string VexzSim::listing(const State& s, const std::string& pattern) const {
     long flashUsed = 0;
     for (const StoredFile& f : s.files) {
         (f.name.rfind("R:", 0) == 0 ? ramUsed : flashUsed) += static_cast<long>(f.bytes.size());
-        if (globMatch(pattern.c_str(), f.name.c_str()))
+        if (globMatch(pattern, f.name))
             out += "* " + f.name + " " + std::to_string(f.bytes.size()) + "\r\n";
     }
     long ram = s.memoryTotal / 8;
@@ -282,6 +297,10 @@ std::string VexzSim::listing(const State& s, const std::string& pattern) const {
 
 void VexzSim::storeFile(State& state, Output& out, StoredFile::Kind kind, const std::string& name,
                         std::string bytes) {
+    if (name.size() > kMaxName) {
+        out.events.push_back("store refused: name longer than " + std::to_string(kMaxName));
+        return;
+    }
     long room = state.memoryTotal - state.memoryUsed();
     for (const StoredFile& f : state.files)
         if (f.name == name) room += static_cast<long>(f.bytes.size());
@@ -298,6 +317,11 @@ void VexzSim::storeFile(State& state, Output& out, StoredFile::Kind kind, const 
                                  " bytes, replaced)");
             return;
         }
+    if (state.files.size() >= kMaxFiles) {
+        out.events.push_back("store " + name + " refused: " + std::to_string(kMaxFiles) +
+                             " files stored");
+        return;
+    }
     state.files.push_back(StoredFile{kind, name, std::move(bytes)});
     out.events.push_back("stored " + name + " (" + std::to_string(state.files.back().bytes.size()) +
                          " bytes)");
@@ -371,7 +395,13 @@ std::size_t VexzSim::tilde(std::string_view p, State& state, Output& out) {
         state.paused = true;
         return simple("pause");
     }
-    if (code == "JA") return simple("cancel all");
+    if (code == "JA") {
+        // Drops the format being received along with everything queued.
+        inFormat_ = false;
+        format_.clear();
+        defines_.clear();
+        return simple("cancel all");
+    }
     if (code == "WC") return simple("configuration page");
     if (code == "SD") {
         std::size_t end = p.find_first_not_of("0123456789", 3);
@@ -530,7 +560,16 @@ std::size_t VexzSim::caret(std::string_view p, State& state, Output& out) {
         copies_ = 1;
         return end;
     }
-    if (inFormat_) format_ += text;
+    if (inFormat_) {
+        format_ += text;
+        if (format_.size() > static_cast<std::size_t>(kMaxPayload)) {
+            out.events.push_back("format dropped: longer than " + std::to_string(kMaxPayload) +
+                                 " bytes");
+            inFormat_ = false;
+            format_.clear();
+            defines_.clear();
+        }
+    }
     caretCommand(code, params, state, out);
     return end;
 }
@@ -551,8 +590,8 @@ void VexzSim::caretCommand(const std::string& code, const std::string& params, S
         printable_ = true;
     } else if (code == "PQ") {
         std::vector<std::string> f = fields(trimmed);
-        quantity_ = std::max(1L, toLong(f[0], 1));
-        copies_ = f.size() > 2 ? std::max(1L, toLong(f[2], 1)) : 1;
+        quantity_ = std::clamp(toLong(f[0], 1), 1L, kMaxQuantity);
+        copies_ = f.size() > 2 ? std::clamp(toLong(f[2], 1), 1L, kMaxQuantity) : 1;
         printable_ = true;
     } else if (code == "DF") {
         defines_ = withExtension(withDrive(trimmed), ".VXZ");
@@ -593,7 +632,7 @@ void VexzSim::caretCommand(const std::string& code, const std::string& params, S
         std::size_t before = state.files.size();
         std::vector<StoredFile> kept;
         for (StoredFile& f : state.files)
-            if (!globMatch(pattern.c_str(), f.name.c_str())) kept.push_back(std::move(f));
+            if (!globMatch(pattern, f.name)) kept.push_back(std::move(f));
         state.files = std::move(kept);
         out.events.push_back("deleted " + std::to_string(before - state.files.size()) +
                              " file(s) matching " + pattern);
