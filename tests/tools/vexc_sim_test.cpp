@@ -7,8 +7,9 @@
 #include <string>
 
 #include "FedSim.h"
-#include "InProcessSim.h"
 #include "LanguageSim.h"
+#include "SdkQueries.h"
+#include "SimFixture.h"
 
 namespace {
 
@@ -202,32 +203,35 @@ TEST(VexcSim, StoredFormatsFillTheirPlaceholders) {
 
 namespace {
 
-using lpsdk_test::InProcessSim;
+using lpsdk_test::SimPrinter;
+using namespace lpsdk_test;
 
 class VexcThroughSdk : public ::testing::Test {
   protected:
-    InProcessSim sim{"vexc", LANGUAGE_VEXC, 202};
-    void SetUp() override { ASSERT_EQ(sim.connect(), 0); }
+    SimPrinter sim{"vexc", LANGUAGE_VEXC, 202};
+    void SetUp() override { ASSERT_NE(sim.handle, nullptr); }
 };
 
 TEST_F(VexcThroughSdk, StatusAndIdentityGiveWhatTheStateSays) {
-    sim.state([](State& s) {
+    sim.locked([](State& s, lpsdk_sim::Faults&) {
         s.name = "SIM-C 4";
         s.firmware = "C 1.7";
         s.serial = "C0099";
         return s.headOpen = s.paperOut = s.headTooHot = true;
     });
-    PrinterStatus status = sim.status();
+    PrinterStatus status = statusOf(sim.handle);
     EXPECT_EQ(status.is_head_opened, 1);
     EXPECT_EQ(status.is_paper_out, 1);
     EXPECT_EQ(status.is_head_too_hot, 1);
     EXPECT_EQ(status.is_printer_busy, 0);
     EXPECT_EQ(status.is_ready_to_print, 0);
-    sim.state([](State& s) { return s.headOpen = s.paperOut = s.headTooHot = false; });
-    EXPECT_EQ(sim.status().is_ready_to_print, 1);
-    EXPECT_EQ(sim.info(1), "SIM-C 4");
-    EXPECT_EQ(sim.info(2), "C 1.7");
-    EXPECT_EQ(sim.info(3), "C0099");
+    sim.locked([](State& s, lpsdk_sim::Faults&) {
+        return s.headOpen = s.paperOut = s.headTooHot = false;
+    });
+    EXPECT_EQ(statusOf(sim.handle).is_ready_to_print, 1);
+    EXPECT_EQ(infoOf(sim.handle, 1), "SIM-C 4");
+    EXPECT_EQ(infoOf(sim.handle, 2), "C 1.7");
+    EXPECT_EQ(infoOf(sim.handle, 3), "C0099");
 }
 
 TEST_F(VexcThroughSdk, SettingsReadFromTheRegistersFollowTheUtilityCommands) {
@@ -245,9 +249,10 @@ TEST_F(VexcThroughSdk, SettingsReadFromTheRegistersFollowTheUtilityCommands) {
     // The library refuses these settings in this language; the printer still
     // takes its own commands.
     EXPECT_EQ(SetPrintSpeed(sim.handle, 6), 11);
-    ASSERT_EQ(sim.write("! U1 SPEED 5\r\n! U1 MN N 0\r\n! U1 POST-TENSION -7\r\n"
-                        "! U1 PRINT-MODE C N\r\n! U1 PRINT-ORIENT I\r\n"
-                        "! U1 setvar \"media.sense_mode\" \"bar\"\r\n"),
+    ASSERT_EQ(writeRaw(sim.handle,
+                       "! U1 SPEED 5\r\n! U1 MN N 0\r\n! U1 POST-TENSION -7\r\n"
+                       "! U1 PRINT-MODE C N\r\n! U1 PRINT-ORIENT I\r\n"
+                       "! U1 setvar \"media.sense_mode\" \"bar\"\r\n"),
               0);
     PrintParams after{};
     ASSERT_EQ(GetPrintParams(sim.handle, &after), 0);
@@ -260,15 +265,15 @@ TEST_F(VexcThroughSdk, SettingsReadFromTheRegistersFollowTheUtilityCommands) {
 }
 
 TEST_F(VexcThroughSdk, StoredFilesAreListedCountedAndDeletedThroughTheLibrary) {
-    sim.state([](State& s) { return s.memoryTotal = 50000; });
+    sim.locked([](State& s, lpsdk_sim::Faults&) { return s.memoryTotal = 50000; });
     const std::string format = "! 0 200 200 10 1\r\nPRINT\r\n";
-    ASSERT_EQ(sim.write(storeCommand("LOGO.PCX", std::string(1200, 'p')) +
-                        storeCommand("BOLD.TTF", std::string(800, 't')) +
-                        storeCommand("SHIP.FMT", format)),
+    ASSERT_EQ(writeRaw(sim.handle, storeCommand("LOGO.PCX", std::string(1200, 'p')) +
+                                       storeCommand("BOLD.TTF", std::string(800, 't')) +
+                                       storeCommand("SHIP.FMT", format)),
               0);
-    EXPECT_EQ(sim.names(GetImageFileNameList), "LOGO.PCX@");
-    EXPECT_EQ(sim.names(GetFontFileNameList), "BOLD.TTF@");
-    EXPECT_EQ(sim.names(GetFormatFileNameList), "SHIP.FMT@");
+    EXPECT_EQ(namesOf(sim.handle, GetImageFileNameList), "LOGO.PCX@");
+    EXPECT_EQ(namesOf(sim.handle, GetFontFileNameList), "BOLD.TTF@");
+    EXPECT_EQ(namesOf(sim.handle, GetFormatFileNameList), "SHIP.FMT@");
     int flash = 0, ram = 0;
     ASSERT_EQ(GetRemainingMemory(sim.handle, &flash, &ram), 0);
     EXPECT_EQ(flash, static_cast<int>(50000 - 1200 - 800 - format.size()));
@@ -276,10 +281,10 @@ TEST_F(VexcThroughSdk, StoredFilesAreListedCountedAndDeletedThroughTheLibrary) {
 
     char logo[] = "LOGO.PCX";
     ASSERT_EQ(DeletePrinterFile(sim.handle, logo), 0);
-    EXPECT_EQ(sim.names(GetImageFileNameList), "");
-    EXPECT_EQ(sim.names(GetFontFileNameList), "BOLD.TTF@");
+    EXPECT_EQ(namesOf(sim.handle, GetImageFileNameList), "");
+    EXPECT_EQ(namesOf(sim.handle, GetFontFileNameList), "BOLD.TTF@");
     ASSERT_EQ(FormatPrinterFlash(sim.handle), 0);
-    EXPECT_EQ(sim.names(GetFontFileNameList), "");
+    EXPECT_EQ(namesOf(sim.handle, GetFontFileNameList), "");
     ASSERT_EQ(GetRemainingMemory(sim.handle, &flash, &ram), 0);
     EXPECT_EQ(flash, 50000);
 }
@@ -291,16 +296,42 @@ TEST_F(VexcThroughSdk, APrintedLabelFollowsTheMediaTheStateHolds) {
     const std::string lines = "IN-DOTS\r\nPW 400\r\nPH 240\r\nTEXT 4 0 10 20 AB\r\n";
     std::vector<lpsdk_sim::Job> jobs = sim.jobs(1);
     ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].printed, 2);
     EXPECT_EQ(jobs[0].language, LANGUAGE_VEXC);
     EXPECT_EQ(jobs[0].stream, "! 0 200 200 240 2\r\n" + lines + "FORM\r\nPRINT\r\n");
-    EXPECT_EQ(sim.state([](State& s) { return s.labelsPrinted; }), 2);
+    EXPECT_EQ(sim.locked([](State& s, lpsdk_sim::Faults&) { return s.labelsPrinted; }), 2);
 
     // On continuous media the library leaves out the FORM line.
-    ASSERT_EQ(sim.write("! U1 MN N 0\r\n"), 0);
+    ASSERT_EQ(writeRaw(sim.handle, "! U1 MN N 0\r\n"), 0);
     ASSERT_EQ(PrintLabel(sim.handle, 1, 1), 0);
     jobs = sim.jobs(2);
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_EQ(jobs[1].stream, "! 0 200 200 240 1\r\n" + lines + "PRINT\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Over a serial line the library asks its one-byte questions without first
+// draining the line: the answers still come one per question.
+TEST(VexcOverSerial, StatusAndAPrintedLabel) {
+    lpsdk_sim::ServerOptions o;
+    o.serial = true;
+    lpsdk_sim::Server server(lpsdk_sim::makeLanguageSim("vexc"), o);
+    server.start();
+    server.locked([](State& s, lpsdk_sim::Faults&) { return s.paperOut = true; });
+    void* h = nullptr;
+    ASSERT_EQ(
+        ConnectPrinter(LPSDK_PORT_COM, (server.endpoint() + "|9600").c_str(), LANGUAGE_VEXC, &h),
+        0);
+    PrinterStatus status = lpsdk_test::statusOf(h);
+    EXPECT_EQ(status.is_paper_out, 1);
+    EXPECT_EQ(status.is_head_opened, 0);
+    ASSERT_EQ(SetLabelSize(h, 200, 100), 0);
+    ASSERT_EQ(PrintLabel(h, 3, 1), 0);
+    EXPECT_TRUE(server.waitFor([](const State& s) { return s.labelsPrinted == 3; }, 10000));
+    EXPECT_EQ(DisconnectPrinter(h), 0);
 }
 
 }  // namespace

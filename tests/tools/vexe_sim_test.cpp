@@ -6,8 +6,9 @@
 #include <string>
 
 #include "FedSim.h"
-#include "InProcessSim.h"
 #include "LanguageSim.h"
+#include "SdkQueries.h"
+#include "SimFixture.h"
 
 namespace {
 
@@ -203,16 +204,17 @@ TEST(VexeSim, LinesWithoutAnEndAreBounded) {
 
 namespace {
 
-using lpsdk_test::InProcessSim;
+using lpsdk_test::SimPrinter;
+using namespace lpsdk_test;
 
 class VexeThroughSdk : public ::testing::Test {
   protected:
-    InProcessSim sim{"vexe", LANGUAGE_VEXE, 201};
-    void SetUp() override { ASSERT_EQ(sim.connect(), 0); }
+    SimPrinter sim{"vexe", LANGUAGE_VEXE, 201};
+    void SetUp() override { ASSERT_NE(sim.handle, nullptr); }
 };
 
 TEST_F(VexeThroughSdk, QueriesGiveWhatTheStateSays) {
-    sim.state([](State& s) {
+    sim.locked([](State& s, lpsdk_sim::Faults&) {
         s.name = "SIM-E 1";
         s.firmware = "E 2.5";
         s.serial = "E0042";
@@ -223,19 +225,19 @@ TEST_F(VexeThroughSdk, QueriesGiveWhatTheStateSays) {
         s.files.push_back({StoredFile::Kind::Format, "SHIP", "A1,1,0,1,1,1,N,V00\r\n"});
         return 0;
     });
-    PrinterStatus status = sim.status();
+    PrinterStatus status = statusOf(sim.handle);
     EXPECT_EQ(status.is_paper_out, 1);
     EXPECT_EQ(status.is_ribbon_out, 1);
     EXPECT_EQ(status.is_ready_to_print, 0);
-    sim.state([](State& s) { return s.paperOut = false; });
-    EXPECT_EQ(sim.status().is_ready_to_print, 1);
-    EXPECT_EQ(sim.info(1), "SIM-E 1");
-    EXPECT_EQ(sim.info(2), "E 2.5");
-    EXPECT_EQ(sim.info(3), "E0042");
+    sim.locked([](State& s, lpsdk_sim::Faults&) { return s.paperOut = false; });
+    EXPECT_EQ(statusOf(sim.handle).is_ready_to_print, 1);
+    EXPECT_EQ(infoOf(sim.handle, 1), "SIM-E 1");
+    EXPECT_EQ(infoOf(sim.handle, 2), "E 2.5");
+    EXPECT_EQ(infoOf(sim.handle, 3), "E0042");
 
-    EXPECT_EQ(sim.names(GetImageFileNameList), "LOGO@STAMP@");
-    EXPECT_EQ(sim.names(GetFormatFileNameList), "SHIP@");
-    EXPECT_EQ(sim.names(GetFontFileNameList), "");
+    EXPECT_EQ(namesOf(sim.handle, GetImageFileNameList), "LOGO@STAMP@");
+    EXPECT_EQ(namesOf(sim.handle, GetFormatFileNameList), "SHIP@");
+    EXPECT_EQ(namesOf(sim.handle, GetFontFileNameList), "");
 
     int first = 0, second = 1;
     ASSERT_EQ(GetRemainingMemory(sim.handle, &first, &second), 0);
@@ -270,15 +272,15 @@ TEST_F(VexeThroughSdk, SettingsChangedThroughTheLibraryReadBackChanged) {
 }
 
 TEST_F(VexeThroughSdk, StoredGraphicsAreListedAndDeletedThroughTheLibrary) {
-    ASSERT_EQ(sim.write("GK\"LOGO\"\r\nGM\"LOGO\"300\r\n" + pcx(300, 'z')), 0);
-    ASSERT_EQ(sim.write("GM\"SEAL\"128\r\n" + pcx(128, 's')), 0);
-    EXPECT_EQ(sim.names(GetImageFileNameList), "LOGO@SEAL@");
+    ASSERT_EQ(writeRaw(sim.handle, "GK\"LOGO\"\r\nGM\"LOGO\"300\r\n" + pcx(300, 'z')), 0);
+    ASSERT_EQ(writeRaw(sim.handle, "GM\"SEAL\"128\r\n" + pcx(128, 's')), 0);
+    EXPECT_EQ(namesOf(sim.handle, GetImageFileNameList), "LOGO@SEAL@");
     char logo[] = "LOGO";
     ASSERT_EQ(DeletePrinterFile(sim.handle, logo), 0);
-    EXPECT_EQ(sim.names(GetImageFileNameList), "SEAL@");
+    EXPECT_EQ(namesOf(sim.handle, GetImageFileNameList), "SEAL@");
     ASSERT_EQ(FormatPrinterFlash(sim.handle), 0);
-    EXPECT_EQ(sim.names(GetImageFileNameList), "");
-    EXPECT_EQ(sim.state([](State& s) { return s.files.size(); }), 0u);
+    EXPECT_EQ(namesOf(sim.handle, GetImageFileNameList), "");
+    EXPECT_EQ(sim.locked([](State& s, lpsdk_sim::Faults&) { return s.files.size(); }), 0u);
 }
 
 TEST_F(VexeThroughSdk, APrintedLabelIsOneJobWithItsWholeStream) {
@@ -290,15 +292,16 @@ TEST_F(VexeThroughSdk, APrintedLabelIsOneJobWithItsWholeStream) {
     ASSERT_EQ(PrintLabel(sim.handle, 1, 2), 0);
     std::vector<lpsdk_sim::Job> jobs = sim.jobs(1);
     ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].printed, 2);
     EXPECT_EQ(jobs[0].language, LANGUAGE_VEXE);
     EXPECT_EQ(jobs[0].stream,
               "q400\r\nN\r\nA10,20,0,3,2,3,R,\"AB\"\r\nB10,100,0,3,3,6,60,B,\"12345\"\r\n"
               "LS100,40,2,300,5\r\nP1,2\r\n");
-    EXPECT_EQ(sim.state([](State& s) { return s.labelsPrinted; }), 2);
+    EXPECT_EQ(sim.locked([](State& s, lpsdk_sim::Faults&) { return s.labelsPrinted; }), 2);
 
     // Replies cut in pieces still read whole.
-    sim.server().locked([](State&, lpsdk_sim::Faults& f) { return f.split = 3; });
-    EXPECT_EQ(sim.info(1), "LPSDK-SIM");
+    sim.locked([](State&, lpsdk_sim::Faults& f) { return f.split = 3; });
+    EXPECT_EQ(infoOf(sim.handle, 1), "LPSDK-SIM");
 }
 
 }  // namespace

@@ -312,6 +312,7 @@ class VexcSim final : public CommandStream {
         }
         mode_ = Mode::Commands;
         out.labels.push_back(std::move(label_));
+        out.printed.push_back(quantity_);
         label_.clear();
         state.jobs += 1;
         state.labelsPrinted += quantity_;

@@ -299,6 +299,7 @@ class VexeSim final : public CommandStream {
         for (const auto& s : setup_) stream += s.second;
         stream += "N\r\n" + page_ + raw;
         out.labels.push_back(std::move(stream));
+        out.printed.push_back(labels * copies);
         page_.clear();
         state.jobs += 1;
         state.labelsPrinted += labels * copies;
