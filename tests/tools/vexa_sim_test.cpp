@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "LanguageSim.h"
 #include "SimOverTcp.h"
@@ -93,6 +94,14 @@ TEST_F(VexaAnswerer, SystemCommandsChangeTheSettings) {
     }
 }
 
+TEST_F(VexaAnswerer, ASettingIsLoggedWhenItChanges) {
+    send(STX "Kw0400\r\n" STX "c0240\r\n");
+    EXPECT_EQ(out.events,
+              (std::vector<std::string>{"setting label width 400", "setting label length 240"}));
+    send(STX "Kw0400\r\n" STX "c0240\r\n");
+    EXPECT_TRUE(out.events.empty()) << "every label repeats its size";
+}
+
 TEST_F(VexaAnswerer, AnswersIdentityRequestsFromTheState) {
     state.name = "BENCH 1";
     state.firmware = "FW 2.5";
@@ -146,8 +155,16 @@ TEST_F(VexaAnswerer, PrintsTheLabelBetweenLabelModeAndE) {
     EXPECT_EQ(out.reply, "");
     ASSERT_EQ(out.labels.size(), 1u);
     EXPECT_EQ(out.labels[0], kLabelHead + body + "E\r\n");
+    EXPECT_EQ(out.printed, std::vector<long>{2});
     EXPECT_EQ(state.labelsPrinted, 2);
     EXPECT_EQ(state.jobs, 1);
+
+    // A stored image the label places comes with it, as the command that stored it.
+    send(STX "IBPMARK\r" + pcxFile() + STX "H\r\n" STX "L\r\n1Y1100002000020MARK\r\nE\r\n");
+    ASSERT_EQ(out.labels.size(), 1u);
+    EXPECT_EQ(out.labels[0], SOH "D\r\n" STX "IBPMARK\r" + pcxFile() +
+                                 STX "N\r\n" STX "Kw0400\r\n" STX "c0240\r\n" STX
+                                     "L\r\n1Y1100002000020MARK\r\nE\r\n");
 
     // A setting sent while a label is open leaves the label open.
     send(STX "L\r\n1X1100000050005b0390023000030003\r\n" STX "L\r\nPD\r\nX\r\nE\r\n");
@@ -162,7 +179,7 @@ TEST_F(VexaAnswerer, PrintsTheLabelBetweenLabelModeAndE) {
     state.headOpen = true;
     send(STX "L\r\nQ0001\r\nE\r\n");
     EXPECT_TRUE(out.labels.empty()) << "nothing prints with the head open";
-    EXPECT_EQ(state.labelsPrinted, 3);
+    EXPECT_EQ(state.labelsPrinted, 4);
 }
 
 TEST_F(VexaAnswerer, StatusRequestActsInsideALine) {
@@ -174,6 +191,14 @@ TEST_F(VexaAnswerer, StatusRequestActsInsideALine) {
     send(STX "L\r\n123400000400030H" SOH "Hi\r\nE\r\n");
     ASSERT_EQ(out.labels.size(), 1u);
     EXPECT_NE(out.labels[0].find(STX "L\r\n123400000400030Hi\r\nE\r\n"), std::string::npos);
+}
+
+TEST_F(VexaAnswerer, ANewClientPrintsOnTheSizeThePrinterKeeps) {
+    send(STX "Kw0400\r\n" STX "c0240\r\n");
+    sim = lpsdk_sim::makeLanguageSim("vexa");  // the next client gets a fresh answerer
+    send(STX "L\r\nQ0001\r\nE\r\n");
+    ASSERT_EQ(out.labels.size(), 1u);
+    EXPECT_EQ(out.labels[0], kLabelHead + "Q0001\r\nE\r\n");
 }
 
 TEST_F(VexaAnswerer, CommandsCutAnywhereGiveWhatTheyGiveWhole) {
@@ -302,6 +327,42 @@ TEST_F(VexaThroughSdk, APrintedLabelIsOneJobWithItsWholeStream) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].stream, kLabelHead + "A2\r\n123400000400030Hi\r\nQ0002\r\nE\r\n");
     EXPECT_EQ(labelsPrinted(), 2);
+}
+
+// Over a serial line the library reads the status and the firmware version
+// without draining first, and takes the status in its line framing only.
+TEST(VexaOverSerial, StatusIdentityAndListing) {
+    lpsdk_sim::ServerOptions o;
+    o.serial = true;
+    lpsdk_sim::Server server(lpsdk_sim::makeLanguageSim("vexa"), o);
+    server.start();
+    server.locked([](State& s, lpsdk_sim::Faults&) {
+        s.ribbonOut = true;
+        s.name = "SERIAL A";
+        s.firmware = "FW S";
+        s.memoryTotal = 2 * 5000;
+        return 0;
+    });
+    void* h = nullptr;
+    ASSERT_EQ(
+        ConnectPrinter(LPSDK_PORT_COM, (server.endpoint() + "|9600").c_str(), LANGUAGE_VEXA, &h),
+        0);
+    PrinterStatus status{};
+    status.size = sizeof status;
+    ASSERT_EQ(GetPrinterStatus(h, &status), 0);
+    EXPECT_EQ(status.is_ribbon_out, 1);
+    EXPECT_EQ(status.is_ready_to_print, 0);
+    char text[260] = {0};
+    ASSERT_EQ(GetPrinterInfo(h, 1, text), 0);
+    EXPECT_STREQ(text, "SERIAL A");
+    ASSERT_EQ(GetPrinterInfo(h, 2, text), 0);
+    EXPECT_STREQ(text, "FW S");
+    int flash = 0, ram = 0;
+    ASSERT_EQ(GetRemainingMemory(h, &flash, &ram), 0);
+    EXPECT_EQ(flash, 5000);
+    EXPECT_EQ(ram, 5000);
+    EXPECT_EQ(DisconnectPrinter(h), 0);
+    server.stop();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "LanguageSim.h"
 #include "SimOverTcp.h"
@@ -93,6 +94,17 @@ TEST_F(VextAnswerer, SettingCommandsChangeTheRegistersTheGettersRead) {
     }
 }
 
+TEST_F(VextAnswerer, ASettingIsLoggedWhenItChanges) {
+    const std::string settings = "SIZE 400 dot,240 dot\r\nSPEED 4\r\n";
+    send(settings);
+    EXPECT_EQ(out.events,
+              (std::vector<std::string>{"setting SIZE 400 dot,240 dot", "setting SPEED 4"}));
+    send(settings);
+    EXPECT_TRUE(out.events.empty()) << "every label repeats its size";
+    send("SPEED 5\r\n");
+    EXPECT_EQ(out.events, std::vector<std::string>{"setting SPEED 5"});
+}
+
 TEST_F(VextAnswerer, AnswersIdentityRequestsFromTheState) {
     state.name = "BENCH 1";
     state.firmware = "FW 2.5";
@@ -138,6 +150,7 @@ TEST_F(VextAnswerer, PrintsTheLabelComposedSinceTheLastPrint) {
     EXPECT_EQ(out.reply, "") << "the image rows are not a status request";
     ASSERT_EQ(out.labels.size(), 1u);
     EXPECT_EQ(out.labels[0], "SIZE 400 dot,240 dot\r\n" + first + "PRINT 1,2\r\n");
+    EXPECT_EQ(out.printed, std::vector<long>{2});
 
     send("PRINT 3\r\n");  // prints the same label again
     ASSERT_EQ(out.labels.size(), 1u);
@@ -148,10 +161,18 @@ TEST_F(VextAnswerer, PrintsTheLabelComposedSinceTheLastPrint) {
     EXPECT_EQ(state.jobs, 3);
     EXPECT_EQ(state.labelsPrinted, 2 + 3 + 1);
 
+    // A stored image the label places comes with it, as the command that stored it.
+    send("~DYE:LOGO.PCX,B,X,3,,abcPUTPCX 20,200,\"LOGO.PCX\"\r\nPRINT 1\r\n");
+    ASSERT_EQ(out.labels.size(), 1u);
+    EXPECT_EQ(out.labels[0],
+              "~DYE:LOGO.PCX,B,X,3,,abcSIZE 400 dot,240 dot\r\nPUTPCX 20,200,\"LOGO.PCX\"\r\n"
+              "PRINT 1\r\n");
+    EXPECT_EQ(state.jobs, 4);
+
     state.paperOut = true;
     send("PRINT 1\r\n");
     EXPECT_TRUE(out.labels.empty()) << "nothing prints without paper";
-    EXPECT_EQ(state.jobs, 3);
+    EXPECT_EQ(state.jobs, 4);
 }
 
 TEST_F(VextAnswerer, ImmediateCommandsActInsideALine) {
@@ -162,6 +183,14 @@ TEST_F(VextAnswerer, ImmediateCommandsActInsideALine) {
               "DRAM:1024\rFLASH:1024\r");
     ASSERT_EQ(out.labels.size(), 1u);
     EXPECT_EQ(out.labels[0], "SIZE 40 dot,24 dot\r\nTEXT 1,2,\"3\",0,1,1,0,\"AB\"\r\nPRINT 1\r\n");
+}
+
+TEST_F(VextAnswerer, ANewClientPrintsOnTheSizeThePrinterKeeps) {
+    send("SIZE 400 dot,240 dot\r\n");
+    sim = lpsdk_sim::makeLanguageSim("vext");  // the next client gets a fresh answerer
+    send("BOX 1,1,5,5,1\r\nPRINT 1\r\n");
+    ASSERT_EQ(out.labels.size(), 1u);
+    EXPECT_EQ(out.labels[0], "SIZE 400 dot,240 dot\r\nBOX 1,1,5,5,1\r\nPRINT 1\r\n");
 }
 
 TEST_F(VextAnswerer, CommandsCutAnywhereGiveWhatTheyGiveWhole) {

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -94,11 +95,15 @@ inline double decimal(const std::string& s, double fallback = 0) {
     return value > largest ? largest : value < -largest ? -largest : value;
 }
 
-// Counts labels printed without running over.
-inline void countLabels(State& state, long sets, long copies) {
-    const long most = 0x7fffffffffffffffL;
-    long n = copies != 0 && sets > most / copies ? most : sets * copies;
+// Counts the labels of a job (sets x copies, both positive) without running
+// over, in the state and in the output; returns the job's count.
+inline long countLabels(State& state, Output& out, long sets, long copies) {
+    const long most = std::numeric_limits<long>::max();
+    long n = sets > most / copies ? most : sets * copies;
     state.labelsPrinted = state.labelsPrinted > most - n ? most : state.labelsPrinted + n;
+    ++state.jobs;
+    out.printed.push_back(n);
+    return n;
 }
 
 inline bool startsWith(const std::string& s, const char* prefix) {
@@ -112,6 +117,15 @@ inline char driveOf(const StoredFile& f) {
 }
 inline std::string bareName(const StoredFile& f) {
     return driveOf(f) ? f.name.substr(2) : f.name;
+}
+// The stored file of that name: the whole name ("E:LOGO.PCX") first, then the
+// name without its drive; null when there is none.
+inline const StoredFile* findStored(const State& state, const std::string& name) {
+    for (const StoredFile& f : state.files)
+        if (f.name == name) return &f;
+    for (const StoredFile& f : state.files)
+        if (bareName(f) == name) return &f;
+    return nullptr;
 }
 inline long usedOn(const State& state, char drive) {
     long used = 0;

@@ -91,8 +91,9 @@ class VexaSim : public LanguageSim {
 
     std::string pending_;
     bool inLabel_ = false;
-    int nested_ = 0;     // STX "L" inside a label, each closed by its own "X"
-    std::string label_;  // the lines of the open label
+    int nested_ = 0;                   // STX "L" inside a label, each closed by its own "X"
+    std::string label_;                // the lines of the open label
+    std::vector<std::string> placed_;  // the stored images it places, by name
     long quantity_ = 1;
     std::string widthLine_;   // the last STX "Kw" and STX "c" commands, which every
     std::string lengthLine_;  // label printed starts with
@@ -254,6 +255,8 @@ std::size_t VexaSim::inlineImage(std::size_t at) {
 }
 
 void VexaSim::set(State& state, Output& out, const std::string& key, const std::string& value) {
+    // Only a change is worth a line of the log (every label repeats its size).
+    if (state.setting(key) == value) return;
     state.setSetting(key, value);
     out.events.push_back("setting " + key + " " + value);
 }
@@ -265,6 +268,7 @@ void VexaSim::system(const std::string& command, State& state, Output& out) {
         } else {
             inLabel_ = true;
             label_.clear();
+            placed_.clear();
             quantity_ = 1;
         }
     } else if (text::startsWith(command, "Kw")) {
@@ -356,6 +360,9 @@ void VexaSim::labelLine(const std::string& command, State& state, Output& out) {
     if (command.size() == 2 && command[0] == 'P' && command[1] >= 'A')
         set(state, out, "speed", std::to_string((command[1] - 64) / 2));
     if (command.size() == 3 && command[0] == 'H') set(state, out, "heat", command.substr(1));
+    // r "Y11000" row column NAME places a stored image.
+    if (command.size() > 15 && command[1] == 'Y' && command.compare(2, 5, "11000") == 0)
+        placed_.push_back(command.substr(15));
     label_ += command + "\r\n";
 }
 
@@ -367,13 +374,36 @@ void VexaSim::print(State& state, Output& out) {
             format("job not printed: %s", state.headOpen ? "print head open" : "paper out"));
         return;
     }
-    long quantity = quantity_ < 1 ? 1 : quantity_;
+    // The stored images the label places travel with it, as the commands
+    // that stored them.
+    std::string stored;
+    std::vector<std::string> sent;
+    for (const std::string& name : placed_) {
+        const StoredFile* file = nullptr;
+        for (const char* module : {"A:", "B:"})
+            if (!file) file = text::findStored(state, module + name);
+        if (file == nullptr || std::find(sent.begin(), sent.end(), file->name) != sent.end())
+            continue;
+        sent.push_back(file->name);
+        const char type = text::startsWith(file->bytes, "BM") ? 'B' : 'P';
+        stored += format("\x02I%c%c%s\r", file->name[0], type, name.c_str()) + file->bytes;
+    }
+    // A client that sends no size prints on the size the printer keeps.
+    const std::string width =
+        widthLine_.empty() && !state.setting("label width").empty()
+            ? format("\x02Kw%04ld\r\n", text::number(state.setting("label width")))
+            : widthLine_;
+    const std::string length = lengthLine_.empty() && !state.setting("label length").empty()
+                                   ? format(
+                                         "\x02"
+                                         "c%04ld\r\n",
+                                         text::number(state.setting("label length")))
+                                   : lengthLine_;
     out.labels.push_back(
         "\x01"
-        "D\r\n\x02N\r\n" +
-        widthLine_ + lengthLine_ + "\x02L\r\n" + label_ + "E\r\n");
-    ++state.jobs;
-    text::countLabels(state, quantity, 1);
+        "D\r\n" +
+        stored + "\x02N\r\n" + width + length + "\x02L\r\n" + label_ + "E\r\n");
+    text::countLabels(state, out, quantity_ < 1 ? 1 : quantity_, 1);
 }
 
 void VexaSim::listing(StoredFile::Kind kind, const State& state, Output& out) const {

@@ -108,11 +108,12 @@ class VextSim : public LanguageSim {
     void element(const std::string& bytes);
     long dots(const std::string& value, const State& state) const;
 
-    std::string pending_;   // what has arrived and is not consumed yet
-    std::size_t skip_ = 0;  // bytes of a refused payload still to drop
-    std::string size_;      // the last SIZE line, which every label starts with
-    std::string label_;     // element commands of the label being composed
-    bool printed_ = false;  // label_ was printed; a new element starts a new label
+    std::string pending_;              // what has arrived and is not consumed yet
+    std::size_t skip_ = 0;             // bytes of a refused payload still to drop
+    std::string size_;                 // the last SIZE line, which every label starts with
+    std::string label_;                // element commands of the label being composed
+    std::vector<std::string> placed_;  // the stored images it places, by name
+    bool printed_ = false;             // label_ was printed; a new element starts a new label
 };
 
 void VextSim::receive(const char* data, std::size_t size, State& state, Output& out) {
@@ -311,10 +312,12 @@ void VextSim::line(const std::string& command, State& state, Output& out) {
     for (const char* e : kElements)
         if (keyword == e) {
             element(command + "\r\n");
+            if (keyword == "PUTPCX" || keyword == "PUTBMP") placed_.push_back(text::unquote(args));
             if (keyword == "CODEPAGE" || keyword == "REFERENCE") state.setSetting(keyword, args);
             return;
         }
     if (keyword == "SIZE") {
+        const auto before = state.settings;
         size_ = command + "\r\n";
         std::vector<std::string> f = text::fields(args);
         if (f.size() >= 2) {
@@ -323,9 +326,10 @@ void VextSim::line(const std::string& command, State& state, Output& out) {
             writeField(state, kContinuousLength, 0, 15, static_cast<unsigned>(length));
         }
         state.setSetting("SIZE", args);
-        out.events.push_back("setting " + trimmed);
+        if (state.settings != before) out.events.push_back("setting " + trimmed);
     } else if (keyword == "CLS") {
         label_.clear();
+        placed_.clear();
         printed_ = false;
     } else if (keyword == "PRINT") {
         print(command, args, state, out);
@@ -347,6 +351,7 @@ void VextSim::line(const std::string& command, State& state, Output& out) {
 void VextSim::setting(const std::string& keyword, const std::string& args, State& state,
                       Output& out) {
     std::vector<std::string> f = text::fields(args);
+    const auto before = state.settings;
     if (keyword == "SPEED") {
         double ips = text::decimal(args, -1);
         if (ips <= 0) return out.events.push_back("refused: SPEED " + args);
@@ -393,7 +398,9 @@ void VextSim::setting(const std::string& keyword, const std::string& args, State
     } else {
         return out.events.push_back("unknown command: " + keyword.substr(0, 60));
     }
-    out.events.push_back(text::trim("setting " + keyword + " " + args));
+    // Only a change is worth a line of the log (every label repeats its settings).
+    if (state.settings != before)
+        out.events.push_back(text::trim("setting " + keyword + " " + args));
 }
 
 // A length in dots: "N dot", "N mm", or inches without unit.
@@ -463,6 +470,7 @@ void VextSim::kill(const std::string& args, State& state, Output& out) {
 void VextSim::element(const std::string& bytes) {
     if (printed_) {
         label_.clear();
+        placed_.clear();
         printed_ = false;
     }
     label_ += bytes;
@@ -479,10 +487,24 @@ void VextSim::print(const std::string& command, const std::string& args, State& 
             format("job not printed: %s", state.headOpen ? "print head open" : "paper out"));
         return;
     }
-    out.labels.push_back(size_ + label_ + command + "\r\n");
+    // The stored images the label places travel with it, as the commands
+    // that stored them.
+    std::string stored;
+    std::vector<std::string> sent;
+    for (const std::string& name : placed_) {
+        const StoredFile* file = text::findStored(state, name);
+        if (file == nullptr || std::find(sent.begin(), sent.end(), file->name) != sent.end())
+            continue;
+        sent.push_back(file->name);
+        stored += format("~DY%s,B,X,%zu,,", file->name.c_str(), file->bytes.size()) + file->bytes;
+    }
+    // A client that sends no SIZE prints on the size the printer keeps.
+    const std::string size = size_.empty() && !state.setting("SIZE").empty()
+                                 ? "SIZE " + state.setting("SIZE") + "\r\n"
+                                 : size_;
+    out.labels.push_back(stored + size + label_ + command + "\r\n");
     printed_ = true;
-    ++state.jobs;
-    text::countLabels(state, sets, copies);
+    text::countLabels(state, out, sets, copies);
 }
 
 }  // namespace
