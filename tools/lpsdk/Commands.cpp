@@ -101,7 +101,6 @@ class Session {
             *exit = rc == LPSDK_ERR_INVALID_PARAMETER ? kExitUsage
                     : rc == LPSDK_ERR_NOT_SUPPORTED   ? kExitNotSupported
                                                       : kExitConnect;
-            lastConnectCode_ = rc;
             return false;
         }
         if (o_.timeoutMs > 0) {
@@ -123,7 +122,6 @@ class Session {
     const Address& address() const { return address_; }
     int portType() const { return portType_; }
     double connectMs() const { return connectMs_; }
-    int lastConnectCode() const { return lastConnectCode_; }
     long readMs() const { return o_.timeoutMs > 0 ? o_.timeoutMs : kReadTimeoutMs; }
     long writeMs() const { return o_.timeoutMs > 0 ? o_.timeoutMs : kWriteTimeoutMs; }
 
@@ -142,10 +140,11 @@ class Session {
         if (rc == LPSDK_ERR_COMMUNICATION) silent_ = true;
         return rc;
     }
-    // The same for a write of one command or piece.
+    // The same for a write of one command or piece; extraMs for the work
+    // the library does before it writes (decoding and converting an image).
     template <typename Call>
-    int send(const std::string& what, Call call) {
-        dog_.arm(writeMs() + kSlackMs, what + " to " + address_.shown);
+    int send(const std::string& what, Call call, long extraMs = 0) {
+        dog_.arm(writeMs() + extraMs + kSlackMs, what + " to " + address_.shown);
         int rc = call(handle_);
         dog_.disarm();
         return rc;
@@ -159,7 +158,6 @@ class Session {
     Address address_;
     int portType_ = 0;
     double connectMs_ = 0;
-    int lastConnectCode_ = 0;
     bool silent_ = false;
 };
 
@@ -550,8 +548,11 @@ int runPrint(const Options& o) {
             if (bytes.size() >= kProgressBytes)
                 std::fprintf(stderr, "lpsdk: converting and sending %s (%zu bytes)\n", path.c_str(),
                              bytes.size());
-            rc = session.send("the image",
-                              [&](void* h) { return PrintImageFile(h, 0, 0, path.c_str()); });
+            // Decoding and converting: generously, 10 s and 1 ms per kilobyte.
+            const long convertMs = 10000 + static_cast<long>(bytes.size() / 1000);
+            rc = session.send(
+                "the image", [&](void* h) { return PrintImageFile(h, 0, 0, path.c_str()); },
+                convertMs);
         }
         if (rc == LPSDK_OK)
             rc = session.query("the label", [&](void* h) { return PrintLabel(h, 1, o.copies); });
