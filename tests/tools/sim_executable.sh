@@ -109,6 +109,15 @@ else
     [ "$status" -eq 0 ] || fail "serial quit exit status $status"
 fi
 
+# ---- Every fault of the command line is set from the start
+start --language=vexz --port 0 --paper-out --head-open --delay 5 --split=3 --no-reply \
+    --drop-mid-reply --long-reply --dpi 300
+echo state >&7
+wait_for '^ok language=' || fail "no state line: $(cat "$work/out")"
+grep -qE '^ok language=vexz paper-out=on head-open=on .* delay=5 split=3 no-reply=on drop-mid-reply=on long-reply=on ' \
+    "$work/out" || fail "faults of the command line: $(cat "$work/out")"
+stop
+
 # ---- Refused command lines: a one-line reason and a non-zero exit
 refused() {
     local expect=$1

@@ -2,6 +2,7 @@
 // the answer or a clear code, and the simulator serves on afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -115,6 +116,61 @@ TEST(SimFaults, DISABLED_ARegisterReadIsTheWholeValueOrAnError) {
     }
 }
 
+// What one receive brings within 10 s ("" with *closed when the peer closed).
+std::string readChunk(int fd, bool* closed) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 10000) != 1) return "";
+    char buffer[4096];
+    ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+    *closed = n <= 0;
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : "";
+}
+
+// The bytes a raw client gets under each transport fault, next to the
+// reply without it.
+TEST(SimFaults, TheTransportFaultsShapeTheReplyAsTheySay) {
+    SimPrinter sim("vexz", LANGUAGE_VEXZ, 24);
+    sim.disconnect();
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a = lpsdk_test::ipv4Address(sim.ip(), 9100);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    // Sends a status request and reads its three framed lines (each ending in
+    // ETX CR LF), or up to the close.
+    auto ask = [&](bool* closed) {
+        EXPECT_EQ(::send(fd, "~HS\r\n", 5, MSG_NOSIGNAL), 5);
+        std::string got;
+        *closed = false;
+        auto complete = [&] {
+            return std::count(got.begin(), got.end(), '\x03') == 3 && got.size() >= 2 &&
+                   got.compare(got.size() - 2, 2, "\r\n") == 0;
+        };
+        while (!*closed && !complete()) {
+            std::string more = readChunk(fd, closed);
+            if (more.empty()) break;  // nothing for 10 s
+            got += more;
+        }
+        return got;
+    };
+    bool closed = false;
+    const std::string status = ask(&closed);
+    ASSERT_FALSE(closed);
+    ASSERT_EQ(status.substr(0, 1), "\x02");
+
+    sim.server().control("split 5");
+    EXPECT_EQ(ask(&closed), status);
+    sim.server().control("split 0");
+
+    sim.server().control("long-reply");
+    std::string longReply = ask(&closed);
+    EXPECT_GE(longReply.size(), lpsdk_sim::kLongReplyBytes);
+    EXPECT_EQ(longReply.substr(longReply.size() - status.size()), status);
+
+    sim.server().control("drop-mid-reply");
+    EXPECT_EQ(ask(&closed), status.substr(0, status.size() / 2));
+    EXPECT_TRUE(closed);
+    close(fd);
+}
+
 TEST(SimFaults, AClientThatGoesAwayLeavesTheSimulatorServing) {
     SimPrinter sim("vexz", LANGUAGE_VEXZ, 21);
     ASSERT_EQ(SetPrintSpeed(sim.handle, 7), 0);
@@ -195,7 +251,7 @@ TEST(SimControl, CommandsAnswerOneLineAndSetTheFlags) {
     EXPECT_NE(state.find(" jobs=1 labels=2 "), std::string::npos) << state;
 }
 
-TEST(SimServer, RefusesAddressesOffLoopbackUnlessAllowed) {
+TEST(SimServer, ListensOnLoopbackAddressesAndRefusesOthers) {
     struct Case {
         const char* address;
         bool loopback;
@@ -228,6 +284,26 @@ TEST(SimServer, RefusesAddressesOffLoopbackUnlessAllowed) {
     EXPECT_GT(server.port(), 0);
     EXPECT_EQ(server.endpoint(), "127.0.0.1:" + std::to_string(server.port()));
     EXPECT_EQ(lpsdk_sim::makeLanguageSim("nope"), nullptr);
+
+    // IPv6 loopback, where the machine has it: a status request is answered.
+    o.address = "::1";
+    lpsdk_sim::Server v6(lpsdk_sim::makeLanguageSim("vexz"), o);
+    try {
+        v6.start();
+    } catch (const lpsdk_sim::ServerError& e) {
+        GTEST_SKIP() << "no IPv6 loopback here: " << e.what();
+    }
+    EXPECT_EQ(v6.endpoint(), "[::1]:" + std::to_string(v6.port()));
+    sockaddr_in6 a = lpsdk_test::ipv6Address("::1", static_cast<uint16_t>(v6.port()));
+    int fd = socket(AF_INET6, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::send(fd, "~HS\r\n", 5, MSG_NOSIGNAL), 5);
+    char reply[16] = {0};
+    pollfd p{fd, POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 10000), 1);
+    EXPECT_GT(recv(fd, reply, sizeof reply, 0), 0);
+    EXPECT_EQ(reply[0], '\x02');
+    close(fd);
 }
 
 TEST(SimServer, SpeaksOnAPseudoTerminal) {

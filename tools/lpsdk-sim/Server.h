@@ -31,6 +31,7 @@ struct Faults {
     int split = 0;              // replies go out in pieces of this many bytes (0: whole)
     bool noReply = false;       // the next reply is never sent
     bool dropMidReply = false;  // the next reply is cut halfway and the connection closed
+                                // (a pseudo-terminal stays open: the rest is not sent)
     bool longReply = false;     // the next reply comes after filler lines, past 10 KiB
 };
 
@@ -96,7 +97,8 @@ class Server {
     bool waitFor(const std::function<bool(const State&)>& pred, int timeoutMs);
 
     // Handlers called on the serving thread, outside the lock: every label
-    // job, and every line for the log (answerer events, connections).
+    // job, and every line for the log (answerer events, connections). Set
+    // them before start().
     void onJob(std::function<void(const Job&)> handler) { jobHandler_ = std::move(handler); }
     void onLine(std::function<void(const std::string&)> handler) {
         lineHandler_ = std::move(handler);

@@ -200,6 +200,13 @@ std::string get(const State& state, const std::string& key) {
     return state.setting(key, it == defaults().end() ? "" : it->second);
 }
 
+// Sets a setting and logs it when its value changes.
+void changeSetting(State& state, Output& out, const std::string& key, const std::string& value,
+                   const char* what) {
+    if (get(state, key) != value) out.events.push_back(std::string("set ") + what + " " + value);
+    state.setSetting(key, value);
+}
+
 std::string VexzSim::registerValue(const State& state, unsigned reg, unsigned lo,
                                    unsigned hi) const {
     unsigned long v = 0;
@@ -408,8 +415,8 @@ std::size_t VexzSim::tilde(std::string_view p, State& state, Output& out) {
         if (end == std::string_view::npos) return 0;
         std::string value(p.substr(3, end - 3));
         if (!value.empty()) {
-            state.setSetting("~SD", std::to_string(std::min(30L, toLong(value))));
-            out.events.push_back("set density " + value);
+            changeSetting(state, out, "~SD", std::to_string(std::min(30L, toLong(value))),
+                          "density");
         }
         return end;
     }
@@ -418,8 +425,7 @@ std::size_t VexzSim::tilde(std::string_view p, State& state, Output& out) {
         if (p.size() < digitsAt + 3) return 0;
         std::string value(p.substr(3, digitsAt));
         long v = toLong(value[0] == '+' ? value.substr(1) : value);
-        state.setSetting("~TA", std::to_string(v));
-        out.events.push_back("set tear offset " + std::to_string(v));
+        changeSetting(state, out, "~TA", std::to_string(v), "tear offset");
         return digitsAt + 3;
     }
     if (code == "WN") {
@@ -577,8 +583,7 @@ std::size_t VexzSim::caret(std::string_view p, State& state, Output& out) {
 void VexzSim::caretCommand(const std::string& code, const std::string& params, State& state,
                            Output& out) {
     auto set = [&](const std::string& key, const std::string& value, const char* what) {
-        state.setSetting(key, value);
-        out.events.push_back(std::string("set ") + what + " " + value);
+        changeSetting(state, out, key, value, what);
     };
     std::string trimmed = params;
     while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == '\n'))
