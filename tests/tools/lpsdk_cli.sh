@@ -1,0 +1,396 @@
+#!/usr/bin/env bash
+# The lpsdk tool driven as a user drives it: against the lpsdk-sim simulator
+# on a loopback address, on a pseudo-terminal, inside a private network
+# namespace pair for discovery, and with bad input.
+#
+#   lpsdk_cli.sh CASE WORK SOURCE LPSDK SIM RESPONDER [EMULATOR...]
+#
+# CASE: bad-input | sim-LANGUAGE | serial | other-port | discover | readme. Every program of
+# the build is started through EMULATOR (empty on a native build). A printer
+# address is 127.X.Y.N with X.Y from this shell's process id, so that suites
+# running at once on one machine do not meet; port 9100, the library's own,
+# except where the test is the tool's relay to another port.
+set -uo pipefail
+case_name=$1 work=$2 source=$3 lpsdk=$4 sim=$5 responder=$6
+shift 6
+emu=("$@")
+
+rm -rf "$work" && mkdir -p "$work"
+cd "$work" || exit 1
+failures=0
+ip_base="127.$((($$ >> 8) & 255)).$(($$ & 255))"
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# run EXIT ARGS...: runs lpsdk with ARGS (bounded by a hang guard far above
+# any time-out the tool uses) and checks its exit code. The output is in
+# out.txt and err.txt. A failing run must say why in exactly one line that
+# starts "lpsdk: " and holds no trace of a crash.
+run() {
+    local want=$1
+    shift
+    timeout 60 "${emu[@]}" "$lpsdk" "$@" >out.txt 2>err.txt
+    local got=$?
+    if [ "$got" -eq 124 ]; then
+        fail "lpsdk $* hung (stopped after 60 s)"
+        return 1
+    fi
+    if [ "$got" -ne "$want" ]; then
+        fail "lpsdk $* exited $got, expected $want; stdout: $(head -c 600 out.txt); stderr: $(head -c 600 err.txt)"
+        return 1
+    fi
+    if [ "$want" -ne 0 ] && [ "$want" -ne 6 ]; then
+        local lines
+        lines=$(wc -l <err.txt)
+        if [ "$lines" -ne 1 ] || ! grep -q '^lpsdk: ' err.txt; then
+            fail "lpsdk $* should explain its failure in one 'lpsdk: ' line, wrote: $(cat err.txt)"
+            return 1
+        fi
+    fi
+    if grep -qiE 'terminate called|what\(\)|Segmentation|Aborted|AddressSanitizer|runtime error' err.txt; then
+        fail "lpsdk $* crashed: $(cat err.txt)"
+        return 1
+    fi
+    return 0
+}
+
+# expect FILE PATTERN: the output file holds the extended regular expression.
+expect() {
+    if ! grep -qE -- "$2" "$1"; then
+        fail "expected /$2/ in $1 of the last run, got: $(head -c 800 "$1")"
+    fi
+}
+
+finish() {
+    if [ "$failures" -ne 0 ]; then
+        echo "$case_name: $failures failure(s)"
+        exit 1
+    fi
+    echo "$case_name: all checks passed"
+    exit 0
+}
+
+# ---- the simulator --------------------------------------------------------
+sim_pid=""
+answers=0
+# start_sim LANGUAGE ARGS...: starts the simulator with its control input on
+# descriptor 3 and waits for its first line.
+start_sim() {
+    local language=$1
+    shift
+    rm -f sim.in sim.log
+    mkfifo sim.in
+    "${emu[@]}" "$sim" --language "$language" --out "$work/labels" "$@" <sim.in >sim.log 2>sim.err &
+    sim_pid=$!
+    exec 3>sim.in
+    answers=0
+    if ! wait_lines 'listening on' 1; then
+        echo "the simulator did not start: $(cat sim.log sim.err)"
+        exit 1
+    fi
+}
+stop_sim() {
+    [ -n "$sim_pid" ] || return 0
+    echo quit >&3 2>/dev/null
+    exec 3>&-
+    for _ in $(seq 1 100); do
+        kill -0 "$sim_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$sim_pid" 2>/dev/null
+    wait "$sim_pid" 2>/dev/null
+    sim_pid=""
+}
+trap stop_sim EXIT
+
+# wait_lines PATTERN COUNT: waits (at most 30 s) until the simulator's log
+# holds COUNT lines matching PATTERN.
+wait_lines() {
+    for _ in $(seq 1 600); do
+        [ "$(grep -cE -- "$1" sim.log 2>/dev/null)" -ge "$2" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# control COMMAND: one control command, answered by one "ok" line.
+control() {
+    echo "$1" >&3
+    answers=$((answers + 1))
+    if ! wait_lines '^(ok|error)' "$answers"; then
+        fail "the simulator did not answer the control command '$1'"
+    elif [ "$(grep -E '^(ok|error)' sim.log | sed -n "${answers}p" | cut -c1-2)" != "ok" ]; then
+        fail "the simulator refused '$1': $(grep -E '^(ok|error)' sim.log | sed -n "${answers}p")"
+    fi
+}
+
+# A label of the language as the library writes it, composed by lpsdk itself
+# through the file trace (a VEXC printer is asked for its media first: the
+# input file answers 2, labels with gaps).
+label_file() {
+    local language=$1 out=$2
+    printf '\002' >media.in
+    run 0 test-label --language "$language" --port-type file "$out|media.in" ||
+        fail "cannot compose a $language label through the file trace"
+}
+
+sim_case() {
+    local lang=$1 address=$2
+    start_sim "$lang" --address "$address" --port 9100
+    expect sim.log "^lpsdk-sim $lang listening on $address:9100\$"
+    local opts=(--language "$lang")
+
+    # Every command against a healthy printer.
+    run 0 status "${opts[@]}" "$address" && expect out.txt "^$address:9100 \($lang\): ready"
+    run 0 status --json "${opts[@]}" "$address" && expect out.txt '"ready":true'
+    # --verbose: the library's own log on standard error, the output unchanged.
+    run 0 status --verbose "${opts[@]}" "$address" && expect err.txt 'GetPrinterStatus' &&
+        expect out.txt "^$address:9100 \($lang\): ready"
+    run 0 info "${opts[@]}" "$address" && expect out.txt '^name +[^ ]'
+    run 0 info --json "${opts[@]}" "$address" && expect out.txt '"name":"[^"]+"'
+    run 0 files "${opts[@]}" "$address" && expect out.txt '^memory left'
+    run 0 files --json "${opts[@]}" "$address" && expect out.txt '"images":'
+    run 0 doctor "${opts[@]}" "$address" && expect out.txt '^No problem found\.'
+    run 0 doctor --json "${opts[@]}" "$address" && expect out.txt '"ok":true'
+
+    local jobs=0
+    printf 'not a label\n' >plain.txt
+    label_file "$lang" label.prn
+    run 0 print "${opts[@]}" "$address" label.prn && expect out.txt "^sent [0-9]+ bytes"
+    jobs=$((jobs + 1))
+    wait_lines '^job ' "$jobs" || fail "the simulator logged no job for the command file"
+    run 0 print "${opts[@]}" --method dither "$address" "$source/examples/logo.png" &&
+        expect out.txt '^printed .*logo\.png \([0-9]+x[0-9]+ dots'
+    jobs=$((jobs + 1))
+    wait_lines '^job ' "$jobs" || fail "the simulator logged no job for the image"
+    run 0 test-label "${opts[@]}" "$address" && expect out.txt '^printed a test label'
+    jobs=$((jobs + 1))
+    wait_lines '^job ' "$jobs" || fail "the simulator logged no job for the test label"
+    # A large command file (the label, then 300 KiB of blank lines): its
+    # progress on standard error while it goes.
+    { cat label.prn; head -c 307200 /dev/zero | tr '\0' '\n'; } >large.prn
+    if run 0 print "${opts[@]}" "$address" large.prn; then
+        expect err.txt '^lpsdk: sent 3[0-9]+ of 3[0-9]+ bytes \(100%\)$'
+        [ "$(grep -c '^lpsdk: sent ' err.txt)" -ge 4 ] || fail "too few progress lines: $(cat err.txt)"
+    fi
+    run 0 status "${opts[@]}" "$address"
+
+    # preview renders the command file without a printer, in the languages
+    # whose interpreter this tree has (LPSDK_CLI_PREVIEW_LANGUAGES).
+    if [[ " ${LPSDK_CLI_PREVIEW_LANGUAGES:-} " == *" $lang "* ]]; then
+        run 0 preview "${opts[@]}" label.prn -o label.png && expect out.txt '^1 label\(s\), 1 page\(s\) -> label.png$'
+        [ "$(head -c 4 label.png | od -An -c | tr -d ' ')" = "211PNG" ] || fail "preview wrote no PNG picture"
+        run 0 preview --json --dpi 300 "${opts[@]}" label.prn -o label300.png && expect out.txt '"pages":1'
+        run 3 preview "${opts[@]}" plain.txt -o plain.png && expect err.txt 'prints no label'
+        [ -e plain.png ] && fail "a failed preview left a picture behind"
+    else
+        echo "note: no $lang preview interpreter in this tree: preview not checked"
+    fi
+
+    # Faults: each is reported, and the printer is fine again once it ends.
+    control "paper-out on"
+    run 6 status "${opts[@]}" "$address" && expect out.txt 'not ready.*paper out'
+    run 6 doctor "${opts[@]}" "$address" && expect out.txt 'problem +The printer is out of labels'
+    control "paper-out off"
+    control "head-open on"
+    run 6 status --json "${opts[@]}" "$address" && expect out.txt '"head_open":true'
+    run 6 doctor "${opts[@]}" "$address" && expect out.txt 'The print head is open'
+    control "head-open off"
+    run 0 status "${opts[@]}" "$address"
+
+    control "delay 1500"
+    run 5 status --timeout 300 "${opts[@]}" "$address" && expect err.txt 'no status from'
+    run 5 doctor --timeout 300 "${opts[@]}" "$address" &&
+        expect out.txt 'gave no whole answer to the status request within 300 ms'
+    control "delay 0"
+    control "split 3"
+    run 0 status "${opts[@]}" "$address"
+    run 0 info "${opts[@]}" "$address"
+    control "split 0"
+    # One reply spoilt once. VEXE reads its status digits before the cut and
+    # still answers; VEXA asks again after a reply that brought nothing or
+    # too much, and gets the next one whole. Every other case is a question
+    # left unanswered.
+    local fault want faults=0
+    for fault in no-reply drop-mid-reply long-reply; do
+        case "$lang/$fault" in
+        vexe/drop-mid-reply | vexa/no-reply | vexa/long-reply) want=0 ;;
+        *) want=5 ;;
+        esac
+        control "$fault"
+        faults=$((faults + 1))
+        run "$want" status --timeout 500 "${opts[@]}" "$address" &&
+            if [ "$want" -eq 5 ]; then expect err.txt '^lpsdk: no status from'; fi
+        wait_lines '^fault: ' "$faults" || fail "the simulator did not apply $fault"
+        run 0 status "${opts[@]}" "$address" || fail "the printer did not recover after $fault"
+    done
+    # A question left unanswered: info says which, stops asking, and fails.
+    if [ "$lang" != vexa ]; then
+        control "no-reply"
+        run 5 info --timeout 500 "${opts[@]}" "$address" &&
+            expect out.txt 'no answer: Communication error' &&
+            expect out.txt 'not asked: the printer did not answer an earlier question'
+    fi
+    stop_sim
+    # Nobody listens any more: a one-line refusal, no hang.
+    run 4 status "${opts[@]}" "$address" && expect err.txt "^lpsdk: cannot connect to $address:9100"
+}
+
+bad_input() {
+    local nobody="$ip_base.250"
+    printf 'not an image\n' >plain.txt
+    printf '\211PNG\r\n\032\n' >truncated.png
+    # exit  arguments                                 what the message says
+    while IFS='|' read -r want args message; do
+        [ -z "$want" ] && continue
+        # shellcheck disable=SC2086
+        run "$want" $args && expect err.txt "$message"
+    done <<EOF
+2||no command given
+2|frobnicate 127.0.0.1|unknown command "frobnicate"
+2|status --frob 127.0.0.1|unknown option "--frob"
+2|status|usage: lpsdk status ADDRESS
+2|print 127.0.0.1|usage: lpsdk print ADDRESS FILE
+2|status 127.0.0.1 extra|usage: lpsdk status ADDRESS
+2|status --timeout soon 127.0.0.1|--timeout needs a number
+2|status --timeout 0 127.0.0.1|--timeout needs a number
+2|status --language vexq 127.0.0.1|unknown language "vexq"
+2|status --port-type pigeon 127.0.0.1|unknown port type "pigeon"
+2|print --method blur 127.0.0.1 plain.txt|unknown method "blur"
+2|print --threshold 300 127.0.0.1 plain.txt|--threshold needs a gray level
+2|status --json=yes 127.0.0.1|--json takes no value
+2|status 127.0.0.1:http|the port in "127.0.0.1:http" is not a number
+2|status [::1|lacks its closing
+2|status :9100|names no host
+2|preview plain.txt|preview needs the picture to write
+2|discover --port-type serial|serial lines and trace files cannot be discovered
+7|discover --port-type usb --timeout 200|discovery over usb is not available here
+3|print 127.0.0.1 missing.prn|cannot read "missing.prn"
+3|print 127.0.0.1 truncated.png|looks like an image but its size cannot be read
+3|preview missing.prn -o x.png|cannot read "missing.prn"
+4|status $nobody|cannot connect to $nobody:9100: .*refused
+4|status $nobody:9101|cannot connect to $nobody:9101: Connection refused
+4|info $nobody|cannot connect to $nobody:9100
+4|files $nobody|cannot connect to $nobody:9100
+4|test-label $nobody|cannot connect to $nobody:9100
+4|print $nobody plain.txt|cannot connect to $nobody:9100
+4|status /dev/lpsdk-no-such-port|cannot connect to /dev/lpsdk-no-such-port
+4|status --port-type usb lpsdk-none|USB and Bluetooth printers are reached through the SDK's Java layer
+EOF
+    # The check of a printer that is not there says what to look at.
+    run 4 doctor "$nobody" && expect out.txt "problem +Nothing accepts connections at $nobody:9100"
+    run 4 doctor --json "$nobody" && expect out.txt '"ok":false'
+    run 0 --help && expect out.txt '^Exit codes:'
+}
+
+serial_case() {
+    start_sim vext --serial
+    local path
+    path=$(sed -n 's/^lpsdk-sim vext listening on \(\/.*\)$/\1/p' sim.log)
+    [ -n "$path" ] || { fail "the simulator printed no pseudo-terminal: $(cat sim.log)"; return; }
+    run 0 status --language vext "$path" && expect out.txt "^$path \(vext\): ready"
+    label_file vext label.prn
+    run 0 print --language vext "$path" label.prn
+    wait_lines '^job ' 1 || fail "the simulator logged no job over the serial line"
+    control "paper-out on"
+    run 6 status --language vext --port-type serial "$path" && expect out.txt 'paper out'
+    stop_sim
+}
+
+# A printer on a port other than 9100, reached through the tool's relay.
+other_port_case() {
+    local address="$ip_base.30"
+    start_sim vexz --address "$address" --port 0
+    local port
+    port=$(sed -n "s/^lpsdk-sim vexz listening on $address:\([0-9]*\)\$/\1/p" sim.log)
+    [ -n "$port" ] && [ "$port" != 9100 ] || { fail "no free port chosen: $(cat sim.log)"; return; }
+    run 0 status "$address:$port" && expect out.txt "^$address:$port \(vexz\): ready"
+    run 0 info --json "$address:$port" && expect out.txt '"name":"[^"]+"'
+    label_file vexz label.prn
+    run 0 print "$address:$port" label.prn && expect out.txt "^sent [0-9]+ bytes of label.prn to $address:$port"
+    wait_lines '^job ' 1 || fail "the simulator logged no job through the relay"
+    run 0 doctor "$address:$port" && expect out.txt '^No problem found\.'
+    # The printer's faults pass through: a cut reply and a closed connection.
+    control "drop-mid-reply"
+    run 5 status --timeout 500 "$address:$port" && expect err.txt '^lpsdk: no status from'
+    control "paper-out on"
+    run 6 status "$address:$port" && expect out.txt 'paper out'
+    stop_sim
+    run 4 status "$address:$port" && expect err.txt "^lpsdk: cannot connect to $address:$port: Connection refused"
+}
+
+discover_case() {
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "skipped: network namespaces need root"
+        exit 0
+    fi
+    local host="lpsdkcli$$-host" printers="lpsdkcli$$-prn"
+    cleanup_ns() {
+        [ -n "${responder_pid:-}" ] && kill "$responder_pid" 2>/dev/null && wait "$responder_pid" 2>/dev/null
+        ip netns del "$host" 2>/dev/null
+        ip netns del "$printers" 2>/dev/null
+    }
+    trap cleanup_ns EXIT
+    local step
+    for step in "ip netns add $host" "ip netns add $printers" \
+        "ip -n $host link add va type veth peer name vb netns $printers" \
+        "ip -n $host addr add 10.232.0.1/24 dev va" "ip -n $printers addr add 10.232.0.2/24 dev vb" \
+        "ip -n $host link set lo up" "ip -n $printers link set lo up" \
+        "ip -n $host link set va up" "ip -n $printers link set vb up" \
+        "ip -n $host route add default dev va"; do
+        if ! $step >/dev/null 2>&1; then
+            echo "skipped: cannot set up network namespaces (\`$step\` failed)"
+            exit 0
+        fi
+    done
+    # Nothing answers yet.
+    in_host() { ip netns exec "$host" "$@"; }
+    timeout 60 ip netns exec "$host" "${emu[@]}" "$lpsdk" discover --timeout 300 >out.txt 2>err.txt ||
+        fail "discover without printers failed: $(cat err.txt)"
+    expect out.txt '^no network printer answered within 300 ms'
+    expect out.txt 'USB and Bluetooth discovery are not available here'
+    ip netns exec "$printers" "${emu[@]}" "$responder" 10.232.0.2 60 >responder.log 2>&1 &
+    responder_pid=$!
+    for _ in $(seq 1 200); do grep -q ready responder.log && break; sleep 0.05; done
+    # A fresh link may drop the first probes: a few rounds until one is answered.
+    local found=0
+    for _ in 1 2 3 4 5; do
+        timeout 60 ip netns exec "$host" "${emu[@]}" "$lpsdk" discover --timeout 1000 >out.txt 2>err.txt
+        if grep -q '^net 10.232.0.2$' out.txt; then found=1; break; fi
+    done
+    [ "$found" -eq 1 ] || fail "discover did not list the printer: $(cat out.txt err.txt)"
+    timeout 60 ip netns exec "$host" "${emu[@]}" "$lpsdk" discover --json --timeout 1000 >out.txt 2>err.txt
+    expect out.txt '"network":\["10\.232\.0\.2"\]'
+}
+
+# The README's shell example, run as it stands with its address replaced by
+# this run's own, and the tool and simulator of this build first on the path.
+readme_case() {
+    mkdir -p bin
+    printf '#!/bin/sh\nexec %s %s "$@"\n' "${emu[*]}" "$lpsdk" >bin/lpsdk
+    printf '#!/bin/sh\nexec %s %s "$@"\n' "${emu[*]}" "$sim" >bin/lpsdk-sim
+    chmod +x bin/lpsdk bin/lpsdk-sim
+    awk '/<!-- lpsdk-cli-example -->/ { on = 1; next } /<!-- \/lpsdk-cli-example -->/ { on = 0 }
+         on && /^```sh$/ { inside = 1; next } inside && /^```$/ { inside = 0; next }
+         inside { print }' "$source/README.md" | sed "s/127\.0\.0\.2/$ip_base.21/g" >example.sh
+    [ -s example.sh ] || { fail "the README holds no shell example between its markers"; finish; }
+    mkdir -p examples && cp "$source/examples/logo.png" examples/
+    if ! PATH="$work/bin:$PATH" timeout 120 bash -e example.sh >example.out 2>&1; then
+        fail "the README example failed: $(cat example.out)"
+    fi
+    cat example.out
+}
+
+case $case_name in
+bad-input) bad_input ;;
+sim-*) sim_case "${case_name#sim-}" "$ip_base.$((10 + $(echo vexz vexe vexc vext vexa | tr ' ' '\n' | grep -n "^${case_name#sim-}$" | cut -d: -f1)))" ;;
+serial) serial_case ;;
+other-port) other_port_case ;;
+discover) discover_case ;;
+readme) readme_case ;;
+*) echo "unknown case $case_name" && exit 2 ;;
+esac
+finish

@@ -1,0 +1,38 @@
+// The commands of the lpsdk tool. Each one takes the parsed command line and
+// returns the process's exit code; results go to standard output (plain text,
+// or one JSON object with --json), errors to standard error in one line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lpsdk_tool {
+
+struct Options {
+    std::string command;
+    std::vector<std::string> args;  // positional arguments after the command
+    int language = 2;               // LANGUAGE_VEXZ
+    std::string languageName = "vexz";
+    int portType = 0;     // 0: chosen from the address
+    long timeoutMs = -1;  // -1: the library's own time-outs
+    bool verbose = false;
+    bool json = false;
+    // print
+    int method = 2;  // binarisation method of image printing (2..5)
+    int threshold = 128;
+    int copies = 1;
+    // preview
+    std::string output;
+    int dpi = 203;
+};
+
+int runDiscover(const Options& o);
+int runStatus(const Options& o);
+int runInfo(const Options& o);
+int runPrint(const Options& o);
+int runTestLabel(const Options& o);
+int runPreview(const Options& o);
+int runFiles(const Options& o);
+int runDoctor(const Options& o);
+
+}  // namespace lpsdk_tool

@@ -1,0 +1,228 @@
+// lpsdk: everyday tasks with a label printer from the command line, through
+// the SDK's public C interface alone.
+#include <signal.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Commands.h"
+#include "LabelPrinterSDK.h"
+#include "Support.h"
+
+using namespace lpsdk_tool;
+
+namespace {
+
+const char kHelp[] =
+    "usage: lpsdk [options] COMMAND [arguments]\n"
+    "\n"
+    "Commands:\n"
+    "  discover                 list the printers that answer on the network\n"
+    "  status ADDRESS           the printer's status flags\n"
+    "  info ADDRESS             name, firmware, serial number, settings and memory\n"
+    "  print ADDRESS FILE       send a command file as it is, or print an image file\n"
+    "                           (PNG, JPEG, GIF, BMP) as a label of its size\n"
+    "  test-label ADDRESS       print a small label with text, a box and two barcodes\n"
+    "  preview FILE -o PNG      render a command file to a PNG picture, no printer needed\n"
+    "  files ADDRESS            the images, fonts and formats stored in the printer\n"
+    "  doctor ADDRESS           connect, ask status, settings and name, time the answers\n"
+    "                           and say in plain words what is wrong\n"
+    "\n"
+    "ADDRESS is host[:port] or [IPv6]:port for a network printer (port 9100 unless\n"
+    "given), a device path such as /dev/ttyUSB0 (optionally /dev/ttyUSB0|BAUD) for a\n"
+    "serial printer, or what --port-type names.\n"
+    "\n"
+    "Options:\n"
+    "  --language L      vexz (default), vexe, vexc, vext or vexa\n"
+    "  --port-type T     net, serial, usb, bluetooth or file (default: serial for a\n"
+    "                    path beginning with '/', otherwise net)\n"
+    "  --timeout MS      reply time-out in milliseconds (default: the library's, 2000);\n"
+    "                    for discover, how long to listen (default 3000)\n"
+    "  --method M        print: how an image becomes black and white: otsu (default),\n"
+    "                    threshold, diffusion or dither\n"
+    "  --threshold N     print: the gray level 1..255 of --method threshold (default 128)\n"
+    "  --copies N        print, test-label: copies of the label (default 1)\n"
+    "  -o, --output PNG  preview: the picture to write\n"
+    "  --dpi N           preview: printer resolution, 203 (default), 300 or 600 dpi\n"
+    "  --verbose         the library's log on standard error\n"
+    "  --json            machine-readable output: one JSON object on standard output\n"
+    "  --help            this text\n"
+    "  --version         the tool's and the library's version\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  success\n"
+    "  1  another failure of the library (its message says which)\n"
+    "  2  bad command line or address\n"
+    "  3  a file cannot be read or written\n"
+    "  4  no connection to the printer\n"
+    "  5  the printer did not answer in time, or not in the language's form\n"
+    "  6  the printer answered and reports a problem (status, doctor)\n"
+    "  7  not available in this language, on this platform or in this build\n";
+
+struct Language {
+    const char* name;
+    int number;
+};
+const Language kLanguages[] = {{"vexz", LANGUAGE_VEXZ},
+                               {"vexe", LANGUAGE_VEXE},
+                               {"vexc", LANGUAGE_VEXC},
+                               {"vext", LANGUAGE_VEXT},
+                               {"vexa", LANGUAGE_VEXA}};
+
+struct Method {
+    const char* name;
+    int number;
+};
+const Method kMethods[] = {{"otsu", 2}, {"threshold", 3}, {"diffusion", 4}, {"dither", 5}};
+
+bool number(const std::string& text, long low, long high, long* value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || v < low || v > high) return false;
+    *value = v;
+    return true;
+}
+
+int usage(const std::string& what) {
+    error(what + " (see lpsdk --help)");
+    return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A printer that closes the connection mid-transfer is a failed write
+    // with its message, not the end of the process.
+    signal(SIGPIPE, SIG_IGN);
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool inlineValue = false;
+        if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
+            value = arg.substr(arg.find('=') + 1);
+            arg = arg.substr(0, arg.find('='));
+            inlineValue = true;
+        }
+        auto takeValue = [&](std::string* out) {
+            if (inlineValue) {
+                *out = value;
+                return true;
+            }
+            if (i + 1 >= argc) return false;
+            *out = argv[++i];
+            return true;
+        };
+        auto flag = [&](bool* out) {
+            if (inlineValue) return false;
+            *out = true;
+            return true;
+        };
+        std::string v;
+        long n = 0;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kHelp, stdout);
+            return kExitOk;
+        } else if (arg == "--version") {
+            char version[16] = {0};
+            GetSDKVersion(version);
+            std::printf("lpsdk %s (LabelPrinterSDK %s)\n", LPSDK_TOOL_VERSION, version);
+            return kExitOk;
+        } else if (arg == "--verbose") {
+            if (!flag(&o.verbose)) return usage("--verbose takes no value");
+        } else if (arg == "--json") {
+            if (!flag(&o.json)) return usage("--json takes no value");
+        } else if (arg == "--language") {
+            if (!takeValue(&v)) return usage("--language needs a value");
+            bool found = false;
+            for (const Language& l : kLanguages)
+                if (v == l.name) {
+                    o.language = l.number;
+                    o.languageName = l.name;
+                    found = true;
+                }
+            if (!found)
+                return usage("unknown language \"" + v + "\" (vexz, vexe, vexc, vext or vexa)");
+        } else if (arg == "--port-type") {
+            if (!takeValue(&v)) return usage("--port-type needs a value");
+            o.portType = portTypeByName(v);
+            if (o.portType < 0)
+                return usage("unknown port type \"" + v +
+                             "\" (net, serial, usb, bluetooth or file)");
+        } else if (arg == "--timeout") {
+            if (!takeValue(&v) || !number(v, 1, 600000, &n))
+                return usage("--timeout needs a number of milliseconds from 1 to 600000");
+            o.timeoutMs = n;
+        } else if (arg == "--method") {
+            if (!takeValue(&v)) return usage("--method needs a value");
+            bool found = false;
+            for (const Method& m : kMethods)
+                if (v == m.name) {
+                    o.method = m.number;
+                    found = true;
+                }
+            if (!found)
+                return usage("unknown method \"" + v + "\" (otsu, threshold, diffusion or dither)");
+        } else if (arg == "--threshold") {
+            if (!takeValue(&v) || !number(v, 1, 255, &n))
+                return usage("--threshold needs a gray level from 1 to 255");
+            o.threshold = static_cast<int>(n);
+        } else if (arg == "--copies") {
+            if (!takeValue(&v) || !number(v, 1, 9999, &n))
+                return usage("--copies needs a number from 1 to 9999");
+            o.copies = static_cast<int>(n);
+        } else if (arg == "-o" || arg == "--output") {
+            if (!takeValue(&o.output) || o.output.empty()) return usage(arg + " needs a file name");
+        } else if (arg == "--dpi") {
+            if (!takeValue(&v) || !number(v, 203, 600, &n) || (n != 203 && n != 300 && n != 600))
+                return usage("--dpi needs a resolution of 203, 300 or 600");
+            o.dpi = static_cast<int>(n);
+        } else if (arg == "--") {
+            for (++i; i < argc; ++i) {
+                if (o.command.empty())
+                    o.command = argv[i];
+                else
+                    o.args.push_back(argv[i]);
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return usage("unknown option \"" + arg + "\"");
+        } else if (o.command.empty()) {
+            o.command = arg;
+        } else {
+            o.args.push_back(arg);
+        }
+    }
+    if (o.command.empty()) return usage("no command given");
+
+    struct Command {
+        const char* name;
+        int args;
+        const char* synopsis;
+        int (*run)(const Options&);
+    };
+    static const Command kCommands[] = {
+        {"discover", 0, "discover", runDiscover},
+        {"status", 1, "status ADDRESS", runStatus},
+        {"info", 1, "info ADDRESS", runInfo},
+        {"print", 2, "print ADDRESS FILE", runPrint},
+        {"test-label", 1, "test-label ADDRESS", runTestLabel},
+        {"preview", 1, "preview FILE -o PNG", runPreview},
+        {"files", 1, "files ADDRESS", runFiles},
+        {"doctor", 1, "doctor ADDRESS", runDoctor},
+    };
+    for (const Command& c : kCommands) {
+        if (o.command != c.name) continue;
+        if (static_cast<int>(o.args.size()) != c.args)
+            return usage(std::string("usage: lpsdk ") + c.synopsis);
+        if (o.command == "preview" && o.output.empty())
+            return usage("preview needs the picture to write: -o PNG");
+        if (o.verbose) lpsdk_SetLogLevel(LPSDK_LOG_DEBUG);
+        return c.run(o);
+    }
+    return usage("unknown command \"" + o.command + "\"");
+}
