@@ -3,14 +3,12 @@
 # commands on standard input, a label and a status request over loopback TCP,
 # its pseudo-terminal, and refusing bad command lines and non-loopback
 # addresses.
-#   sim_executable.sh "EMULATOR" path/to/lpsdk-sim WORKDIR PREVIEW
-# EMULATOR is the cross build's program runner (empty on a native build);
-# PREVIEW is 1 when the simulator draws the labels it receives.
+#   sim_executable.sh "EMULATOR" path/to/lpsdk-sim WORKDIR
+# EMULATOR is the cross build's program runner (empty on a native build).
 set -uo pipefail
 emulator=$1
 sim=$2
 work=$3
-preview=${4:-0}
 rm -rf "$work"
 mkdir -p "$work"
 failures=0
@@ -72,14 +70,9 @@ else
     [[ $line1 == $'\x02'030,1,* ]] || fail "status line 1: $(printf '%q' "$line1")"
     printf '^XA^PW200^LL100^FO10,10^GB50,50,2^FS^PQ1,,2^XZ\r\n' >&8
     wait_for '^job 1: 1 label\(s\), 2 copies' || fail "job line: $(cat "$work/out")"
-    if [ "$preview" = 1 ]; then
-        grep -qx "job 1: 1 label(s), 2 copies -> $work/labels/job-1.png" "$work/out" ||
-            fail "job line without its picture: $(cat "$work/out")"
-        [ -s "$work/labels/job-1.png" ] || fail "no picture $work/labels/job-1.png"
-    else
-        grep -q '^job 1: .* (not rendered: ' "$work/out" ||
-            fail "job line does not say it was not drawn: $(cat "$work/out")"
-    fi
+    grep -qx "job 1: 1 label(s), 2 copies -> $work/labels/job-1.png" "$work/out" ||
+        fail "job line without its picture: $(cat "$work/out")"
+    [ -s "$work/labels/job-1.png" ] || fail "no picture $work/labels/job-1.png"
     exec 8>&-
     wait_for '^disconnected' || fail "no disconnect line: $(cat "$work/out")"
     # A second client after the first one has gone.

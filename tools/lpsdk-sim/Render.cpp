@@ -6,23 +6,6 @@
 
 #include "LabelPrinterSDK.h"
 
-#if LPSDK_HAS_PREVIEW && !LPSDK_HEADER_HAS_PREVIEW
-// The library exports its preview renderer before its public header declares
-// it: the declaration it exports.
-extern "C" {
-typedef struct tagPreviewReport {
-    uint32_t size;
-    int labels;
-    int pages;
-    int unknownCommands;
-    char firstUnknown[64];
-    char message[256];
-} PreviewReport;
-int lpsdk_PreviewData(int language, const char* data, int len, int dpi, const char* pngPath,
-                      PreviewReport* report);
-}
-#endif
-
 namespace lpsdk_sim {
 
 std::string renderJob(const Job& job, const std::string& dir, int dpi) {
@@ -34,7 +17,6 @@ std::string renderJob(const Job& job, const std::string& dir, int dpi) {
         return std::to_string(labels) + " label(s), " + std::to_string(copies) + " copies";
     };
     if (dir.empty()) return head + counts(1);
-#if LPSDK_HAS_PREVIEW
     std::string path = dir + "/job-" + std::to_string(job.number) + ".png";
     if (job.stream.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return head + counts(1) + " (not rendered: stream too long)";
@@ -55,10 +37,6 @@ std::string renderJob(const Job& job, const std::string& dir, int dpi) {
         text += " (" + std::to_string(report.unknownCommands) + " unknown command(s), first " +
                 report.firstUnknown + ")";
     return text;
-#else
-    (void)dpi;
-    return head + counts(1) + " (not rendered: this build has no preview renderer)";
-#endif
 }
 
 }  // namespace lpsdk_sim

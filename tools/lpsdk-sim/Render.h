@@ -7,8 +7,8 @@
 
 namespace lpsdk_sim {
 
-// Renders the job to dir/job-N.png when dir is not empty and the library
-// offers its preview renderer; returns the job's log line.
+// Renders the job to dir/job-N.png when dir is not empty; returns the job's
+// log line.
 std::string renderJob(const Job& job, const std::string& dir, int dpi);
 
 }  // namespace lpsdk_sim
