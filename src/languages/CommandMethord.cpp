@@ -318,6 +318,12 @@ int CommandMethord::ReadFromEEP(const char* command) {
     char reply[kLoopReadSize + 1];
     size_t received = exchange(text, std::strlen(text), reply, options);
     LOGV(printer_, "CommandMethord::readString ", byte_2_str_space(reply, received));
+    // A printer that does not answer has given no value: reading it as 0
+    // would report a setting it never stated.
+    if (received == 0) {
+        LOGE("CommandMethord::ReadFromEEP no reply to", text);
+        throw ExceptionSDK(COMMUNICATION_ERROR);
+    }
     // The value is the last hexadecimal field of the reply.
     const char* from = received > 6 ? reply + received - 6 : reply;
     unsigned value = 0;

@@ -109,7 +109,6 @@ TEST_F(GeneratorTest, ReadFromEepParsesTheLastSixBytesOfALongerReply) {
         {"000085", 0x85},      // exactly 6 bytes: parsed from the first byte
         {"12340x0085", 0x85},  // 10 bytes: only "0x0085" counts
         {"garbage\r\n0000FFF6", 0xFFF6},
-        {"", 0},          // nothing arrived
         {"zzzzzzzz", 0},  // no hexadecimal digits
     };
     for (const Case& c : cases) {
@@ -122,6 +121,13 @@ TEST_F(GeneratorTest, ReadFromEepParsesTheLastSixBytesOfALongerReply) {
         EXPECT_EQ(g->ReadFromEEP("~WN00@eep,r,0x18,0,7~\r\n"), c.value) << c.reply;
         EXPECT_EQ(conn.written(), "~WN00@eep,r,0x18,0,7~\r\n");
     }
+    // Nothing arrived: no value was read, which is a communication error.
+    FakeConnection conn;
+    Printer p(&conn);
+    StubCommandMethord* g = new StubCommandMethord(&p);
+    p.setCommandMethord(g);
+    conn.setReadTimeout(100);
+    EXPECT_EQ(codeOf([&] { g->ReadFromEEP("~WN00@eep,r,0x18,0,7~\r\n"); }), 3);
 }
 
 TEST_F(GeneratorTest, ReadStringDataReturnsTheReplyOrFailsWithCode3) {
