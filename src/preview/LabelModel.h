@@ -23,6 +23,10 @@ constexpr std::size_t kMaxElementsPerLabel = 100000;
 constexpr std::size_t kMaxLabels = 100000;
 // The first unknown command is kept as at most this many printable bytes.
 constexpr std::size_t kMaxUnknownText = 63;
+// Every coordinate and size an interpreter puts into the model lies within
+// -kMaxCoordinate .. kMaxCoordinate, so that sums of two stay inside an int;
+// what lies outside the label is clipped by the renderer.
+constexpr int kMaxCoordinate = 1 << 24;
 
 // Clockwise rotation of an element about its origin.
 enum class Rotation { R0 = 0, R90 = 90, R180 = 180, R270 = 270 };
@@ -72,20 +76,20 @@ struct BarcodeElement {
     int x = 0, y = 0;
     Symbology type = Symbology::Code128;
     Rotation rotation = Rotation::R0;
-    std::string data;        // the encoded content, bytes
-    int height = 0;          // 1D bar height in dots
-    int narrow = 1;          // 1D narrow bar, PDF417 module width
-    int wide = 2;            // 1D wide bar (two-width symbologies)
-    bool readable = false;   // human-readable line
+    std::string data;       // the encoded content, bytes
+    int height = 0;         // 1D bar height in dots
+    int narrow = 1;         // 1D narrow bar, PDF417 module width
+    int wide = 2;           // 1D wide bar (two-width symbologies)
+    bool readable = false;  // human-readable line
     bool readableAbove = false;
-    int module = 1;          // 2D module size in dots
-    int rowHeight = 0;       // PDF417 row height in dots
-    int ecc = -1;            // error correction level (-1: the symbology's default);
-                             // QR: 0 L, 1 M, 2 Q, 3 H
-    int columns = 0;         // PDF417 data columns, 0: automatic
-    int rows = 0;            // PDF417 rows / Data Matrix rows, 0: automatic
-    int symbolColumns = 0;   // Data Matrix columns, 0: automatic
-    int mode = 0;            // QR model / MaxiCode mode, 0: default
+    int module = 1;         // 2D module size in dots
+    int rowHeight = 0;      // PDF417 row height in dots
+    int ecc = -1;           // error correction level (-1: the symbology's default);
+                            // QR: 0 L, 1 M, 2 Q, 3 H
+    int columns = 0;        // PDF417 data columns, 0: automatic
+    int rows = 0;           // PDF417 rows / Data Matrix rows, 0: automatic
+    int symbolColumns = 0;  // Data Matrix columns, 0: automatic
+    int mode = 0;           // QR model / MaxiCode mode, 0: default
 };
 
 struct BoxElement {
@@ -127,9 +131,9 @@ struct Label {
 // Why a stream could not be interpreted to the end.
 enum class StreamError {
     None,
-    Truncated,     // a command or its data ended early
-    TooLarge,      // a label side above kMaxLabelDots, or too many elements or labels
-    BadArgument,   // a number or count that cannot be right
+    Truncated,    // a command or its data ended early
+    TooLarge,     // a label side above kMaxLabelDots, or too many elements or labels
+    BadArgument,  // a number or count that cannot be right
 };
 
 struct Document {
@@ -140,6 +144,16 @@ struct Document {
     StreamError error = StreamError::None;
     std::string errorText;  // a plain sentence naming the command and the limit
 };
+
+// Counts one unknown command (or a recall of something never stored) and
+// keeps the first as at most kMaxUnknownText printable bytes, up to its line end.
+inline void noteUnknown(Document& document, const std::uint8_t* bytes, std::size_t size) {
+    if (document.unknownCount++ > 0) return;
+    for (std::size_t i = 0; i < size && document.firstUnknown.size() < kMaxUnknownText; ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') break;
+        document.firstUnknown.push_back(bytes[i] >= 0x20 && bytes[i] < 0x7F ? char(bytes[i]) : '.');
+    }
+}
 
 struct InterpretOptions {
     int dpi = 203;

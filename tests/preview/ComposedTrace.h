@@ -1,0 +1,96 @@
+// A label composed through the public C interface into a file trace, and the
+// bytes it wrote interpreted into the label model. Stored images and formats,
+// which the C interface does not download, go through the handle's facades.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../support/TraceFiles.h"
+#include "LabelPrinterSDK.h"
+#include "api/EntryPoint.h"
+#include "api/ORLNLabelPrinter.h"
+#include "preview/Interpreter.h"
+#include "printer/Printer.h"
+
+namespace lpsdk_test {
+
+class ComposedTrace {
+  public:
+    ComposedTrace(int language, const char* tag)
+        : path_("/tmp/lpsdk_preview_" + std::string(tag) + "_" + std::to_string(getpid()) +
+                ".prn") {
+        EXPECT_EQ(ConnectPrinter(LPSDK_PORT_FILE, path_.c_str(), language, &h_), 0);
+    }
+    ~ComposedTrace() {
+        if (h_) DisconnectPrinter(h_);
+        std::remove(path_.c_str());
+    }
+    ComposedTrace(const ComposedTrace&) = delete;
+    ComposedTrace& operator=(const ComposedTrace&) = delete;
+
+    void* handle() const { return h_; }
+    ORLN::Printer& printer() const { return *ORLN::api::findHandle(h_)->getPrinter(); }
+
+    // Disconnects (the trace is then complete) and returns what it holds.
+    std::string bytes() {
+        if (h_) {
+            EXPECT_EQ(DisconnectPrinter(h_), 0);
+        }
+        h_ = nullptr;
+        return slurp(path_);
+    }
+
+  private:
+    std::string path_;
+    void* h_ = nullptr;
+};
+
+inline ORLN::preview::Document interpret(ORLN::preview::InterpretFn interpreter,
+                                         const std::string& stream, int dpi = 203) {
+    ORLN::preview::Document document;
+    ORLN::preview::InterpretOptions options;
+    options.dpi = dpi;
+    interpreter(reinterpret_cast<const uint8_t*>(stream.data()), stream.size(), options, document);
+    return document;
+}
+
+// A 1-bit PCX file, run-length encoded, of `rows` rows of `width` pixels
+// (rows given as packed bytes, set bit = colour 1). With colourOneBlack the
+// palette makes colour 1 black, else it is left empty (colour 1 white).
+inline std::string pcxFile(int width, const std::vector<std::vector<uint8_t>>& rows,
+                           bool colourOneBlack) {
+    int bytesPerLine = ((width + 15) / 16) * 2;  // even, as writers make it
+    std::string file(128, '\0');
+    file[0] = 0x0A;
+    file[1] = 5;
+    file[2] = 1;
+    file[3] = 1;
+    file[8] = static_cast<char>((width - 1) & 0xFF);
+    file[9] = static_cast<char>((width - 1) >> 8);
+    file[10] = static_cast<char>((rows.size() - 1) & 0xFF);
+    file[11] = static_cast<char>((rows.size() - 1) >> 8);
+    if (colourOneBlack) file[16] = file[17] = file[18] = static_cast<char>(0xFF);  // colour 0 white
+    file[65] = 1;
+    file[66] = static_cast<char>(bytesPerLine);
+    for (const std::vector<uint8_t>& row : rows) {
+        std::vector<uint8_t> line(row);
+        line.resize(bytesPerLine, 0);
+        for (size_t i = 0; i < line.size();) {
+            size_t run = 1;
+            while (i + run < line.size() && line[i + run] == line[i] && run < 63) ++run;
+            if (run > 1 || (line[i] & 0xC0) == 0xC0) file.push_back(static_cast<char>(0xC0 | run));
+            file.push_back(static_cast<char>(line[i]));
+            i += run;
+        }
+    }
+    return file;
+}
+
+}  // namespace lpsdk_test
