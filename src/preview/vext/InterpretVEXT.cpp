@@ -412,6 +412,7 @@ class VextInterpreter : public LineInterpreter {
 
     // A length with its unit: dot, mm, or none for inches.
     int length(Span field, const char* what) {
+        while (!field.empty() && field.begin[0] == ' ') ++field.begin;
         while (!field.empty() && field.end[-1] == ' ') --field.end;
         double factor = dpi();
         if (field.size() >= 3 && Span{field.end - 3, field.end}.is("dot")) {
