@@ -89,6 +89,21 @@ void LineInterpreter::tooLarge(const char* command, const std::string& what,
                                            std::to_string(kMaxLabelDots));
 }
 
+void LineInterpreter::setCell(TextElement& t, long long width, long long height,
+                              long long horizontal, long long vertical, bool scaled,
+                              const char* command) const {
+    width *= std::max(1LL, horizontal);
+    height *= std::max(1LL, vertical);
+    if (scaled) {
+        width = width * dpi_ / 203;
+        height = height * dpi_ / 203;
+    }
+    if (width > kMaxLabelDots) tooLarge(command, "a character cell width of", width);
+    if (height > kMaxLabelDots) tooLarge(command, "a character cell height of", height);
+    t.cellWidth = static_cast<int>(width);
+    t.cellHeight = static_cast<int>(height);
+}
+
 void LineInterpreter::add(Element element, const char* command) {
     if (buffer_.size() >= kMaxElementsPerLabel)
         streamFault(StreamError::TooLarge, std::string(command) + ": more than " +

@@ -73,6 +73,11 @@ class LineInterpreter {
     // A size in dots of at least low; above limit the stream is refused as too large.
     int dots(Span field, const char* command, const char* what, int low, int limit) const;
     void tooLarge(const char* command, const std::string& what, long long value) const;
+    // Gives t a character cell of width x height dots (multipliers below 1 count
+    // as 1); a side above kMaxLabelDots refuses the stream. scaled: the cell is
+    // a printer font's at 203 dpi, drawn at the interpreted resolution.
+    void setCell(TextElement& t, long long width, long long height, long long horizontal,
+                 long long vertical, bool scaled, const char* command) const;
 
     // The image buffer: elements placed since it was last cleared.
     void add(Element element, const char* command);

@@ -61,6 +61,68 @@ inline ORLN::preview::Document interpret(ORLN::preview::InterpretFn interpreter,
     return document;
 }
 
+template <typename T>
+const T& element(const ORLN::preview::Label& label, size_t i) {
+    static const T none{};
+    EXPECT_LT(i, label.elements.size());
+    if (i >= label.elements.size()) return none;
+    const T* e = std::get_if<T>(&label.elements[i]);
+    EXPECT_NE(e, nullptr) << "element " << i << " is of another type";
+    return e ? *e : none;
+}
+
+inline char* chars(const char* s) {
+    return const_cast<char*>(s);
+}
+
+inline std::string repeated(const std::string& s, size_t times) {
+    std::string out;
+    out.reserve(s.size() * times);
+    for (size_t i = 0; i < times; ++i) out += s;
+    return out;
+}
+
+// A stream the interpreter must refuse, and a part of the sentence it gives.
+struct RefusedStream {
+    const char* what;
+    std::string stream;
+    ORLN::preview::StreamError error;
+    const char* text;
+};
+
+inline void expectRefused(ORLN::preview::InterpretFn interpreter,
+                          const std::vector<RefusedStream>& cases) {
+    for (const RefusedStream& c : cases) {
+        SCOPED_TRACE(c.what);
+        ORLN::preview::Document d = interpret(interpreter, c.stream);
+        EXPECT_EQ(d.error, c.error);
+        EXPECT_NE(d.errorText.find(c.text), std::string::npos) << d.errorText;
+    }
+}
+
+// A stream of one label that holds what the interpreter does not know: how
+// many such commands, the first one, and the elements the label still gets.
+struct CountedStream {
+    const char* what;
+    std::string stream;
+    size_t unknown;
+    const char* first;
+    size_t elements;
+};
+
+inline void expectCounted(ORLN::preview::InterpretFn interpreter,
+                          const std::vector<CountedStream>& cases) {
+    for (const CountedStream& c : cases) {
+        SCOPED_TRACE(c.what);
+        ORLN::preview::Document d = interpret(interpreter, c.stream);
+        EXPECT_EQ(d.error, ORLN::preview::StreamError::None) << d.errorText;
+        EXPECT_EQ(d.unknownCount, c.unknown);
+        EXPECT_EQ(d.firstUnknown, c.first);
+        ASSERT_EQ(d.labels.size(), 1u);
+        EXPECT_EQ(d.labels[0].elements.size(), c.elements);
+    }
+}
+
 // A 1-bit PCX file, run-length encoded, of `rows` rows of `width` pixels
 // (rows given as packed bytes, set bit = colour 1). With colourOneBlack the
 // palette makes colour 1 black, else it is left empty (colour 1 white).

@@ -16,24 +16,15 @@
 namespace {
 
 using namespace ORLN::preview;
+using lpsdk_test::chars;
 using lpsdk_test::ComposedTrace;
+using lpsdk_test::element;
+using lpsdk_test::expectCounted;
+using lpsdk_test::expectRefused;
+using lpsdk_test::repeated;
 
 Document vexe(const std::string& stream, int dpi = 203) {
     return lpsdk_test::interpret(interpretVEXE, stream, dpi);
-}
-
-template <typename T>
-const T& element(const Label& label, size_t i) {
-    static const T none{};
-    EXPECT_LT(i, label.elements.size());
-    if (i >= label.elements.size()) return none;
-    const T* e = std::get_if<T>(&label.elements[i]);
-    EXPECT_NE(e, nullptr) << "element " << i << " is of another type";
-    return e ? *e : none;
-}
-
-char* chars(const char* s) {
-    return const_cast<char*>(s);
 }
 
 TEST(VexeInterpreter, EveryElementOfALabel) {
@@ -330,88 +321,57 @@ TEST(VexeInterpreter, LabelsOneAfterAnother) {
     EXPECT_EQ(moved.y2, 44);
 }
 
-std::string repeated(const std::string& s, size_t times) {
-    std::string out;
-    out.reserve(s.size() * times);
-    for (size_t i = 0; i < times; ++i) out += s;
-    return out;
-}
-
 TEST(VexeInterpreter, HostileStreams) {
-    struct Case {
-        const char* what;
-        std::string stream;
-        StreamError error;
-        const char* text;  // a part of errorText
-    };
     const std::string bigLabel = "N\r\nq400\r\n" + repeated("LO0,0,1,1\r\n", 20000);
-    const std::vector<Case> cases = {
-        {"text cut before its closing quote", "q400\r\nA10,20,0,3,1,1,N,\"AB",
-         StreamError::Truncated, "A: the data ends before its closing quote"},
-        {"text cut in its parameters", "A10,20,0", StreamError::Truncated,
-         "A: expected 7 parameters"},
-        {"a line of too few parameters", "LS1,2\r\nP1\r\n", StreamError::BadArgument,
-         "LS: expected 5 parameters"},
-        {"graphic data cut", std::string("GW0,0,2,2,\x01\x02", 12), StreamError::Truncated,
-         "GW: the graphic needs 4 bytes, 2 remain"},
-        {"graphic header cut", "GW0,0", StreamError::Truncated, "GW: expected 5 parameters"},
-        {"label of 100000 dots", "q100000\r\n", StreamError::TooLarge,
-         "q: label width 100000 dots is above the limit of 10000"},
-        {"graphic of 100000 x 100000 dots", "GW0,0,12500,100000,\r\n", StreamError::TooLarge,
-         "above the limit of 10000"},
-        {"stored file longer than its data", "GM\"L\"500\r\nabc", StreamError::Truncated,
-         "GM: the file needs 500 bytes, 3 remain"},
-        {"number of too many digits", "A99999999999,0,0,3,1,1,N,\"x\"\r\n",
-         StreamError::BadArgument, "A: x \"99999999999\" is not a number"},
-        {"character cell above the label limit", "A0,0,0,5,9999,1,N,\"x\"\r\n",
-         StreamError::TooLarge, "above the limit of 10000"},
-        {"huge repeat count", "N\r\nA0,0,0,1,1,1,N,\"x\"\r\nP999999999,999999999\r\n",
-         StreamError::TooLarge, "copies is above the limit of 2147483647"},
-        {"a big label printed over and over", bigLabel + repeated("P1\r\n", 100000),
-         StreamError::TooLarge, "above the limit of 64 MiB"},
-        {"a form recalled over and over",
-         "FS\"F\"\r\n" + repeated("LO0,0,1,1\r\n", 1000) + "FE\r\n" +
-             repeated("FR\"F\"\r\n", 200000),
-         StreamError::TooLarge, "elements on one label"},
-        {"form values cut", "FS\"F\"\r\nV00,5,N,\"v\"\r\nFE\r\nFR\"F\"\r\n?\r\n",
-         StreamError::Truncated, "?: the stream ends before the form's values"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Document d = vexe(c.stream);
-        EXPECT_EQ(d.error, c.error);
-        EXPECT_NE(d.errorText.find(c.text), std::string::npos) << d.errorText;
-    }
+    expectRefused(
+        interpretVEXE,
+        {
+            {"text cut before its closing quote", "q400\r\nA10,20,0,3,1,1,N,\"AB",
+             StreamError::Truncated, "A: the data ends before its closing quote"},
+            {"text cut in its parameters", "A10,20,0", StreamError::Truncated,
+             "A: expected 7 parameters"},
+            {"a line of too few parameters", "LS1,2\r\nP1\r\n", StreamError::BadArgument,
+             "LS: expected 5 parameters"},
+            {"graphic data cut", std::string("GW0,0,2,2,\x01\x02", 12), StreamError::Truncated,
+             "GW: the graphic needs 4 bytes, 2 remain"},
+            {"graphic header cut", "GW0,0", StreamError::Truncated, "GW: expected 5 parameters"},
+            {"label of 100000 dots", "q100000\r\n", StreamError::TooLarge,
+             "q: label width 100000 dots is above the limit of 10000"},
+            {"graphic of 100000 x 100000 dots", "GW0,0,12500,100000,\r\n", StreamError::TooLarge,
+             "above the limit of 10000"},
+            {"stored file longer than its data", "GM\"L\"500\r\nabc", StreamError::Truncated,
+             "GM: the file needs 500 bytes, 3 remain"},
+            {"number of too many digits", "A99999999999,0,0,3,1,1,N,\"x\"\r\n",
+             StreamError::BadArgument, "A: x \"99999999999\" is not a number"},
+            {"character cell above the label limit", "A0,0,0,5,9999,1,N,\"x\"\r\n",
+             StreamError::TooLarge, "above the limit of 10000"},
+            {"huge repeat count", "N\r\nA0,0,0,1,1,1,N,\"x\"\r\nP999999999,999999999\r\n",
+             StreamError::TooLarge, "copies is above the limit of 2147483647"},
+            {"a big label printed over and over", bigLabel + repeated("P1\r\n", 100000),
+             StreamError::TooLarge, "above the limit of 64 MiB"},
+            {"a form recalled over and over",
+             "FS\"F\"\r\n" + repeated("LO0,0,1,1\r\n", 1000) + "FE\r\n" +
+                 repeated("FR\"F\"\r\n", 200000),
+             StreamError::TooLarge, "elements on one label"},
+            {"form values cut", "FS\"F\"\r\nV00,5,N,\"v\"\r\nFE\r\nFR\"F\"\r\n?\r\n",
+             StreamError::Truncated, "?: the stream ends before the form's values"},
+        });
 }
 
 // What the interpreter does not know is counted and the first kept, and the
 // stream goes on: NUL bytes, unknown commands, a form that recalls itself.
 TEST(VexeInterpreter, UnknownCommandsAreCountedNotFatal) {
-    struct Case {
-        const char* what;
-        std::string stream;
-        size_t unknown;
-        const char* first;
-        size_t elements;
-    };
-    const std::vector<Case> cases = {
-        {"NUL bytes", std::string("\0\0\0\r\nLO0,0,5,5\r\nP1\r\n", 20), 1, "...", 1},
-        {"unknown commands", "ZZ9\r\nLE1,1,1,1\r\nLO0,0,5,5\r\n^xx\r\nP1\r\n", 3, "ZZ9", 1},
-        {"a form that recalls itself", "FS\"F\"\r\nFR\"F\"\r\nLO0,0,5,5\r\nFE\r\nFR\"F\"\r\nP1\r\n",
-         1, "FR\"F\"", 1},
-        {"a PCX file the printer cannot read", "GM\"L\"3\r\nabcGG0,0,\"L\"\r\nP1\r\n", 2,
-         "GM\"L\"3", 0},
-        {"the end of a form never started", "FE\r\nP1\r\n", 1, "FE", 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Document d = vexe(c.stream);
-        EXPECT_EQ(d.error, StreamError::None) << d.errorText;
-        EXPECT_EQ(d.unknownCount, c.unknown);
-        EXPECT_EQ(d.firstUnknown, c.first);
-        ASSERT_EQ(d.labels.size(), 1u);
-        EXPECT_EQ(d.labels[0].elements.size(), c.elements);
-    }
+    expectCounted(
+        interpretVEXE,
+        {
+            {"NUL bytes", std::string("\0\0\0\r\nLO0,0,5,5\r\nP1\r\n", 20), 1, "...", 1},
+            {"unknown commands", "ZZ9\r\nLE1,1,1,1\r\nLO0,0,5,5\r\n^xx\r\nP1\r\n", 3, "ZZ9", 1},
+            {"a form that recalls itself",
+             "FS\"F\"\r\nFR\"F\"\r\nLO0,0,5,5\r\nFE\r\nFR\"F\"\r\nP1\r\n", 1, "FR\"F\"", 1},
+            {"a PCX file the printer cannot read", "GM\"L\"3\r\nabcGG0,0,\"L\"\r\nP1\r\n", 2,
+             "GM\"L\"3", 0},
+            {"the end of a form never started", "FE\r\nP1\r\n", 1, "FE", 0},
+        });
 }
 
 }  // namespace

@@ -14,24 +14,15 @@
 namespace {
 
 using namespace ORLN::preview;
+using lpsdk_test::chars;
 using lpsdk_test::ComposedTrace;
+using lpsdk_test::element;
+using lpsdk_test::expectCounted;
+using lpsdk_test::expectRefused;
+using lpsdk_test::repeated;
 
 Document vext(const std::string& stream, int dpi = 203) {
     return lpsdk_test::interpret(interpretVEXT, stream, dpi);
-}
-
-template <typename T>
-const T& element(const Label& label, size_t i) {
-    static const T none{};
-    EXPECT_LT(i, label.elements.size());
-    if (i >= label.elements.size()) return none;
-    const T* e = std::get_if<T>(&label.elements[i]);
-    EXPECT_NE(e, nullptr) << "element " << i << " is of another type";
-    return e ? *e : none;
-}
-
-char* chars(const char* s) {
-    return const_cast<char*>(s);
 }
 
 TEST(VextInterpreter, EveryElementOfALabel) {
@@ -281,88 +272,59 @@ TEST(VextInterpreter, LabelsOneAfterAnother) {
     EXPECT_EQ(moved.y2, 44);
 }
 
-std::string repeated(const std::string& s, size_t times) {
-    std::string out;
-    out.reserve(s.size() * times);
-    for (size_t i = 0; i < times; ++i) out += s;
-    return out;
-}
-
 TEST(VextInterpreter, HostileStreams) {
-    struct Case {
-        const char* what;
-        std::string stream;
-        StreamError error;
-        const char* text;  // a part of errorText
-    };
-    const std::vector<Case> cases = {
-        {"text cut before its closing quote", "TEXT 10,20,\"3\",0,1,1,0,\"AB",
-         StreamError::Truncated, "TEXT: a quoted parameter has no closing quote"},
-        {"text cut in its parameters", "TEXT 10,20", StreamError::Truncated,
-         "TEXT: expected 8 parameters"},
-        {"a line of too few parameters", "BOX 1,2,3\r\nPRINT 1\r\n", StreamError::BadArgument,
-         "BOX: expected 5 parameters"},
-        {"bitmap data cut", std::string("BITMAP 0,0,2,2,1,\x01\x02", 19), StreamError::Truncated,
-         "BITMAP: the graphic needs 4 bytes, 2 remain"},
-        {"bitmap header cut", "BITMAP 0,0", StreamError::Truncated, "BITMAP: expected 5"},
-        {"label of 100000 dots", "SIZE 100000 dot,100000 dot\r\n", StreamError::TooLarge,
-         "SIZE: label width 100000 dots is above the limit of 10000"},
-        {"label of 100000 mm", "SIZE 10 mm,100000 mm\r\n", StreamError::TooLarge,
-         "SIZE: label height 799213 dots is above the limit of 10000"},
-        {"bitmap of 100000 x 100000 dots", "BITMAP 0,0,12500,100000,1,", StreamError::TooLarge,
-         "above the limit of 10000"},
-        {"stored file longer than its data", "~DYE:A.PCX,B,X,500,,abc", StreamError::Truncated,
-         "~DY: the file needs 500 bytes, 3 remain"},
-        {"number of too many digits", "BOX 99999999999,0,1,1,1\r\n", StreamError::BadArgument,
-         "BOX: x1 \"99999999999\" is not a number"},
-        {"a size that is no length", "SIZE 4x,3\r\n", StreamError::BadArgument,
-         "SIZE: width \"4x\" is not a length"},
-        {"character cell above the label limit", "TEXT 0,0,\"5\",0,9999,1,0,\"x\"\r\n",
-         StreamError::TooLarge, "above the limit of 10000"},
-        {"huge repeat count", "CLS\r\nPRINT 999999999,999999999\r\n", StreamError::TooLarge,
-         "copies is above the limit of 2147483647"},
-        {"a big label printed over and over",
-         "CLS\r\n" + repeated("BOX 0,0,1,1,1\r\n", 20000) + repeated("PRINT 1\r\n", 100000),
-         StreamError::TooLarge, "above the limit of 64 MiB"},
-        {"too many elements on one label", repeated("BOX 0,0,1,1,1\r\n", 100001),
-         StreamError::TooLarge, "elements on one label"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Document d = vext(c.stream);
-        EXPECT_EQ(d.error, c.error);
-        EXPECT_NE(d.errorText.find(c.text), std::string::npos) << d.errorText;
-    }
+    expectRefused(
+        interpretVEXT,
+        {
+            {"text cut before its closing quote", "TEXT 10,20,\"3\",0,1,1,0,\"AB",
+             StreamError::Truncated, "TEXT: a quoted parameter has no closing quote"},
+            {"text cut in its parameters", "TEXT 10,20", StreamError::Truncated,
+             "TEXT: expected 8 parameters"},
+            {"a line of too few parameters", "BOX 1,2,3\r\nPRINT 1\r\n", StreamError::BadArgument,
+             "BOX: expected 5 parameters"},
+            {"bitmap data cut", std::string("BITMAP 0,0,2,2,1,\x01\x02", 19),
+             StreamError::Truncated, "BITMAP: the graphic needs 4 bytes, 2 remain"},
+            {"bitmap header cut", "BITMAP 0,0", StreamError::Truncated, "BITMAP: expected 5"},
+            {"label of 100000 dots", "SIZE 100000 dot,100000 dot\r\n", StreamError::TooLarge,
+             "SIZE: label width 100000 dots is above the limit of 10000"},
+            {"label of 100000 mm", "SIZE 10 mm,100000 mm\r\n", StreamError::TooLarge,
+             "SIZE: label height 799213 dots is above the limit of 10000"},
+            {"bitmap of 100000 x 100000 dots", "BITMAP 0,0,12500,100000,1,", StreamError::TooLarge,
+             "above the limit of 10000"},
+            {"stored file longer than its data", "~DYE:A.PCX,B,X,500,,abc", StreamError::Truncated,
+             "~DY: the file needs 500 bytes, 3 remain"},
+            {"number of too many digits", "BOX 99999999999,0,1,1,1\r\n", StreamError::BadArgument,
+             "BOX: x1 \"99999999999\" is not a number"},
+            {"a size that is no length", "SIZE 4x,3\r\n", StreamError::BadArgument,
+             "SIZE: width \"4x\" is not a length"},
+            {"character cell above the label limit", "TEXT 0,0,\"5\",0,9999,1,0,\"x\"\r\n",
+             StreamError::TooLarge, "above the limit of 10000"},
+            {"huge repeat count", "CLS\r\nPRINT 999999999,999999999\r\n", StreamError::TooLarge,
+             "copies is above the limit of 2147483647"},
+            {"a big label printed over and over",
+             "CLS\r\n" + repeated("BOX 0,0,1,1,1\r\n", 20000) + repeated("PRINT 1\r\n", 100000),
+             StreamError::TooLarge, "above the limit of 64 MiB"},
+            {"too many elements on one label", repeated("BOX 0,0,1,1,1\r\n", 100001),
+             StreamError::TooLarge, "elements on one label"},
+        });
 }
 
 // What the interpreter does not know is counted and the first kept, and the
 // stream goes on.
 TEST(VextInterpreter, UnknownCommandsAreCountedNotFatal) {
-    struct Case {
-        const char* what;
-        std::string stream;
-        size_t unknown;
-        const char* first;
-        size_t elements;
-    };
-    const std::vector<Case> cases = {
-        {"NUL bytes", std::string("\0\0\0\r\nBOX 0,0,5,5,1\r\nPRINT 1\r\n", 29), 1, "...", 1},
-        {"unknown commands", "BAR 1,1,1,1\r\n\x1b!Z\r\nBOX 0,0,5,5,1\r\n~!Q\r\nPRINT 1\r\n", 3,
-         "BAR 1,1,1,1", 1},
-        {"a file of another type", "~DYE:A.BIN,B,Z,3,,abcPRINT 1\r\n", 1, "~DYE:A.BIN,B,Z,3,,", 0},
-        {"a PCX file the printer cannot read",
-         "~DYE:A.PCX,B,X,3,,abcPUTPCX 0,0,\"A.PCX\"\r\nPRINT 1\r\n", 2, "~DYE:A.PCX,B,X,3,,", 0},
-        {"a stored font", "~DYR:ARIAL8,b,T,6,,\x01\x02\x03\x04\x05\x06PRINT 1\r\n", 0, "", 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Document d = vext(c.stream);
-        EXPECT_EQ(d.error, StreamError::None) << d.errorText;
-        EXPECT_EQ(d.unknownCount, c.unknown);
-        EXPECT_EQ(d.firstUnknown, c.first);
-        ASSERT_EQ(d.labels.size(), 1u);
-        EXPECT_EQ(d.labels[0].elements.size(), c.elements);
-    }
+    expectCounted(
+        interpretVEXT,
+        {
+            {"NUL bytes", std::string("\0\0\0\r\nBOX 0,0,5,5,1\r\nPRINT 1\r\n", 29), 1, "...", 1},
+            {"unknown commands", "BAR 1,1,1,1\r\n\x1b!Z\r\nBOX 0,0,5,5,1\r\n~!Q\r\nPRINT 1\r\n", 3,
+             "BAR 1,1,1,1", 1},
+            {"a file of another type", "~DYE:A.BIN,B,Z,3,,abcPRINT 1\r\n", 1, "~DYE:A.BIN,B,Z,3,,",
+             0},
+            {"a PCX file the printer cannot read",
+             "~DYE:A.PCX,B,X,3,,abcPUTPCX 0,0,\"A.PCX\"\r\nPRINT 1\r\n", 2, "~DYE:A.PCX,B,X,3,,",
+             0},
+            {"a stored font", "~DYR:ARIAL8,b,T,6,,\x01\x02\x03\x04\x05\x06PRINT 1\r\n", 0, "", 0},
+        });
 }
 
 }  // namespace

@@ -198,15 +198,7 @@ class VexeInterpreter : public LineInterpreter {
         long long v = number(f[5], "A", "vertical multiplier", 0, 999999999);
         uint8_t font = f[3].begin[0];
         Cell cell = font >= '1' && font <= '5' ? kFontCells[font - '1'] : kFontCells[2];
-        long long width = std::max(1LL, h) * cell.width * dpi() / 203;
-        long long height = std::max(1LL, v) * cell.height * dpi() / 203;
-        if (width > kMaxLabelDots || height > kMaxLabelDots)
-            streamFault(StreamError::TooLarge, "A: a character cell of " + std::to_string(width) +
-                                                   " x " + std::to_string(height) +
-                                                   " dots is above the limit of " +
-                                                   std::to_string(kMaxLabelDots));
-        t.cellWidth = static_cast<int>(width);
-        t.cellHeight = static_cast<int>(height);
+        setCell(t, cell.width, cell.height, h, v, true, "A");
         t.reverse = f[6].is("R");
         t.text = data(rest, "A");
         add(std::move(t), "A");

@@ -176,18 +176,14 @@ class VextInterpreter : public LineInterpreter {
         t.y = coordinate(f[1].text, "TEXT", "y", originY_);
         t.font = quoted(f[2], "TEXT", "the font").str();
         t.rotation = rotation(f[3].text, "TEXT");
-        long long h = std::max(1LL, number(f[4].text, "TEXT", "horizontal size", 0, 999999999));
-        long long v = std::max(1LL, number(f[5].text, "TEXT", "vertical size", 0, 999999999));
-        long long width = h, height = v;
+        long long h = number(f[4].text, "TEXT", "horizontal size", 0, 999999999);
+        long long v = number(f[5].text, "TEXT", "vertical size", 0, 999999999);
         if (t.font.size() == 1 && t.font[0] >= '1' && t.font[0] <= '8') {
             const Cell& cell = kFontCells[t.font[0] - '1'];
-            width = h * cell.width * dpi() / 203;
-            height = v * cell.height * dpi() / 203;
+            setCell(t, cell.width, cell.height, h, v, true, "TEXT");
+        } else {
+            setCell(t, 1, 1, h, v, false, "TEXT");
         }
-        if (width > kMaxLabelDots) tooLarge("TEXT", "a character cell width of", width);
-        if (height > kMaxLabelDots) tooLarge("TEXT", "a character cell height of", height);
-        t.cellWidth = static_cast<int>(width);
-        t.cellHeight = static_cast<int>(height);
         t.text = quoted(f[7], "TEXT", "the text").str();
         add(std::move(t), "TEXT");
     }
