@@ -95,8 +95,8 @@ void LineInterpreter::setCell(TextElement& t, long long width, long long height,
     width *= std::max(1LL, horizontal);
     height *= std::max(1LL, vertical);
     if (scaled) {
-        width = width * dpi_ / 203;
-        height = height * dpi_ / 203;
+        width = std::max(1LL, width * dpi_ / 203);
+        height = std::max(1LL, height * dpi_ / 203);
     }
     if (width > kMaxLabelDots) tooLarge(command, "a character cell width of", width);
     if (height > kMaxLabelDots) tooLarge(command, "a character cell height of", height);
