@@ -4,7 +4,9 @@
  * This is the one header a native caller includes. It compiles as C and as C++,
  * and includes one header per audience: LabelPrinterSDK/CInterface.h (the
  * device-handle functions), LabelPrinterSDK/Imaging.h (the C++ imaging
- * functions) and LabelPrinterSDK/Sockets.h (plain socket helpers).
+ * functions), LabelPrinterSDK/Sockets.h (plain socket helpers),
+ * LabelPrinterSDK/CLinkage.h (C-linkage twins, last error, logging) and
+ * LabelPrinterSDK/Preview.h (label preview to PNG).
  *
  * Result codes. Every function returns an int: LPSDK_OK (0) on success,
  * otherwise one of the LPSDK_ERR_* codes below.
@@ -33,5 +35,6 @@
 #include "LabelPrinterSDK/Imaging.h"
 #include "LabelPrinterSDK/Sockets.h"
 #include "LabelPrinterSDK/CLinkage.h"
+#include "LabelPrinterSDK/Preview.h"
 
 #endif /* LABEL_PRINTER_SDK_H */

@@ -24,6 +24,9 @@ class ORLNLabelPrinter {
     Connection* getConnection() const { return connection_; }
     void setConnection(Connection* connection) { connection_ = connection; }
     void setPrinter(Printer* printer) { printer_ = printer; }
+    // The language number the handle was connected with (LANGUAGE_VEXZ ...).
+    int getLanguage() const { return language_; }
+    void setLanguage(int language) { language_ = language; }
 
     // Stored-file and memory queries. Each returns 0 or the code of the
     // ExceptionSDK raised below; none logs. The name lists give every name
@@ -41,6 +44,7 @@ class ORLNLabelPrinter {
     FactoryPrinter* factoryPrinter_;
     Connection* connection_ = nullptr;  // owned by factoryConnection_
     Printer* printer_ = nullptr;        // owned by factoryPrinter_
+    int language_ = 0;
 };
 
 }  // namespace ORLN

@@ -54,6 +54,7 @@ LPSDK_API int ConnectPrinter(int portType, const char* portInfo, int language, v
             Printer* printer = handle->getFactoryPrinter()->createPrinter(
                 connection, languageArgument(language, "ConnectPrinter"));
             handle->setPrinter(printer);
+            handle->setLanguage(language);
             connection->setReadTimeout(2000);
             printer->getCommandMethord()->afterConnect(record);
             *hDev = gSDK.addDeviceHandle(address);

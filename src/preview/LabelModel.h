@@ -43,8 +43,11 @@ struct TextElement {
     int cellWidth = 0, cellHeight = 0;
     Rotation rotation = Rotation::R0;
     bool reverse = false;  // white on a black box
-    std::string font;      // the stream's font name, kept for diagnostics
-    std::string text;      // bytes as the stream sent them (UTF-8 where it was)
+    // (x, y) is the top-left corner of the turned text box rather than the
+    // point it turns about.
+    bool boxOrigin = false;
+    std::string font;  // the stream's font name, kept for diagnostics
+    std::string text;  // bytes as the stream sent them (UTF-8 where it was)
 };
 
 enum class Symbology {
@@ -82,14 +85,15 @@ struct BarcodeElement {
     int wide = 2;           // 1D wide bar (two-width symbologies)
     bool readable = false;  // human-readable line
     bool readableAbove = false;
-    int module = 1;         // 2D module size in dots
-    int rowHeight = 0;      // PDF417 row height in dots
-    int ecc = -1;           // error correction level (-1: the symbology's default);
-                            // QR: 0 L, 1 M, 2 Q, 3 H
-    int columns = 0;        // PDF417 data columns, 0: automatic
-    int rows = 0;           // PDF417 rows / Data Matrix rows, 0: automatic
-    int symbolColumns = 0;  // Data Matrix columns, 0: automatic
-    int mode = 0;           // QR model / MaxiCode mode, 0: default
+    int module = 1;          // 2D module size in dots
+    int rowHeight = 0;       // PDF417 row height in dots
+    int ecc = -1;            // error correction level (-1: the symbology's default);
+                             // QR: 0 L, 1 M, 2 Q, 3 H
+    int columns = 0;         // PDF417 data columns, 0: automatic
+    int rows = 0;            // PDF417 rows / Data Matrix rows, 0: automatic
+    int symbolColumns = 0;   // Data Matrix columns, 0: automatic
+    int mode = 0;            // QR model / MaxiCode mode, 0: default
+    bool boxOrigin = false;  // (x, y) is the top-left corner of the turned symbol
 };
 
 struct BoxElement {

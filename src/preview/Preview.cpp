@@ -1,16 +1,110 @@
 #include "preview/Preview.h"
 
+#include <new>
+
 #include "LabelPrinterSDK.h"
+#include "preview/Interpreter.h"
+#include "preview/Render.h"
+#include "preview/TextRender.h"
 
 namespace ORLN {
 namespace preview {
 
-// Not written yet.
-int renderStreamToPng(int, const std::uint8_t*, std::size_t, int, const std::string&,
-                      PreviewResult& result) {
+namespace {
+
+// At most this many pages are written for one stream; the labels past it
+// are counted and named in the result's text.
+constexpr std::size_t kMaxPages = 1000;
+
+// "<stem>-k<ext>" for label k > 1 ("out/a.png" -> "out/a-2.png").
+std::string pagePath(const std::string& path, std::size_t k) {
+    if (k == 1) return path;
+    std::size_t slash = path.find_last_of('/');
+    std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+        dot == (slash == std::string::npos ? 0 : slash + 1))
+        return path + "-" + std::to_string(k);
+    return path.substr(0, dot) + "-" + std::to_string(k) + path.substr(dot);
+}
+
+const char* errorName(StreamError e) {
+    switch (e) {
+        case StreamError::Truncated:
+            return "the stream ends inside a command";
+        case StreamError::TooLarge:
+            return "the stream asks for more than the preview allows";
+        case StreamError::BadArgument:
+            return "the stream holds a number that cannot be right";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+int renderStreamToPng(int language, const std::uint8_t* data, std::size_t size, int dpi,
+                      const std::string& pngPath, PreviewResult& result) {
     result = PreviewResult();
-    result.errorText = "the preview renderer is not built yet";
-    return LPSDK_ERR_NOT_SUPPORTED;
+    if (dpi != 203 && dpi != 300 && dpi != 600) {
+        result.errorText = "dpi " + std::to_string(dpi) + " is not 203, 300 or 600";
+        return LPSDK_ERR_INVALID_PARAMETER;
+    }
+    InterpretFn interpret = findInterpreter(language);
+    if (interpret == nullptr) {
+        result.errorText = "language " + std::to_string(language) + " has no preview";
+        return LPSDK_ERR_INVALID_PARAMETER;
+    }
+    if (pngPath.empty()) {
+        result.errorText = "no PNG path given";
+        return LPSDK_ERR_INVALID_PARAMETER;
+    }
+    if (data == nullptr && size > 0) {
+        result.errorText = "no command data given";
+        return LPSDK_ERR_INVALID_PARAMETER;
+    }
+    try {
+        Document doc;
+        InterpretOptions options;
+        options.dpi = dpi;
+        interpret(data, size, options, doc);
+        result.labels = int(doc.labels.size());
+        result.unknownCount = doc.unknownCount;
+        result.firstUnknown = doc.firstUnknown;
+        if (doc.error != StreamError::None) {
+            result.errorText = doc.errorText.empty() ? errorName(doc.error) : doc.errorText;
+            return LPSDK_ERR_INVALID_DATA;
+        }
+        if (doc.labels.empty()) {
+            result.errorText = "the stream prints no label";
+            return LPSDK_ERR_INVALID_DATA;
+        }
+        std::vector<std::string> warnings;
+        Page page;
+        const std::size_t pages = std::min(doc.labels.size(), kMaxPages);
+        for (std::size_t k = 0; k < pages; ++k) {
+            renderLabel(doc.labels[k], dpi, page, warnings);
+            std::string path = pagePath(pngPath, k + 1);
+            std::string why;
+            if (!writePng(page, path, why)) {
+                result.errorText = why;
+                return LPSDK_ERR_OPEN_FILE;
+            }
+            result.files.push_back(path);
+            result.pages++;
+        }
+        if (doc.labels.size() > pages)
+            warnings.insert(warnings.begin(),
+                            "the stream prints " + std::to_string(doc.labels.size()) +
+                                " labels; the first " + std::to_string(kMaxPages) + " were drawn");
+        if (!warnings.empty()) result.errorText = warnings.front();
+        return LPSDK_OK;
+    } catch (const RenderError& e) {
+        result.errorText = e.what();
+        return e.code();
+    } catch (const std::bad_alloc&) {
+        result.errorText = "no memory to render the stream";
+        return LPSDK_ERR_MEMORY_OPERATION;
+    }
 }
 
 }  // namespace preview

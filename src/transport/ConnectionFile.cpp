@@ -104,6 +104,34 @@ void ConnectionFile::write(unsigned char* data, int data_len, int* real_write_le
     }
 }
 
+void ConnectionFile::writtenBytes(std::vector<unsigned char>& out) {
+    if (output_ == nullptr) throw ExceptionSDK(INVALID_HANDLE);
+    if (output_ == stdout) {
+        LOGE(
+            "ConnectionFile::writtenBytes the trace goes to standard output, which cannot be read "
+            "back");
+        throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
+    }
+    if (std::fflush(output_) != 0) {
+        LOGE("ConnectionFile::writtenBytes flush failed ", std::strerror(errno));
+        throw ExceptionSDK(FILE_OPERATE_ERROR);
+    }
+    const int fd = ::fileno(output_);
+    unsigned char chunk[65536];
+    off_t at = 0;
+    for (;;) {
+        ssize_t n = ::pread(fd, chunk, sizeof chunk, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            LOGE("ConnectionFile::writtenBytes read back failed ", std::strerror(errno));
+            throw ExceptionSDK(FILE_OPERATE_ERROR);
+        }
+        if (n == 0) break;
+        out.insert(out.end(), chunk, chunk + n);
+        at += n;
+    }
+}
+
 void ConnectionFile::disconnect() {
     bool flushed = output_ == nullptr || std::fflush(output_) == 0;
     int flushError = errno;

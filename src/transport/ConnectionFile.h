@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
 #include "transport/Connection.h"
 
@@ -42,6 +43,10 @@ class ConnectionFile : public Connection {
     void setWaitTimeAfterWrite(unsigned int ms) override { waitTimeAfterWrite = ms; }
     void setDiscoverDeviceTimeout(unsigned int ms) override { discoverDeviceTimeout = ms; }
     void disconnect() override;
+    // Appends to `out` every byte written so far (the buffered ones flushed
+    // first), reading the output file back without moving its position.
+    // Throws 11 when the output is standard output, which cannot be read back.
+    void writtenBytes(std::vector<unsigned char>& out);
 
   private:
     FILE* input_ = nullptr;

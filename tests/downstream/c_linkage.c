@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     PrinterStatus status;
     char buffer[4096];
     int length, count, first, second, records = 0;
+    PreviewReport report;
+    static const char kLabel[] = "^XA^PW200^LL100^FO10,10^GB50,30,3^FS^PQ1,,1^XZ";
 
     if (argc != 2) return 2;
     expect_ok("lpsdk_SetLogCallback", lpsdk_SetLogCallback(on_record, &records));
@@ -43,6 +45,9 @@ int main(int argc, char** argv) {
     expect_ok("lpsdk_PrintEllipse", lpsdk_PrintEllipse(printer, 50, 50, 40, 30, 3));
     expect_ok("lpsdk_PrintTriangle", lpsdk_PrintTriangle(printer, 10, 10, 90, 10, 50, 80, 2));
     expect_ok("PrintLabel", PrintLabel(printer, 1, 1));
+    memset(&report, 0, sizeof report);
+    report.size = sizeof report;
+    expect_ok("lpsdk_PreviewTrace", lpsdk_PreviewTrace(printer, 203, "c_linkage.png", &report));
     expect_ok("lpsdk_CutPaper", lpsdk_CutPaper(printer));
     expect_code("lpsdk_DeletePrinterFile", lpsdk_DeletePrinterFile(printer, "R:LOGO.GRF"));
     expect_code("lpsdk_FormatPrinterFlash", lpsdk_FormatPrinterFlash(printer));
@@ -64,6 +69,14 @@ int main(int argc, char** argv) {
     expect_code("lpsdk_GetRemainingMemory", lpsdk_GetRemainingMemory(printer, &first, &second));
     expect_code("lpsdk_RebootPrinter", lpsdk_RebootPrinter(printer));
     expect_ok("DisconnectPrinter", DisconnectPrinter(printer));
+    expect_ok("lpsdk_PreviewFile",
+              lpsdk_PreviewFile(LANGUAGE_VEXZ, argv[1], 300, "c_linkage-file.png", &report));
+    expect_ok("lpsdk_PreviewData", lpsdk_PreviewData(LANGUAGE_VEXZ, kLabel, (int)strlen(kLabel),
+                                                     600, "c_linkage-data.png", NULL));
+    if (report.labels != 1 || report.pages != 1) {
+        printf("the preview report says %d label(s), %d page(s)\n", report.labels, report.pages);
+        failures++;
+    }
 
     memset(&status, 0, sizeof status);
     status.size = sizeof status;

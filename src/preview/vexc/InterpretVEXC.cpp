@@ -4,8 +4,7 @@ namespace ORLN {
 namespace preview {
 
 // Not written yet: every command counts as unknown.
-void interpretVEXC(const std::uint8_t* data, std::size_t size, const InterpretOptions&,
-                   Document& out) {
+void interpretVEXC(const std::uint8_t* data, std::size_t size, const InterpretOptions&, Document& out) {
     if (size == 0) return;
     out.unknownCount++;
     if (out.firstUnknown.empty()) {

@@ -1,0 +1,148 @@
+#include "preview/Render.h"
+
+#include <spng.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+#include "preview/Symbols.h"
+#include "preview/TextRender.h"
+
+namespace ORLN {
+namespace preview {
+
+namespace {
+
+int side(int given, int inches, int dpi) {
+    if (given <= 0) given = inches * dpi;
+    return std::min(given, kMaxLabelDots);
+}
+
+// Symbols and text of the model place their turned box at (x, y) when the
+// element asks for it.
+template <typename T>
+bool boxOriginOf(const T& e) {
+    return e.boxOrigin;
+}
+
+struct SpngDeleter {
+    void operator()(spng_ctx* c) const { spng_ctx_free(c); }
+};
+
+// Encodes the page row by row into ctx (file or buffer already set).
+bool encodeRows(spng_ctx* ctx, const Page& page, std::string& why) {
+    spng_ihdr ihdr{};
+    ihdr.width = std::uint32_t(std::max(page.width(), 1));
+    ihdr.height = std::uint32_t(std::max(page.height(), 1));
+    ihdr.bit_depth = 1;
+    ihdr.color_type = SPNG_COLOR_TYPE_GRAYSCALE;
+    int rc = spng_set_ihdr(ctx, &ihdr);
+    if (rc == 0)
+        rc = spng_encode_image(ctx, nullptr, 0, SPNG_FMT_PNG,
+                               SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE);
+    // PNG grey: 0 is black; the page's set bit is black.
+    std::vector<std::uint8_t> row(std::max<std::size_t>(page.stride(), 1));
+    for (std::uint32_t y = 0; rc == 0 && y < ihdr.height; ++y) {
+        if (page.height() > 0 && page.width() > 0) {
+            const std::uint8_t* src = page.row(int(y));
+            for (std::size_t i = 0; i < page.stride(); ++i) row[i] = std::uint8_t(~src[i]);
+        } else {
+            row[0] = 0xFF;
+        }
+        rc = spng_encode_row(ctx, row.data(), row.size());
+    }
+    if (rc == SPNG_EOI) rc = 0;
+    if (rc != 0) {
+        why = std::string("PNG encoding failed: ") + spng_strerror(rc);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int pageWidth(const Label& label, int dpi) {
+    return side(label.width, 4, dpi);
+}
+
+int pageHeight(const Label& label, int dpi) {
+    return side(label.height, 6, dpi);
+}
+
+void renderLabel(const Label& label, int dpi, Page& page, std::vector<std::string>& warnings) {
+    page.reset(pageWidth(label, dpi), pageHeight(label, dpi));
+    for (const Element& element : label.elements) {
+        std::visit(
+            [&](const auto& e) {
+                using E = std::decay_t<decltype(e)>;
+                if constexpr (std::is_same_v<E, TextElement>) {
+                    drawText(page, e, boxOriginOf(e));
+                } else if constexpr (std::is_same_v<E, BarcodeElement>) {
+                    std::string why;
+                    if (!drawSymbol(page, e, dpi, boxOriginOf(e), why))
+                        warnings.push_back("a symbol at " + std::to_string(e.x) + "," +
+                                           std::to_string(e.y) + " was not drawn: " + why);
+                } else if constexpr (std::is_same_v<E, BoxElement>) {
+                    drawBox(page, e);
+                } else if constexpr (std::is_same_v<E, LineElement>) {
+                    drawLine(page, e);
+                } else if constexpr (std::is_same_v<E, EllipseElement>) {
+                    drawEllipse(page, e);
+                } else if constexpr (std::is_same_v<E, TriangleElement>) {
+                    drawTriangle(page, e);
+                } else {
+                    drawGraphic(page, e);
+                }
+            },
+            element);
+    }
+}
+
+bool writePng(const Page& page, const std::string& path, std::string& why) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) {
+        why = "cannot create " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok;
+    {
+        std::unique_ptr<spng_ctx, SpngDeleter> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+        ok = ctx && spng_set_png_file(ctx.get(), f) == 0 && encodeRows(ctx.get(), page, why);
+        if (!ctx) why = "no memory for the PNG encoder";
+    }
+    if (std::fclose(f) != 0 && ok) {
+        why = "cannot write " + path + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) std::remove(path.c_str());
+    return ok;
+}
+
+bool encodePng(const Page& page, std::vector<std::uint8_t>& out, std::string& why) {
+    std::unique_ptr<spng_ctx, SpngDeleter> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!ctx) {
+        why = "no memory for the PNG encoder";
+        return false;
+    }
+    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    if (!encodeRows(ctx.get(), page, why)) return false;
+    std::size_t size = 0;
+    int error = 0;
+    void* png = spng_get_png_buffer(ctx.get(), &size, &error);
+    if (png == nullptr) {
+        why = std::string("PNG encoding failed: ") + spng_strerror(error);
+        return false;
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(png);
+    out.insert(out.end(), bytes, bytes + size);
+    std::free(png);
+    return true;
+}
+
+}  // namespace preview
+}  // namespace ORLN

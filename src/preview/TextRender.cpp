@@ -1,0 +1,247 @@
+#include "preview/TextRender.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "LabelPrinterSDK.h"
+
+namespace ORLN {
+namespace preview {
+
+namespace {
+
+const char* const kFonts[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+// Characters of a text in the order drawn: UTF-8 sequences decoded, any
+// other byte taken as its Latin-1 character.
+std::vector<std::uint32_t> characters(const std::string& s) {
+    std::vector<std::uint32_t> out;
+    out.reserve(s.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    std::size_t n = s.size();
+    for (std::size_t i = 0; i < n;) {
+        unsigned c = p[i];
+        int extra = c >= 0xF0 && c < 0xF5 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : 0;
+        if (c >= 0xF5) extra = 0;
+        bool ok = extra > 0 && i + std::size_t(extra) < n;
+        std::uint32_t cp = extra == 3 ? c & 7 : extra == 2 ? c & 15 : c & 31;
+        for (int k = 1; ok && k <= extra; ++k) {
+            if ((p[i + std::size_t(k)] & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (p[i + std::size_t(k)] & 0x3F);
+        }
+        if (ok) {
+            out.push_back(cp);
+            i += std::size_t(extra) + 1;
+        } else {
+            out.push_back(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+struct Glyph {
+    int left = 0, top = 0, width = 0, rows = 0, pitch = 0, advance = 0;
+    std::vector<std::uint8_t> bits;  // 1-bit rows, most significant bit first
+};
+
+// One face and the glyphs drawn so far, shared by every render (guarded by
+// its mutex). The cache is emptied when it grows past its bound.
+class FontCache {
+  public:
+    static FontCache& instance() {
+        static FontCache cache;
+        return cache;
+    }
+    std::mutex& lock() { return lock_; }
+
+    // Loads the face on first use or when the font path changed.
+    void ensureFace() {
+        std::string path = previewFontPath();
+        if (face_ && path == path_) return;
+        dropFace();
+        struct stat st;
+        if (path.empty() || ::stat(path.c_str(), &st) != 0)
+            throw RenderError(LPSDK_ERR_OPEN_FILE,
+                              "the preview font " + (path.empty() ? std::string("(none)") : path) +
+                                  " does not exist (set LPSDK_PREVIEW_FONT to a TrueType file)");
+        if (!library_ && FT_Init_FreeType(&library_) != 0)
+            throw RenderError(LPSDK_ERR_UNEXPECTED, "FreeType cannot start");
+        if (FT_New_Face(library_, path.c_str(), 0, &face_) != 0) {
+            face_ = nullptr;
+            throw RenderError(LPSDK_ERR_FILE_OPERATION,
+                              "the preview font " + path + " is not a font FreeType can read");
+        }
+        if (!FT_IS_SCALABLE(face_)) {
+            dropFace();
+            throw RenderError(LPSDK_ERR_FILE_OPERATION,
+                              "the preview font " + path + " is not an outline font");
+        }
+        path_ = path;
+        const int upem = face_->units_per_EM;
+        lineUnits_ = face_->ascender - face_->descender;
+        if (lineUnits_ <= 0) lineUnits_ = upem;
+        advanceUnits_ = upem / 2;
+        if (FT_Load_Char(face_, '0', FT_LOAD_NO_SCALE) == 0 && face_->glyph->advance.x > 0)
+            advanceUnits_ = int(face_->glyph->advance.x);
+        sizeW_ = sizeH_ = -1;
+    }
+
+    // Pixel em sizes and baseline of a cell.
+    struct Scale {
+        int emW, emH, baseline;
+    };
+    Scale scale(int cellWidth, int cellHeight) const {
+        const double upem = face_->units_per_EM;
+        Scale s;
+        s.emH = std::max(1, int(std::lround(cellHeight * upem / lineUnits_)));
+        s.emW = std::max(1, int(std::lround(cellWidth * upem / advanceUnits_)));
+        s.baseline = int(std::lround(double(face_->ascender) * s.emH / upem));
+        return s;
+    }
+
+    const Glyph* glyph(std::uint32_t cp, int emW, int emH) {
+        if (emW > 0xFFFF || emH > 0xFFFF) return nullptr;
+        std::uint64_t key =
+            (std::uint64_t(cp) << 32) | (std::uint64_t(emW) << 16) | std::uint64_t(emH);
+        auto it = glyphs_.find(key);
+        if (it != glyphs_.end()) return &it->second;
+        if (glyphs_.size() >= kMaxGlyphs) glyphs_.clear();
+        if (sizeW_ != emW || sizeH_ != emH) {
+            if (FT_Set_Pixel_Sizes(face_, FT_UInt(emW), FT_UInt(emH)) != 0) return nullptr;
+            sizeW_ = emW;
+            sizeH_ = emH;
+        }
+        Glyph g;
+        if (FT_Load_Char(face_, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) ==
+            0) {
+            FT_GlyphSlot slot = face_->glyph;
+            const FT_Bitmap& b = slot->bitmap;
+            g.left = slot->bitmap_left;
+            g.top = slot->bitmap_top;
+            g.advance = int(slot->advance.x >> 6);
+            if (b.pixel_mode == FT_PIXEL_MODE_MONO && b.buffer && b.rows > 0 && b.width > 0) {
+                g.width = int(b.width);
+                g.rows = int(b.rows);
+                g.pitch = (g.width + 7) / 8;
+                g.bits.resize(std::size_t(g.pitch) * std::size_t(g.rows));
+                for (int r = 0; r < g.rows; ++r) {
+                    const unsigned char* src =
+                        b.buffer + (b.pitch >= 0 ? r * b.pitch : (g.rows - 1 - r) * -b.pitch);
+                    std::copy(src, src + g.pitch, g.bits.begin() + std::ptrdiff_t(r) * g.pitch);
+                }
+            }
+        }
+        return &glyphs_.emplace(key, std::move(g)).first->second;
+    }
+
+  private:
+    static constexpr std::size_t kMaxGlyphs = 4096;
+
+    FontCache() = default;
+    ~FontCache() {
+        dropFace();
+        if (library_) FT_Done_FreeType(library_);
+    }
+    void dropFace() {
+        if (face_) FT_Done_Face(face_);
+        face_ = nullptr;
+        path_.clear();
+        glyphs_.clear();
+    }
+
+    std::mutex lock_;
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+    std::string path_;
+    long lineUnits_ = 1;
+    int advanceUnits_ = 1;
+    int sizeW_ = -1, sizeH_ = -1;
+    std::unordered_map<std::uint64_t, Glyph> glyphs_;
+};
+
+// A missing cell side follows the other one (a printer cell is about 0.6 as
+// wide as it is high); both missing: 10 x 16 dots.
+void cellOf(const TextElement& t, int& w, int& h) {
+    w = t.cellWidth;
+    h = t.cellHeight;
+    if (h <= 0 && w <= 0) {
+        w = 10;
+        h = 16;
+    } else if (h <= 0) {
+        h = std::max(1, int(std::lround(w / 0.6)));
+    } else if (w <= 0) {
+        w = std::max(1, int(std::lround(h * 0.6)));
+    }
+    w = std::min(w, kMaxLabelDots);
+    h = std::min(h, kMaxLabelDots);
+}
+
+}  // namespace
+
+std::string previewFontPath() {
+    const char* env = std::getenv("LPSDK_PREVIEW_FONT");
+    if (env && *env) return env;
+    struct stat st;
+    for (const char* f : kFonts)
+        if (::stat(f, &st) == 0) return f;
+    return kFonts[0];
+}
+
+long long textBoxWidth(const TextElement& t) {
+    int w, h;
+    cellOf(t, w, h);
+    return (long long)w * (long long)characters(t.text).size();
+}
+
+void drawText(Page& page, const TextElement& t, bool boxOrigin) {
+    if (t.text.empty()) return;
+    int cw, ch;
+    cellOf(t, cw, ch);
+    const std::vector<std::uint32_t> chars = characters(t.text);
+    const long long boxW = (long long)cw * (long long)chars.size();
+    Frame frame(t.x, t.y, t.rotation, boxOrigin, boxW, ch);
+    if (t.reverse) frame.fill(page, 0, 0, boxW, ch, true);
+    const bool ink = !t.reverse;
+
+    FontCache& cache = FontCache::instance();
+    std::lock_guard<std::mutex> hold(cache.lock());
+    cache.ensureFace();
+    const FontCache::Scale s = cache.scale(cw, ch);
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i] == ' ') continue;
+        const Glyph* g = cache.glyph(chars[i], s.emW, s.emH);
+        if (g == nullptr || g->bits.empty()) continue;
+        const long long cellU = (long long)cw * (long long)i;
+        const long long u0 = cellU + (cw - g->advance) / 2 + g->left;
+        const long long v0 = s.baseline - g->top;
+        for (int r = 0; r < g->rows; ++r) {
+            const std::uint8_t* bits = g->bits.data() + std::size_t(r) * std::size_t(g->pitch);
+            int c = 0;
+            while (c < g->width) {
+                if (!((bits[c >> 3] >> (7 - (c & 7))) & 1)) {
+                    ++c;
+                    continue;
+                }
+                int start = c;
+                while (c < g->width && ((bits[c >> 3] >> (7 - (c & 7))) & 1)) ++c;
+                frame.fill(page, u0 + start, v0 + r, c - start, 1, ink);
+            }
+        }
+    }
+}
+
+}  // namespace preview
+}  // namespace ORLN
