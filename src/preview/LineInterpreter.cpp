@@ -113,6 +113,7 @@ void LineInterpreter::add(Element element, const char* command) {
     spend(cost, command);
     bufferCost_ += cost;
     buffer_.push_back(std::move(element));
+    changed_ = true;
 }
 
 void LineInterpreter::clearBuffer() {
@@ -138,6 +139,11 @@ void LineInterpreter::print(long long labels, long long copies, int width, int h
     label.copies = static_cast<int>(total);
     label.elements = buffer_;
     document_.labels.push_back(std::move(label));
+    changed_ = false;
+}
+
+void LineInterpreter::finish(int width, int height) {
+    if (changed_ && !buffer_.empty()) print(1, 1, width, height, "the end of the stream");
 }
 
 void LineInterpreter::spend(size_t bytes, const char* command) {

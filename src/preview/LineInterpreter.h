@@ -61,6 +61,10 @@ class LineInterpreter {
   public:
     LineInterpreter(const InterpretOptions& options, size_t inputSize, Document& document);
 
+    // At the end of the stream: a buffer changed since it was last printed is
+    // kept as one more label (a trace read while its label is being composed).
+    void finish(int width, int height);
+
   protected:
     // A part of the command is missing: Truncated when the stream ends inside
     // the command (lineCut_), else BadArgument.
@@ -105,6 +109,7 @@ class LineInterpreter {
     size_t budget_;
     std::vector<Element> buffer_;
     size_t bufferCost_ = 0;
+    bool changed_ = false;  // elements placed since the buffer was last printed
     std::map<std::string, GraphicElement> stored_;
 };
 

@@ -21,17 +21,22 @@ struct TextStyle {
 };
 
 // One language of the table: its font sizes (dots, or the multipliers of a
-// numbered font), and the byte its printer answers the media question with
-// before a label, if it asks one.
+// numbered font), the byte its printer answers the media question with
+// before a label, if it asks one, whether it has ellipses, and the height of
+// its page (a language that sends no label height gets the renderer's 6 inches).
 struct LanguageRow {
     const char* name;
     int language;
     TextStyle title, address, mark;
     int mediaAnswer;  // -1: no question
+    bool ellipse;
+    int pageHeight;
 };
 
 const LanguageRow kLanguages[] = {
-    {"VEXZ", LANGUAGE_VEXZ, {"0", 40, 50}, {"0", 20, 25}, {"0", 30, 30}, -1},
+    {"VEXZ", LANGUAGE_VEXZ, {"0", 40, 50}, {"0", 20, 25}, {"0", 30, 30}, -1, true, 609},
+    {"VEXE", LANGUAGE_VEXE, {"4", 2, 2}, {"3", 1, 1}, {"3", 1, 1}, -1, false, 6 * 203},
+    {"VEXT", LANGUAGE_VEXT, {"0", 40, 50}, {"0", 20, 25}, {"0", 30, 30}, -1, true, 609},
 };
 
 const char kCode128[] = "1Z999AA10123456784";
@@ -97,7 +102,7 @@ TEST(ShippingLabel, EveryLanguageDrawsTheSameLabelAndItsSymbolsScan) {
         Picture p;
         ASSERT_TRUE(preview_test::readPng(png, p));
         ASSERT_EQ(p.width, 812);
-        ASSERT_EQ(p.height, 609);
+        ASSERT_EQ(p.height, l.pageHeight);
         // The frame: 4 dots wide from (10, 10); inside it white up to the logo.
         EXPECT_EQ(p.blackIn(10, 300, 14, 301), 4);
         EXPECT_FALSE(p.black(9, 300));
@@ -109,10 +114,14 @@ TEST(ShippingLabel, EveryLanguageDrawsTheSameLabelAndItsSymbolsScan) {
         EXPECT_EQ(p.blackIn(20, 140, 740, 143), 720 * 3);
         EXPECT_EQ(p.blackIn(20, 139, 740, 140) + p.blackIn(20, 143, 740, 144), 0);
         // The ellipse's outline, 4 dots at its left and top, white inside.
-        EXPECT_EQ(p.blackIn(520, 419, 524, 421), 8);
-        EXPECT_FALSE(p.black(519, 420));
-        EXPECT_FALSE(p.black(530, 420));
-        EXPECT_EQ(p.blackIn(619, 360, 621, 364), 8);
+        if (l.ellipse) {
+            EXPECT_EQ(p.blackIn(520, 419, 524, 421), 8);
+            EXPECT_FALSE(p.black(519, 420));
+            EXPECT_FALSE(p.black(530, 420));
+            EXPECT_EQ(p.blackIn(619, 360, 621, 364), 8);
+        } else {
+            EXPECT_EQ(p.blackIn(520, 360, 524, 480), 0);
+        }
 
         std::set<std::string> found;
         if (haveZbar) {

@@ -371,6 +371,8 @@ TEST(VexeInterpreter, UnknownCommandsAreCountedNotFatal) {
             {"a PCX file the printer cannot read", "GM\"L\"3\r\nabcGG0,0,\"L\"\r\nP1\r\n", 2,
              "GM\"L\"3", 0},
             {"the end of a form never started", "FE\r\nP1\r\n", 1, "FE", 0},
+            // A trace read while its label is being composed: the buffer as it stands.
+            {"a label not printed yet", "N\r\nq100\r\nLO0,0,5,5\r\nLS0,0,1,5,5\r\n", 0, "", 2},
         });
 }
 

@@ -324,6 +324,8 @@ TEST(VextInterpreter, UnknownCommandsAreCountedNotFatal) {
              "~DYE:A.PCX,B,X,3,,abcPUTPCX 0,0,\"A.PCX\"\r\nPRINT 1\r\n", 2, "~DYE:A.PCX,B,X,3,,",
              0},
             {"a stored font", "~DYR:ARIAL8,b,T,6,,\x01\x02\x03\x04\x05\x06PRINT 1\r\n", 0, "", 0},
+            // A trace read while its label is being composed: the buffer as it stands.
+            {"a label not printed yet", "CLS\r\nBOX 0,0,5,5,1\r\nDIAGONAL 0,0,5,5,1\r\n", 0, "", 2},
         });
 }
 

@@ -71,6 +71,7 @@ class VexeInterpreter : public LineInterpreter {
     void run(const uint8_t* p, const uint8_t* end) {
         while (p < end) p = step(p, end);
     }
+    void end() { finish(width_, 0); }
 
   private:
     // Interprets the command at p; returns where the next one starts.
@@ -515,7 +516,10 @@ void interpretVEXE(const std::uint8_t* data, std::size_t size, const InterpretOp
                    Document& out) {
     if (data == nullptr || size == 0) return;
     VexeInterpreter interpreter(options, size, out);
-    interpretGuarded(out, [&] { interpreter.run(data, data + size); });
+    interpretGuarded(out, [&] {
+        interpreter.run(data, data + size);
+        interpreter.end();
+    });
 }
 
 }  // namespace preview

@@ -64,6 +64,7 @@ class VextInterpreter : public LineInterpreter {
     void run(const uint8_t* p, const uint8_t* end) {
         while (p < end) p = step(p, end);
     }
+    void end() { finish(width_, height_); }
 
   private:
     // ESC "!" S (status), F (feed), C (restart); "~!" F (file list), A (memory).
@@ -468,7 +469,10 @@ void interpretVEXT(const std::uint8_t* data, std::size_t size, const InterpretOp
                    Document& out) {
     if (data == nullptr || size == 0) return;
     VextInterpreter interpreter(options, size, out);
-    interpretGuarded(out, [&] { interpreter.run(data, data + size); });
+    interpretGuarded(out, [&] {
+        interpreter.run(data, data + size);
+        interpreter.end();
+    });
 }
 
 }  // namespace preview
