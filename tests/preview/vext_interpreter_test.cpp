@@ -297,6 +297,8 @@ TEST(VextInterpreter, HostileStreams) {
              "BOX: x1 \"99999999999\" is not a number"},
             {"a size that is no length", "SIZE 4x,3\r\n", StreamError::BadArgument,
              "SIZE: width \"4x\" is not a length"},
+            {"a length of too many decimals", "SIZE 2.50000000000000000000,1\r\n",
+             StreamError::BadArgument, "SIZE: width \"2.500000"},
             {"character cell above the label limit", "TEXT 0,0,\"5\",0,9999,1,0,\"x\"\r\n",
              StreamError::TooLarge, "above the limit of 10000"},
             {"huge repeat count", "CLS\r\nPRINT 999999999,999999999\r\n", StreamError::TooLarge,

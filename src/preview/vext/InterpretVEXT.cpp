@@ -427,7 +427,7 @@ class VextInterpreter : public LineInterpreter {
             Span digits{point + 1, field.end};
             ok = digits.size() <= 6 && (digits.empty() || parseNumber(digits, fraction)) &&
                  fraction >= 0;
-            for (size_t i = 0; i < digits.size(); ++i) scale *= 10;
+            for (size_t i = 0; ok && i < digits.size(); ++i) scale *= 10;
         }
         if (!ok)
             streamFault(StreamError::BadArgument,
