@@ -353,6 +353,10 @@ TEST(VexeInterpreter, HostileStreams) {
              "FS\"F\"\r\n" + repeated("LO0,0,1,1\r\n", 1000) + "FE\r\n" +
                  repeated("FR\"F\"\r\n", 200000),
              StreamError::TooLarge, "elements on one label"},
+            {"a big form recalled over and over, never given its values",
+             "FS\"F\"\r\nV00,1,N,\"v\"\r\n" + repeated("LO0,0,1,1\r\n", 20000) + "FE\r\n" +
+                 repeated("FR\"F\"\r\n", 100000),
+             StreamError::TooLarge, "above the limit of 64 MiB"},
             {"form values cut", "FS\"F\"\r\nV00,5,N,\"v\"\r\nFE\r\nFR\"F\"\r\n?\r\n",
              StreamError::Truncated, "?: the stream ends before the form's values"},
         });

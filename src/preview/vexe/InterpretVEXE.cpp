@@ -444,6 +444,7 @@ class VexeInterpreter : public LineInterpreter {
         std::string name = quotedName(args, "FR");
         auto found = forms_.find(name);
         if (found == forms_.end()) return unknown(line);
+        spend(found->second.commands.size(), "FR");
         pending_ = found->second;  // a copy: the form may be deleted while it runs
         hasPending_ = true;
         if (pending_.variables == 0) replay(std::vector<std::string>());
@@ -470,7 +471,6 @@ class VexeInterpreter : public LineInterpreter {
     void replay(std::vector<std::string> values) {
         Form form = std::move(pending_);
         hasPending_ = false;
-        spend(form.commands.size(), "FR");
         values_ = std::move(values);
         replaying_ = true;
         const uint8_t* begin = reinterpret_cast<const uint8_t*>(form.commands.data());
