@@ -3,8 +3,10 @@
  * command stream through the file trace (port type 8) to
  * out/sample-<language>.prn. Every call is shown with its result; an element
  * a language does not have answers LPSDK_ERR_NOT_SUPPORTED (11) and is
- * reported as such. Run it with scripts/demo. */
+ * reported as such. Each stream is then previewed (lpsdk_PreviewFile) into
+ * out/sample-<language>.png beside it. Run it with scripts/demo. */
 #include <cstdio>
+#include <cstring>
 
 #include "LabelPrinterSDK.h"
 
@@ -49,6 +51,7 @@ struct Language {
     const char* name;
     int language;
     const char* output;
+    const char* picture;
     const char* port;
     TextStyle title, address, mark;
 };
@@ -57,6 +60,7 @@ static const Language kLanguages[] = {
     {"VEXZ",
      LANGUAGE_VEXZ,
      "out/sample-vexz.prn",
+     "out/sample-vexz.png",
      "out/sample-vexz.prn",
      {"0", 40, 50},
      {"0", 20, 25},
@@ -64,6 +68,7 @@ static const Language kLanguages[] = {
     {"VEXE",
      LANGUAGE_VEXE,
      "out/sample-vexe.prn",
+     "out/sample-vexe.png",
      "out/sample-vexe.prn",
      {"4", 2, 2},
      {"3", 1, 1},
@@ -71,6 +76,7 @@ static const Language kLanguages[] = {
     {"VEXC",
      LANGUAGE_VEXC,
      "out/sample-vexc.prn",
+     "out/sample-vexc.png",
      "out/sample-vexc.prn|out/sample-vexc.in",
      {"4", 0, 2},
      {"4", 0, 1},
@@ -78,6 +84,7 @@ static const Language kLanguages[] = {
     {"VEXT",
      LANGUAGE_VEXT,
      "out/sample-vext.prn",
+     "out/sample-vext.png",
      "out/sample-vext.prn",
      {"0", 40, 50},
      {"0", 20, 25},
@@ -85,11 +92,26 @@ static const Language kLanguages[] = {
     {"VEXA",
      LANGUAGE_VEXA,
      "out/sample-vexa.prn",
+     "out/sample-vexa.png",
      "out/sample-vexa.prn",
      {"2", 2, 2},
      {"2", 1, 1},
      {"2", 1, 1}},
 };
+
+/* Draws the stream into the PNG beside it and says what the preview found. */
+static void preview(const Language& l) {
+    PreviewReport report;
+    std::memset(&report, 0, sizeof report);
+    report.size = sizeof report;
+    int rc = lpsdk_PreviewFile(l.language, l.output, 203, l.picture, &report);
+    if (rc == LPSDK_OK)
+        printf("preview: %s (%d label(s), %d command(s) not drawn%s%s)%s%s\n", l.picture,
+               report.labels, report.unknownCommands, report.unknownCommands ? ", the first " : "",
+               report.firstUnknown, report.message[0] ? ": " : "", report.message);
+    else
+        printf("preview of %s not written: %d %s\n", l.output, rc, report.message);
+}
 
 /* The shipping label: a 4 x 3 inch label at 203 dpi, printed once with two
  * copies. Returns the number of calls that failed, or -1 without a stream. */
@@ -128,7 +150,9 @@ static int shippingLabel(const Language& l) {
     report("PrintLabel(1, 2)", PrintLabel(printer, 1, 2));
     report("DisconnectPrinter", DisconnectPrinter(printer));
     long bytes = showStream(l.output);
-    printf("wrote %ld bytes to %s; %d call(s) failed\n\n", bytes, l.output, failures);
+    printf("wrote %ld bytes to %s; %d call(s) failed\n", bytes, l.output, failures);
+    preview(l);
+    printf("\n");
     return bytes > 0 ? failures : -1;
 }
 

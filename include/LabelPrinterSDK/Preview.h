@@ -20,18 +20,30 @@
  * Ownership: nothing passed is kept after the call; the report is the
  * caller's record, filled in place.
  *
- * Result codes: LPSDK_OK; LPSDK_ERR_INVALID_PARAMETER (2) for a null or
- * wrong argument (a language without an interpreter, a dpi that is not
- * 203/300/600, a report whose size is not sizeof(PreviewReport), a negative
- * len); LPSDK_ERR_OPEN_FILE (5) when the command file cannot be read, a PNG
- * cannot be created or the preview font is missing;
- * LPSDK_ERR_INVALID_DATA (17) for a stream that cannot be interpreted (a
- * command cut short, a count that does not match its data, a label above
- * 10000 dots per side) or that prints no label; LPSDK_ERR_NOT_SUPPORTED (11)
- * from lpsdk_PreviewTrace for a handle that is not a file trace (port type
- * 8) or whose trace goes to standard output; LPSDK_ERR_DEVICE_NOT_INITIALIZED
- * (13) for a handle ConnectPrinter did not return. On failure no PNG is left
- * behind, report.message and lpsdk_LastError() say why. */
+ * Result codes:
+ *   LPSDK_OK (0)                      every label drawn (report.message may
+ *                                     hold a warning, e.g. a symbol zint refused)
+ *   LPSDK_ERR_INVALID_PARAMETER (2)   a null or wrong argument: a language
+ *                                     without an interpreter, a dpi other than
+ *                                     203/300/600, a report whose size is not
+ *                                     sizeof(PreviewReport), a negative len
+ *   LPSDK_ERR_OPEN_FILE (5)           the command file cannot be opened, a PNG
+ *                                     cannot be created, the font is missing
+ *   LPSDK_ERR_FILE_OPERATION (7)      reading the command file or the trace
+ *                                     back failed, or the font is no font
+ *   LPSDK_ERR_MEMORY_OPERATION (8)    no memory for the stream's model
+ *   LPSDK_ERR_NOT_SUPPORTED (11)      lpsdk_PreviewTrace on a handle that is
+ *                                     not a file trace (port type 8), or whose
+ *                                     trace goes to standard output
+ *   LPSDK_ERR_DEVICE_NOT_INITIALIZED (13)  a handle ConnectPrinter did not return
+ *   LPSDK_ERR_INVALID_DATA (17)       a stream that cannot be interpreted (a
+ *                                     command cut short, a count that does not
+ *                                     match its data, a label side above 10000
+ *                                     dots), that prints no label, or a command
+ *                                     file above 64 MiB
+ *   LPSDK_ERR_UNEXPECTED (153)        any other failure
+ * On failure report.message and lpsdk_LastError() say why; a stream that
+ * cannot be interpreted writes no PNG. */
 #ifndef LABEL_PRINTER_SDK_PREVIEW_H
 #define LABEL_PRINTER_SDK_PREVIEW_H
 

@@ -147,9 +147,16 @@ LPSDK_API int lpsdk_PreviewTrace(void* hDev, int dpi, const char* pngPath, Previ
             return LPSDK_ERR_NOT_SUPPORTED;
         }
         std::vector<std::uint8_t> bytes;
-        {
+        try {
             std::lock_guard<std::recursive_mutex> hold(handle.getPrinter()->commandLock());
             file->writtenBytes(bytes);
+        } catch (const ORLN::ExceptionSDK& e) {
+            if (report)
+                copyText(report->message, sizeof report->message,
+                         e.GetErrorCode() == LPSDK_ERR_NOT_SUPPORTED
+                             ? "the trace goes to standard output, which cannot be read back"
+                             : "the trace cannot be read back");
+            throw;
         }
         return preview("lpsdk_PreviewTrace", handle.getLanguage(), bytes.data(), bytes.size(), dpi,
                        pngPath, report);

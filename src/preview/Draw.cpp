@@ -83,22 +83,36 @@ Frame::Frame(int x, int y, Rotation rotation, bool boxOrigin, long long boxWidth
     }
 }
 
-void Frame::fill(Page& page, long long u, long long v, long long w, long long h, bool black) const {
-    if (w <= 0 || h <= 0) return;
+void Frame::map(long long u, long long v, long long w, long long h, long long& x0, long long& y0,
+                long long& x1, long long& y1) const {
     switch (rotation_) {
         case Rotation::R0:
-            page.fillRect(x_ + u, y_ + v, x_ + u + w, y_ + v + h, black);
+            x0 = x_ + u, y0 = y_ + v, x1 = x_ + u + w, y1 = y_ + v + h;
             break;
         case Rotation::R90:
-            page.fillRect(x_ - v - h, y_ + u, x_ - v, y_ + u + w, black);
+            x0 = x_ - v - h, y0 = y_ + u, x1 = x_ - v, y1 = y_ + u + w;
             break;
         case Rotation::R180:
-            page.fillRect(x_ - u - w, y_ - v - h, x_ - u, y_ - v, black);
+            x0 = x_ - u - w, y0 = y_ - v - h, x1 = x_ - u, y1 = y_ - v;
             break;
         case Rotation::R270:
-            page.fillRect(x_ + v, y_ - u - w, x_ + v + h, y_ - u, black);
+            x0 = x_ + v, y0 = y_ - u - w, x1 = x_ + v + h, y1 = y_ - u;
             break;
     }
+}
+
+void Frame::fill(Page& page, long long u, long long v, long long w, long long h, bool black) const {
+    if (w <= 0 || h <= 0) return;
+    long long x0, y0, x1, y1;
+    map(u, v, w, h, x0, y0, x1, y1);
+    page.fillRect(x0, y0, x1, y1, black);
+}
+
+bool Frame::visible(const Page& page, long long u, long long v, long long w, long long h) const {
+    if (w <= 0 || h <= 0) return false;
+    long long x0, y0, x1, y1;
+    map(u, v, w, h, x0, y0, x1, y1);
+    return x1 > 0 && y1 > 0 && x0 < page.width() && y0 < page.height();
 }
 
 void drawBox(Page& page, const BoxElement& b) {

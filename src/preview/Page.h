@@ -52,8 +52,14 @@ class Frame {
     // The local rectangle [u, u + w) x [v, v + h).
     void fill(Page& page, long long u, long long v, long long w, long long h,
               bool black = true) const;
+    // Whether any dot of that local rectangle falls on the page.
+    bool visible(const Page& page, long long u, long long v, long long w, long long h) const;
 
   private:
+    // The page rectangle [x0, x1) x [y0, y1) of a local one.
+    void map(long long u, long long v, long long w, long long h, long long& x0, long long& y0,
+             long long& x1, long long& y1) const;
+
     long long x_, y_;
     Rotation rotation_;
 };

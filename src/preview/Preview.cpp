@@ -76,6 +76,10 @@ int renderStreamToPng(int language, const std::uint8_t* data, std::size_t size, 
         }
         if (doc.labels.empty()) {
             result.errorText = "the stream prints no label";
+            if (doc.unknownCount > 0)
+                result.errorText +=
+                    "; " + std::to_string(doc.unknownCount) +
+                    " command(s) were not understood, the first: " + doc.firstUnknown;
             return LPSDK_ERR_INVALID_DATA;
         }
         std::vector<std::string> warnings;

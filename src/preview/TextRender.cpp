@@ -118,7 +118,10 @@ class FontCache {
             (std::uint64_t(cp) << 32) | (std::uint64_t(emW) << 16) | std::uint64_t(emH);
         auto it = glyphs_.find(key);
         if (it != glyphs_.end()) return &it->second;
-        if (glyphs_.size() >= kMaxGlyphs) glyphs_.clear();
+        if (glyphs_.size() >= kMaxGlyphs || glyphBytes_ > kMaxGlyphBytes) {
+            glyphs_.clear();
+            glyphBytes_ = 0;
+        }
         if (sizeW_ != emW || sizeH_ != emH) {
             if (FT_Set_Pixel_Sizes(face_, FT_UInt(emW), FT_UInt(emH)) != 0) return nullptr;
             sizeW_ = emW;
@@ -144,11 +147,14 @@ class FontCache {
                 }
             }
         }
+        glyphBytes_ += g.bits.size() + sizeof g;
         return &glyphs_.emplace(key, std::move(g)).first->second;
     }
 
   private:
+    // The cache is emptied when it holds this many glyphs or bytes.
     static constexpr std::size_t kMaxGlyphs = 4096;
+    static constexpr std::size_t kMaxGlyphBytes = 16u << 20;
 
     FontCache() = default;
     ~FontCache() {
@@ -160,6 +166,7 @@ class FontCache {
         face_ = nullptr;
         path_.clear();
         glyphs_.clear();
+        glyphBytes_ = 0;
     }
 
     std::mutex lock_;
@@ -170,6 +177,7 @@ class FontCache {
     int advanceUnits_ = 1;
     int sizeW_ = -1, sizeH_ = -1;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
+    std::size_t glyphBytes_ = 0;
 };
 
 // A missing cell side follows the other one (a printer cell is about 0.6 as
@@ -210,6 +218,11 @@ void drawText(Page& page, const TextElement& t, bool boxOrigin) {
     if (t.text.empty()) return;
     int cw, ch;
     cellOf(t, cw, ch);
+    // A cell larger than the page is drawn at the page's size: what shows of
+    // it is a few strokes, and no glyph is rasterised larger than the page.
+    const int pageSide = std::max(1, std::max(page.width(), page.height()));
+    cw = std::min(cw, pageSide);
+    ch = std::min(ch, pageSide);
     const std::vector<std::uint32_t> chars = characters(t.text);
     const long long boxW = (long long)cw * (long long)chars.size();
     Frame frame(t.x, t.y, t.rotation, boxOrigin, boxW, ch);
@@ -222,10 +235,11 @@ void drawText(Page& page, const TextElement& t, bool boxOrigin) {
     const FontCache::Scale s = cache.scale(cw, ch);
     for (std::size_t i = 0; i < chars.size(); ++i) {
         if (chars[i] == ' ') continue;
+        const long long cell = (long long)cw * (long long)i;
+        if (!frame.visible(page, cell, 0, cw, ch)) continue;  // off the page: not rasterised
         const Glyph* g = cache.glyph(chars[i], s.emW, s.emH);
         if (g == nullptr || g->bits.empty()) continue;
-        const long long cellU = (long long)cw * (long long)i;
-        const long long u0 = cellU + (cw - g->advance) / 2 + g->left;
+        const long long u0 = cell + (cw - g->advance) / 2 + g->left;
         const long long v0 = s.baseline - g->top;
         for (int r = 0; r < g->rows; ++r) {
             const std::uint8_t* bits = g->bits.data() + std::size_t(r) * std::size_t(g->pitch);

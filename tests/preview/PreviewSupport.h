@@ -6,6 +6,7 @@
 #include <spng.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,25 @@ struct Picture {
         return n;
     }
 };
+
+// The smallest rectangle around the black dots of [x0, x1) x [y0, y1):
+// x, y, width, height (all 0 when there are none).
+struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+inline Box inkExtent(const Picture& p, int x0, int y0, int x1, int y1) {
+    int lx = x1, ly = y1, hx = x0 - 1, hy = y0 - 1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (p.black(x, y)) {
+                lx = std::min(lx, x);
+                ly = std::min(ly, y);
+                hx = std::max(hx, x);
+                hy = std::max(hy, y);
+            }
+    if (hx < lx) return Box{};
+    return Box{lx, ly, hx - lx + 1, hy - ly + 1};
+}
 
 inline bool readPng(const std::string& path, Picture& out) {
     std::FILE* f = std::fopen(path.c_str(), "rb");

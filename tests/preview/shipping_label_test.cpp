@@ -109,7 +109,13 @@ TEST(ShippingLabel, EveryLanguageDrawsTheSameLabelAndItsSymbolsScan) {
         EXPECT_FALSE(p.black(14, 300));
         EXPECT_EQ(p.blackIn(10, 10, 802, 14), 792 * 4);
         EXPECT_EQ(p.blackIn(15, 15, 30, 130), 0);
-        EXPECT_GT(p.blackIn(30, 30, 130, 80), 0);  // the logo
+        // The logo starts at (30, 30): ink right of and below that corner only.
+        const preview_test::Box logo = preview_test::inkExtent(p, 15, 15, 140, 135);
+        EXPECT_GE(logo.x, 30);
+        EXPECT_GE(logo.y, 30);
+        EXPECT_LE(logo.x, 34);
+        EXPECT_LE(logo.y, 34);
+        EXPECT_GT(logo.width, 40);
         // The rule under the address: rows 140..142 from x 20 to 739.
         EXPECT_EQ(p.blackIn(20, 140, 740, 143), 720 * 3);
         EXPECT_EQ(p.blackIn(20, 139, 740, 140) + p.blackIn(20, 143, 740, 144), 0);

@@ -141,8 +141,8 @@ const char* const kIgnored[] = {"MM", "MN", "MT", "JS", "JU", "JB", "LS", "LT", 
 
 class Reader {
   public:
-    Reader(const std::uint8_t* data, std::size_t size, Document& doc)
-        : data_(data), size_(size), doc_(doc) {}
+    Reader(const std::uint8_t* data, std::size_t size, int dpi, Document& doc)
+        : data_(data), size_(size), doc_(doc), dpi_(dpi) {}
 
     void run() {
         try {
@@ -225,6 +225,8 @@ class Reader {
         const std::size_t end = paramsEnd(p, n, at);
         const std::string params(reinterpret_cast<const char*>(p + at), end - at);
         std::size_t next = end;
+        if ((code == "XA" || code == "XZ" || code == "FS" || code == "FR") && !trim(params).empty())
+            unknownText(params);  // bytes after a command that takes none
         if (code == "WN") {
             // Register commands end with a '~' of their own.
             if (next < n && p[next] == '~' && (next + 1 >= n || !std::isalpha(p[next + 1]))) ++next;
@@ -679,20 +681,32 @@ class Reader {
         return out;
     }
 
+    // The `count` comma-separated parameters ahead of a command's data:
+    // returns where the data starts (after the last of those commas).
+    std::size_t leadingParams(const std::uint8_t* p, std::size_t n, std::size_t at, int count,
+                              const char* name, std::vector<std::string>& v) {
+        std::size_t i = at;
+        for (int k = 0; k < count; ++k) {
+            while (i < n && p[i] != ',' && p[i] != '^' && p[i] != '~') ++i;
+            if (i >= n || p[i] != ',')
+                throw Stop{StreamError::Truncated, std::string(name) + " ends before its data"};
+            ++i;
+        }
+        v = splitParams(std::string(reinterpret_cast<const char*>(p + at), i - 1 - at));
+        return i;
+    }
+
     // ~DGname,total,bytesPerRow,data
     std::size_t storeGraphic(const std::uint8_t* p, std::size_t n, std::size_t at) {
-        const std::size_t end = paramsEnd(p, n, at);
-        const std::string text(reinterpret_cast<const char*>(p + at), end - at);
-        std::size_t c1 = text.find(','), c2 = c1 == std::string::npos ? c1 : text.find(',', c1 + 1),
-                    c3 = c2 == std::string::npos ? c2 : text.find(',', c2 + 1);
-        if (c3 == std::string::npos) throw Stop{StreamError::Truncated, "~DG ends before its data"};
-        std::vector<std::string> v = splitParams(text.substr(0, c3));
+        std::vector<std::string> v;
+        const std::size_t data = leadingParams(p, n, at, 3, "~DG", v);
+        const std::size_t end = paramsEnd(p, n, data);
         const long long total = number(v, 1, 0, "~DG"), bpr = number(v, 2, 0, "~DG");
         checkGraphicSize(total, bpr, "~DG");
         StoredGraphic g;
         g.width = int(bpr * 8);
         g.height = int(total / bpr);
-        g.bits = decodeHex(p, at + c3 + 1, end, std::size_t(total), std::size_t(bpr), "~DG");
+        g.bits = decodeHex(p, data, end, std::size_t(total), std::size_t(bpr), "~DG");
         graphics_[v[0]] = std::move(g);
         return end;
     }
@@ -700,16 +714,8 @@ class Reader {
     // ^GFA,binaryBytes,total,bytesPerRow,data (A: compressed hexadecimal, B: raw bytes)
     std::size_t inlineGraphic(const std::uint8_t* p, std::size_t n, std::size_t at) {
         ensureLabel();
-        std::size_t commas[4];
-        std::size_t i = at;
-        for (int k = 0; k < 4; ++k) {
-            while (i < n && p[i] != ',' && p[i] != '^' && p[i] != '~') ++i;
-            if (i >= n || p[i] != ',')
-                throw Stop{StreamError::Truncated, "^GF ends before its data"};
-            commas[k] = i++;
-        }
-        std::vector<std::string> v =
-            splitParams(std::string(reinterpret_cast<const char*>(p + at), commas[3] - at));
+        std::vector<std::string> v;
+        const std::size_t data = leadingParams(p, n, at, 4, "^GF", v);
         const long long binary = number(v, 1, 0, "^GF"), total = number(v, 2, 0, "^GF"),
                         bpr = number(v, 3, 0, "^GF");
         checkGraphicSize(total, bpr, "^GF");
@@ -718,19 +724,19 @@ class Reader {
         g.height = int(total / bpr);
         std::size_t end;
         if (v[0] == "A") {
-            end = paramsEnd(p, n, commas[3] + 1);
-            g.bits = decodeHex(p, commas[3] + 1, end, std::size_t(total), std::size_t(bpr), "^GF");
+            end = paramsEnd(p, n, data);
+            g.bits = decodeHex(p, data, end, std::size_t(total), std::size_t(bpr), "^GF");
         } else if (v[0] == "B") {
             if (binary != total)
                 throw Stop{StreamError::BadArgument, "^GFB declares " + std::to_string(binary) +
                                                          " bytes for " + std::to_string(total)};
-            if (std::size_t(total) > n - (commas[3] + 1))
+            if (std::size_t(total) > n - (data))
                 throw Stop{StreamError::Truncated, "^GFB declares " + std::to_string(total) +
                                                        " bytes and the stream holds " +
-                                                       std::to_string(n - commas[3] - 1)};
-            const std::uint8_t* b = p + commas[3] + 1;
+                                                       std::to_string(n - data)};
+            const std::uint8_t* b = p + data;
             g.bits.assign(b, b + total);
-            end = commas[3] + 1 + std::size_t(total);
+            end = data + std::size_t(total);
         } else {
             throw Stop{StreamError::BadArgument,
                        "^GF graphic format " + printable(v[0]) + " is not A or B"};
@@ -743,18 +749,9 @@ class Reader {
     // ~DYname,format,extension,total,bytesPerRow,data: a monochrome BMP is
     // kept as a graphic; fonts and other objects are skipped.
     std::size_t storeObject(const std::uint8_t* p, std::size_t n, std::size_t at) {
-        std::size_t commas[5];
-        std::size_t i = at;
-        for (int k = 0; k < 5; ++k) {
-            while (i < n && p[i] != ',' && p[i] != '^' && p[i] != '~') ++i;
-            if (i >= n || p[i] != ',')
-                throw Stop{StreamError::Truncated, "~DY ends before its data"};
-            commas[k] = i++;
-        }
-        std::vector<std::string> v =
-            splitParams(std::string(reinterpret_cast<const char*>(p + at), commas[4] - at));
+        std::vector<std::string> v;
+        const std::size_t start = leadingParams(p, n, at, 5, "~DY", v);
         const long long total = number(v, 3, 0, "~DY");
-        const std::size_t start = commas[4] + 1;
         if (total < 0 || std::size_t(total) > n - start)
             throw Stop{StreamError::Truncated, "~DY declares " + std::to_string(total) +
                                                    " bytes and the stream holds " +
@@ -918,11 +915,7 @@ class Reader {
     const std::uint8_t* data_;
     std::size_t size_;
     Document& doc_;
-
-  public:
-    int dpi_ = 203;
-
-  private:
+    const int dpi_;  // symbol sizes left to the printer scale with it
     bool inLabel_ = false;
     bool printed_ = false;
     Label label_;
@@ -944,8 +937,7 @@ class Reader {
 void interpretVEXZ(const std::uint8_t* data, std::size_t size, const InterpretOptions& options,
                    Document& out) {
     if (data == nullptr) size = 0;
-    Reader reader(data, size, out);
-    reader.dpi_ = options.dpi;
+    Reader reader(data, size, options.dpi, out);
     reader.run();
 }
 
