@@ -103,14 +103,14 @@ void Frame::map(long long u, long long v, long long w, long long h, long long& x
 
 void Frame::fill(Page& page, long long u, long long v, long long w, long long h, bool black) const {
     if (w <= 0 || h <= 0) return;
-    long long x0, y0, x1, y1;
+    long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     map(u, v, w, h, x0, y0, x1, y1);
     page.fillRect(x0, y0, x1, y1, black);
 }
 
 bool Frame::visible(const Page& page, long long u, long long v, long long w, long long h) const {
     if (w <= 0 || h <= 0) return false;
-    long long x0, y0, x1, y1;
+    long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     map(u, v, w, h, x0, y0, x1, y1);
     return x1 > 0 && y1 > 0 && x0 < page.width() && y0 < page.height();
 }
