@@ -23,7 +23,17 @@
 #include "support/TraceFiles.h"
 #include "ten_element_label.h"
 
-#if defined(__GLIBC__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LPSDK_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define LPSDK_SANITIZED 1
+#endif
+
+// Counted on glibc, where the sanitizer does not own the allocator.
+#if defined(__GLIBC__) && !defined(LPSDK_SANITIZED)
 // Every allocation of the process goes through these (the shared libraries
 // too: the program's definitions come first), counted by their usable size.
 extern "C" {
