@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "preview/CodePages.h"
 #include "preview/LabelModel.h"
 
 namespace ORLN {
@@ -102,7 +103,8 @@ class LineInterpreter {
     int dpi() const { return dpi_; }
 
     Document& document_;
-    bool lineCut_ = false;  // the command being read is cut off by the stream's end
+    bool lineCut_ = false;               // the command being read is cut off by the stream's end
+    CodePage codePage_ = CodePage::Raw;  // of printer-font text, as the stream selected it
 
   private:
     int dpi_;

@@ -123,6 +123,32 @@ inline void expectCounted(ORLN::preview::InterpretFn interpreter,
     }
 }
 
+// Text sent after a code page was selected (selector 0: none) reaches the
+// model as UTF-8.
+struct CodePageCase {
+    const char* what;
+    int selector;
+    std::string text;
+    std::string utf8;
+};
+
+inline void expectCodePages(int language, ORLN::preview::InterpretFn interpreter,
+                            const std::vector<CodePageCase>& cases) {
+    for (const CodePageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ComposedTrace trace(language, "codepage");
+        void* h = trace.handle();
+        if (c.selector != 0) {
+            ASSERT_EQ(SetPrinterCodepage(h, c.selector), 0);
+        }
+        ASSERT_EQ(PrintText(h, 1, 1, "1", c.text.c_str(), ROTATED_0, 1, 1, 0), 0);
+        ASSERT_EQ(PrintLabel(h, 1, 1), 0);
+        ORLN::preview::Document d = interpret(interpreter, trace.bytes());
+        ASSERT_EQ(d.labels.size(), 1u);
+        EXPECT_EQ(element<ORLN::preview::TextElement>(d.labels[0], 0).text, c.utf8);
+    }
+}
+
 // A 1-bit PCX file, run-length encoded, of `rows` rows of `width` pixels
 // (rows given as packed bytes, set bit = colour 1). With colourOneBlack the
 // palette makes colour 1 black, else it is left empty (colour 1 white).

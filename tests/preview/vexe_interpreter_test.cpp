@@ -321,6 +321,18 @@ TEST(VexeInterpreter, LabelsOneAfterAnother) {
     EXPECT_EQ(moved.y2, 44);
 }
 
+TEST(VexeInterpreter, TextInTheSelectedCodePage) {
+    lpsdk_test::expectCodePages(
+        LANGUAGE_VEXE, interpretVEXE,
+        {
+            {"none selected: the bytes as sent", 0, "caf\xE9", "caf\xE9"},
+            {"the printer's default: the bytes as sent", LPSDK_CODEPAGE_DEFAULT, "\xE9", "\xE9"},
+            {"850", LPSDK_CODEPAGE_850, "\x82t\xE9", "\xC3\xA9t\xC3\x9A"},
+            {"1251", LPSDK_CODEPAGE_WIN1251, "\xC0\xE1", "\xD0\x90\xD0\xB1"},
+            {"1255", LPSDK_CODEPAGE_WIN1255, "\xE0", "\xD7\x90"},
+        });
+}
+
 TEST(VexeInterpreter, HostileStreams) {
     const std::string bigLabel = "N\r\nq400\r\n" + repeated("LO0,0,1,1\r\n", 20000);
     expectRefused(

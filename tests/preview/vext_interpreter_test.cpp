@@ -272,6 +272,18 @@ TEST(VextInterpreter, LabelsOneAfterAnother) {
     EXPECT_EQ(moved.y2, 44);
 }
 
+TEST(VextInterpreter, TextInTheSelectedCodePage) {
+    lpsdk_test::expectCodePages(
+        LANGUAGE_VEXT, interpretVEXT,
+        {
+            {"none selected: the bytes as sent", 0, "caf\xC3\xA9", "caf\xC3\xA9"},
+            {"UTF-8", LPSDK_CODEPAGE_UTF8, "\xE2\x82\xAC", "\xE2\x82\xAC"},
+            {"the printer's default is 850", LPSDK_CODEPAGE_DEFAULT, "\x82", "\xC3\xA9"},
+            {"1252", LPSDK_CODEPAGE_WIN1252, "\x80\x81", "\xE2\x82\xAC\xEF\xBF\xBD"},
+            {"1253", LPSDK_CODEPAGE_WIN1253, "\xC1", "\xCE\x91"},
+        });
+}
+
 TEST(VextInterpreter, HostileStreams) {
     expectRefused(
         interpretVEXT,

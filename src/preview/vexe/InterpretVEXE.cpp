@@ -55,9 +55,9 @@ const BarcodeCode kBarcodeCodes[] = {
 };
 
 // Commands that set up the printer or ask it something: known, nothing to draw.
-const char* const kSettings[] = {"Q",  "S",  "D",  "O", "OD", "OP",  "OC", "JF",
-                                 "JB", "ZT", "ZB", "I", "TS", "U",   "UF", "UG",
-                                 "UE", "UM", "xa", "C", "EK", "^ee", "^@", "^default"};
+const char* const kSettings[] = {"Q",  "S",  "D",  "O",  "OD",  "OP", "OC",      "JF",
+                                 "JB", "ZT", "ZB", "TS", "U",   "UF", "UG",      "UE",
+                                 "UM", "xa", "C",  "EK", "^ee", "^@", "^default"};
 
 struct Form {
     std::string commands;  // the stored command bytes, each with its line end
@@ -130,6 +130,7 @@ class VexeInterpreter : public LineInterpreter {
         if (name.is("FE")) return recording_ ? endForm() : unknown(line);
         if (name.is("FR")) return recallForm(line, args);
         if (name.is("V")) return;  // a variable outside a form
+        if (name.is("I")) return codePage(args);
         for (const char* setting : kSettings)
             if (name.is(setting)) return;
         unknown(line);
@@ -201,7 +202,7 @@ class VexeInterpreter : public LineInterpreter {
         Cell cell = font >= '1' && font <= '5' ? kFontCells[font - '1'] : kFontCells[2];
         setCell(t, cell.width, cell.height, h, v, true, "A");
         t.reverse = f[6].is("R");
-        t.text = data(rest, "A");
+        t.text = toUtf8(codePage_, data(rest, "A"));
         add(std::move(t), "A");
     }
 
@@ -477,6 +478,20 @@ class VexeInterpreter : public LineInterpreter {
         run(begin, begin + form.commands.size());
         replaying_ = false;
         values_.clear();
+    }
+
+    // I8,<page>,<country>: the 8-bit character set of the text that follows.
+    void codePage(Span args) {
+        static const struct {
+            char letter;
+            CodePage page;
+        } kPages[] = {{'1', CodePage::Cp850},  {'A', CodePage::Cp1252}, {'B', CodePage::Cp1250},
+                      {'C', CodePage::Cp1251}, {'D', CodePage::Cp1253}, {'E', CodePage::Cp1254},
+                      {'F', CodePage::Cp1255}};
+        codePage_ = CodePage::Raw;  // the printer's default, which the stream does not say
+        if (!args.startsWith("8,") || args.size() < 3) return;
+        for (const auto& p : kPages)
+            if (args.begin[2] == uint8_t(p.letter)) codePage_ = p.page;
     }
 
     // ---- Label -----------------------------------------------------------------------

@@ -42,9 +42,9 @@ const BarcodeName kBarcodeNames[] = {
 };
 
 // Commands that set up the printer: known, nothing to draw.
-const char* const kSettings[] = {"GAP",     "BLINE",      "OFFSET",   "SPEED",
-                                 "DENSITY", "DIRECTION",  "CODEPAGE", "SET",
-                                 "CUT",     "AUTODETECT", "SELFTEST", "INITIALPRINTER"};
+const char* const kSettings[] = {"GAP",        "BLINE",     "OFFSET",        "SPEED",
+                                 "DENSITY",    "DIRECTION", "SET",           "CUT",
+                                 "AUTODETECT", "SELFTEST",  "INITIALPRINTER"};
 
 // A parameter: a quoted one without its quotes.
 struct Field {
@@ -115,6 +115,7 @@ class VextInterpreter : public LineInterpreter {
         if (name.is("CLS")) return clearBuffer();
         if (name.is("REFERENCE")) return reference(args);
         if (name.is("KILL")) return kill(args);
+        if (name.is("CODEPAGE")) return codePage(args);
         for (const char* setting : kSettings)
             if (name.is(setting)) return;
         unknown(line);
@@ -185,7 +186,7 @@ class VextInterpreter : public LineInterpreter {
         } else {
             setCell(t, 1, 1, h, v, false, "TEXT");
         }
-        t.text = quoted(f[7], "TEXT", "the text").str();
+        t.text = toUtf8(codePage_, quoted(f[7], "TEXT", "the text").str());
         add(std::move(t), "TEXT");
     }
 
@@ -403,6 +404,20 @@ class VextInterpreter : public LineInterpreter {
         if (args.startsWith("F,")) args.begin += 2;
         std::vector<Field> f = fields(args, 1, "KILL");
         forgetStored(storedName(quoted(f[0], "KILL", "the name").str()));
+    }
+
+    // CODEPAGE 850, 1250 ... 1255 or UTF-8: the character set of the text that follows.
+    void codePage(Span args) {
+        static const struct {
+            const char* name;
+            CodePage page;
+        } kPages[] = {{"850", CodePage::Cp850},   {"1250", CodePage::Cp1250},
+                      {"1251", CodePage::Cp1251}, {"1252", CodePage::Cp1252},
+                      {"1253", CodePage::Cp1253}, {"1254", CodePage::Cp1254},
+                      {"1255", CodePage::Cp1255}};
+        codePage_ = CodePage::Raw;  // UTF-8, or a set the preview does not know
+        for (const auto& p : kPages)
+            if (args.is(p.name)) codePage_ = p.page;
     }
 
     // ---- Label -----------------------------------------------------------------------
