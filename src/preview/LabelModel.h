@@ -47,7 +47,9 @@ struct TextElement {
     // point it turns about.
     bool boxOrigin = false;
     std::string font;  // the stream's font name, kept for diagnostics
-    std::string text;  // bytes as the stream sent them (UTF-8 where it was)
+    // Bytes as the stream sent them (UTF-8 where it was), or turned into UTF-8
+    // from the single-byte code page the stream selected for them.
+    std::string text;
 };
 
 enum class Symbology {
