@@ -23,6 +23,10 @@ constexpr std::size_t kMaxElementsPerLabel = 100000;
 constexpr std::size_t kMaxLabels = 100000;
 // The first unknown command is kept as at most this many printable bytes.
 constexpr std::size_t kMaxUnknownText = 63;
+// Every coordinate and size an interpreter puts into the model lies within
+// -kMaxCoordinate .. kMaxCoordinate, so that sums of two stay inside an int;
+// what lies outside the label is clipped by the renderer.
+constexpr int kMaxCoordinate = 1 << 24;
 
 // Clockwise rotation of an element about its origin.
 enum class Rotation { R0 = 0, R90 = 90, R180 = 180, R270 = 270 };
@@ -43,7 +47,9 @@ struct TextElement {
     // point it turns about.
     bool boxOrigin = false;
     std::string font;  // the stream's font name, kept for diagnostics
-    std::string text;  // bytes as the stream sent them (UTF-8 where it was)
+    // Bytes as the stream sent them (UTF-8 where it was), or turned into UTF-8
+    // from the single-byte code page the stream selected for them.
+    std::string text;
 };
 
 enum class Symbology {
@@ -144,6 +150,16 @@ struct Document {
     StreamError error = StreamError::None;
     std::string errorText;  // a plain sentence naming the command and the limit
 };
+
+// Counts one unknown command (or a recall of something never stored) and
+// keeps the first as at most kMaxUnknownText printable bytes, up to its line end.
+inline void noteUnknown(Document& document, const std::uint8_t* bytes, std::size_t size) {
+    if (document.unknownCount++ > 0) return;
+    for (std::size_t i = 0; i < size && document.firstUnknown.size() < kMaxUnknownText; ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') break;
+        document.firstUnknown.push_back(bytes[i] >= 0x20 && bytes[i] < 0x7F ? char(bytes[i]) : '.');
+    }
+}
 
 struct InterpretOptions {
     int dpi = 203;

@@ -22,20 +22,25 @@ struct TextStyle {
 
 // One language of the table: its font sizes (dots, or the multipliers of a
 // numbered font), the byte its printer answers the media question with
-// before a label, if it asks one, and whether it has ellipses and Data
-// Matrix symbols (a language without them refuses them with code 11).
+// before a label, if it asks one, whether it has ellipses and Data Matrix
+// symbols (a language without them refuses them with code 11), and the height
+// of its page (a language that sends no label height gets the renderer's 6
+// inches).
 struct LanguageRow {
     const char* name;
     int language;
     TextStyle title, address, mark;
     int mediaAnswer;  // -1: no question
     bool ellipse, dataMatrix;
+    int pageHeight;
 };
 
 const LanguageRow kLanguages[] = {
-    {"VEXZ", LANGUAGE_VEXZ, {"0", 40, 50}, {"0", 20, 25}, {"0", 30, 30}, -1, true, true},
-    {"VEXC", LANGUAGE_VEXC, {"4", 0, 2}, {"4", 0, 1}, {"4", 0, 1}, 2, false, false},
-    {"VEXA", LANGUAGE_VEXA, {"2", 2, 2}, {"2", 1, 1}, {"2", 1, 1}, -1, false, false},
+    {"VEXZ", LANGUAGE_VEXZ, {"0", 40, 50}, {"0", 20, 25}, {"0", 30, 30}, -1, true, true, 609},
+    {"VEXE", LANGUAGE_VEXE, {"4", 2, 2}, {"3", 1, 1}, {"3", 1, 1}, -1, false, true, 6 * 203},
+    {"VEXC", LANGUAGE_VEXC, {"4", 0, 2}, {"4", 0, 1}, {"4", 0, 1}, 2, false, false, 609},
+    {"VEXT", LANGUAGE_VEXT, {"0", 40, 50}, {"0", 20, 25}, {"0", 30, 30}, -1, true, true, 609},
+    {"VEXA", LANGUAGE_VEXA, {"2", 2, 2}, {"2", 1, 1}, {"2", 1, 1}, -1, false, false, 609},
 };
 
 const char kCode128[] = "1Z999AA10123456784";
@@ -101,7 +106,7 @@ TEST(ShippingLabel, EveryLanguageDrawsTheSameLabelAndItsSymbolsScan) {
         Picture p;
         ASSERT_TRUE(preview_test::readPng(png, p));
         ASSERT_EQ(p.width, 812);
-        ASSERT_EQ(p.height, 609);
+        ASSERT_EQ(p.height, l.pageHeight);
         // The frame: 4 dots wide from (10, 10); inside it white up to the logo.
         EXPECT_EQ(p.blackIn(10, 300, 14, 301), 4);
         EXPECT_FALSE(p.black(9, 300));
@@ -124,6 +129,8 @@ TEST(ShippingLabel, EveryLanguageDrawsTheSameLabelAndItsSymbolsScan) {
             EXPECT_FALSE(p.black(519, 420));
             EXPECT_FALSE(p.black(530, 420));
             EXPECT_EQ(p.blackIn(619, 360, 621, 364), 8);
+        } else {
+            EXPECT_EQ(p.blackIn(520, 360, 524, 480), 0);
         }
 
         std::set<std::string> found;

@@ -10,7 +10,7 @@ set(lpsdk_cli_work ${CMAKE_CURRENT_BINARY_DIR}/lpsdk-cli)
 set(LPSDK_CLI_SIM_LANGUAGES vexz vexe vexc vext vexa)
 # The languages whose preview interpreter the library has: the tool's preview
 # is checked in these.
-set(LPSDK_CLI_PREVIEW_LANGUAGES vexz vexc vexa)
+set(LPSDK_CLI_PREVIEW_LANGUAGES vexz vexe vexc vext vexa)
 set(lpsdk_cli_cases bad-input serial other-port discover readme)
 foreach(language vexz vexe vexc vext vexa)
   list(APPEND lpsdk_cli_cases sim-${language})
