@@ -151,6 +151,23 @@ inline std::string zxing(const std::string& png, const std::string& format) {
     return end == std::string::npos ? "" : out.substr(at, end - at);
 }
 
+// The symbol of a picture alone, cut out with a quiet zone around its ink,
+// read by zbarimg (decoder "zbar": its lines, one per symbol, joined by
+// newlines) or by ZXingReader in the format `decoder` names.
+inline std::string scanInk(const Picture& p, const std::string& decoder) {
+    const Box ink = inkExtent(p, 0, 0, p.width, p.height);
+    if (ink.width <= 0) return "";
+    const std::string cut = cutOut(p, ink.x, ink.y, ink.width, ink.height, "scan-cut.png");
+    std::string text;
+    if (decoder == "zbar") {
+        for (const std::string& line : zbar(cut)) text += (text.empty() ? "" : "\n") + line;
+    } else {
+        text = zxing(cut, decoder);
+    }
+    std::remove(cut.c_str());
+    return text;
+}
+
 // A 24-bit BMP file of w x h pixels, black where `dark` says so.
 inline std::vector<std::uint8_t> patternBmp(int w, int h,
                                             const std::function<bool(int, int)>& dark) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../support/TraceFiles.h"
+#include "ComposedTrace.h"
 #include "LabelPrinterSDK.h"
 #include "preview/Interpreter.h"
 
@@ -47,24 +48,6 @@ class TraceCompose : public ::testing::Test {
         std::remove(in.c_str());
     }
 };
-
-inline ORLN::preview::Document interpretWith(ORLN::preview::InterpretFn interpret,
-                                             const std::string& bytes, int dpi = 203) {
-    ORLN::preview::Document doc;
-    ORLN::preview::InterpretOptions options;
-    options.dpi = dpi;
-    interpret(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), options, doc);
-    return doc;
-}
-
-template <typename T>
-const T& elementAt(const ORLN::preview::Label& label, std::size_t i) {
-    EXPECT_LT(i, label.elements.size());
-    const T* e = i < label.elements.size() ? std::get_if<T>(&label.elements[i]) : nullptr;
-    EXPECT_NE(e, nullptr) << "element " << i << " has another type";
-    static const T kNone{};
-    return e ? *e : kNone;
-}
 
 // A 1-bit PCX file of `width` x `height` dots, run-length encoded, the rows
 // given as packed bits with a set bit black (stored inverted: a set PCX bit

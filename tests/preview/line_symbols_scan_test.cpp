@@ -94,17 +94,9 @@ TEST(LineSymbolsScan, EverySymbolReadsBackInBothLanguages) {
             EXPECT_EQ(report.unknownCommands, 0) << report.firstUnknown;
             preview_test::Picture p;
             ASSERT_TRUE(preview_test::readPng(png, p));
-            const preview_test::Box ink = preview_test::inkExtent(p, 0, 0, p.width, p.height);
-            const std::string cut =
-                preview_test::cutOut(p, ink.x, ink.y, ink.width, ink.height, "line-scan-cut.png");
-            if (zbar) {
-                EXPECT_EQ(preview_test::zbar(cut), std::vector<std::string>{c.expected});
-            } else {
-                EXPECT_EQ(preview_test::zxing(cut, c.decoder), c.expected);
-            }
+            EXPECT_EQ(preview_test::scanInk(p, c.decoder), c.expected);
             ++decoded;
             std::remove(png.c_str());
-            std::remove(cut.c_str());
         }
     }
     if (!haveZbar || !haveZxing)

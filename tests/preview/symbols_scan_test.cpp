@@ -90,19 +90,9 @@ TEST(SymbolsScan, EverySymbolReadsBackInEveryRotation) {
         // The symbol starts at its origin: its turned box lies right of and below (60, 60).
         EXPECT_EQ(p.blackIn(0, 0, 700, 60) + p.blackIn(0, 0, 60, 700), 0);
         EXPECT_GT(p.blackIn(60, 60, 700, 700), 0);
-        // The symbol alone with a quiet zone around it.
-        const preview_test::Box ink = preview_test::inkExtent(p, 0, 0, p.width, p.height);
-        const std::string cut =
-            preview_test::cutOut(p, ink.x, ink.y, ink.width, ink.height, "scan-cut.png");
-        if (zbar) {
-            std::vector<std::string> lines = preview_test::zbar(cut);
-            EXPECT_EQ(lines, std::vector<std::string>{c.expected});
-        } else {
-            EXPECT_EQ(preview_test::zxing(cut, c.decoder), c.expected);
-        }
+        EXPECT_EQ(preview_test::scanInk(p, c.decoder), c.expected);
         ++decoded;
         std::remove(png.c_str());
-        std::remove(cut.c_str());
     }
     if (!haveZbar || !haveZxing)
         GTEST_SKIP() << decoded << " symbols decoded; " << (haveZbar ? "ZXingReader" : "zbarimg")

@@ -16,8 +16,8 @@ namespace {
 
 using namespace ORLN::preview;
 using lpsdk_test::blackOverWhiteBmp;
-using lpsdk_test::elementAt;
-using lpsdk_test::interpretWith;
+using lpsdk_test::element;
+using lpsdk_test::interpret;
 using lpsdk_test::monoPcx;
 
 class VexaInterpreter : public lpsdk_test::TraceCompose {
@@ -61,7 +61,7 @@ TEST_F(VexaInterpreter, EveryElementOfTheLanguageWithItsPositionSizeAndData) {
     ASSERT_EQ(PrintLabel(h, 1, 1), 0);
     ASSERT_EQ(PrintLabel(h, 3, 1), 0);
 
-    Document doc = interpretWith(interpretVEXA, stream());
+    Document doc = interpret(interpretVEXA, stream());
     EXPECT_EQ(doc.error, StreamError::None) << doc.errorText;
     // The recall of an image the stream never stored, named.
     EXPECT_EQ(doc.unknownCount, 1u);
@@ -73,7 +73,7 @@ TEST_F(VexaInterpreter, EveryElementOfTheLanguageWithItsPositionSizeAndData) {
     EXPECT_EQ(l.copies, 2);
     ASSERT_EQ(l.elements.size(), 14u);
 
-    const TextElement& small = elementAt<TextElement>(l, 0);
+    const TextElement& small = element<TextElement>(l, 0);
     EXPECT_EQ(small.x, 30);
     EXPECT_EQ(small.y, 40);
     EXPECT_EQ(small.font, "2");
@@ -81,13 +81,13 @@ TEST_F(VexaInterpreter, EveryElementOfTheLanguageWithItsPositionSizeAndData) {
     EXPECT_EQ(small.cellHeight, 72);  // and four times as high
     EXPECT_EQ(small.rotation, Rotation::R0);
     EXPECT_EQ(small.text, "Hi");
-    const TextElement& named = elementAt<TextElement>(l, 1);
+    const TextElement& named = element<TextElement>(l, 1);
     EXPECT_EQ(named.font, "A08");
     EXPECT_EQ(named.cellHeight, 23);  // 8 points at 203 dpi
     EXPECT_EQ(named.rotation, Rotation::R90);
     EXPECT_EQ(named.text, "SHIP TO");
 
-    const BarcodeElement& code128 = elementAt<BarcodeElement>(l, 2);
+    const BarcodeElement& code128 = element<BarcodeElement>(l, 2);
     EXPECT_EQ(code128.type, Symbology::Code128);
     EXPECT_EQ(code128.x, 10);
     EXPECT_EQ(code128.y, 20);
@@ -96,13 +96,13 @@ TEST_F(VexaInterpreter, EveryElementOfTheLanguageWithItsPositionSizeAndData) {
     EXPECT_EQ(code128.wide, 5);
     EXPECT_TRUE(code128.readable);
     EXPECT_EQ(code128.data, "ABC");
-    const BarcodeElement& ean = elementAt<BarcodeElement>(l, 3);
+    const BarcodeElement& ean = element<BarcodeElement>(l, 3);
     EXPECT_EQ(ean.type, Symbology::Ean13);
     EXPECT_EQ(ean.rotation, Rotation::R180);
     EXPECT_EQ(ean.wide, 12);
     EXPECT_FALSE(ean.readable);
     EXPECT_EQ(ean.data, "590123412345");
-    const BarcodeElement& qr = elementAt<BarcodeElement>(l, 4);
+    const BarcodeElement& qr = element<BarcodeElement>(l, 4);
     EXPECT_EQ(qr.type, Symbology::Qr);
     EXPECT_EQ(qr.rotation, Rotation::R270);
     EXPECT_EQ(qr.x, 300);
@@ -110,7 +110,7 @@ TEST_F(VexaInterpreter, EveryElementOfTheLanguageWithItsPositionSizeAndData) {
     EXPECT_EQ(qr.ecc, 2);
     EXPECT_EQ(qr.mode, 2);
     EXPECT_EQ(qr.data, "qr,data");
-    const BarcodeElement& pdf = elementAt<BarcodeElement>(l, 5);
+    const BarcodeElement& pdf = element<BarcodeElement>(l, 5);
     EXPECT_EQ(pdf.type, Symbology::Pdf417);
     EXPECT_EQ(pdf.x, 20);
     EXPECT_EQ(pdf.y, 300);
@@ -120,11 +120,11 @@ TEST_F(VexaInterpreter, EveryElementOfTheLanguageWithItsPositionSizeAndData) {
     EXPECT_EQ(pdf.rows, 20);
     EXPECT_EQ(pdf.columns, 4);
     EXPECT_EQ(pdf.data, "PDF DATA");
-    const BarcodeElement& maxi = elementAt<BarcodeElement>(l, 6);
+    const BarcodeElement& maxi = element<BarcodeElement>(l, 6);
     EXPECT_EQ(maxi.type, Symbology::MaxiCode);
     EXPECT_EQ(maxi.x, 200);
     EXPECT_EQ(maxi.data, "MAXI");
-    const BoxElement& box = elementAt<BoxElement>(l, 7);
+    const BoxElement& box = element<BoxElement>(l, 7);
     EXPECT_EQ(box.x, 5);
     EXPECT_EQ(box.y, 5);
     EXPECT_EQ(box.width, 390);
@@ -134,7 +134,7 @@ TEST_F(VexaInterpreter, EveryElementOfTheLanguageWithItsPositionSizeAndData) {
     const int lines[4][5] = {
         {10, 60, 100, 50, 3}, {0, 0, 10, 0, 1}, {0, 0, 0, 10, 1}, {0, 10, 10, 0, 1}};
     for (std::size_t i = 0; i < 4; ++i) {
-        const LineElement& line = elementAt<LineElement>(l, 8 + i);
+        const LineElement& line = element<LineElement>(l, 8 + i);
         EXPECT_EQ(line.x1, lines[i][0]);
         EXPECT_EQ(line.y1, lines[i][1]);
         EXPECT_EQ(line.x2, lines[i][2]);
@@ -143,7 +143,7 @@ TEST_F(VexaInterpreter, EveryElementOfTheLanguageWithItsPositionSizeAndData) {
     }
     // The stored image and the picture record decode to the same bits.
     for (std::size_t i : {12, 13}) {
-        const GraphicElement& g = elementAt<GraphicElement>(l, i);
+        const GraphicElement& g = element<GraphicElement>(l, i);
         EXPECT_EQ(g.x, i == 12 ? 20 : 100);
         EXPECT_EQ(g.y, 200);
         EXPECT_EQ(g.width, 8);
@@ -155,7 +155,7 @@ TEST_F(VexaInterpreter, EveryElementOfTheLanguageWithItsPositionSizeAndData) {
         EXPECT_EQ(doc.labels[i].width, 300);
         EXPECT_EQ(doc.labels[i].copies, i == 1 ? 1 : 3);
         ASSERT_EQ(doc.labels[i].elements.size(), 1u);
-        EXPECT_EQ(elementAt<TextElement>(doc.labels[i], 0).text, "TWO");
+        EXPECT_EQ(element<TextElement>(doc.labels[i], 0).text, "TWO");
     }
 }
 
@@ -176,7 +176,7 @@ TEST_F(VexaInterpreter, SettingsAndRequestsAroundALabelAreKnownAndDrawNothing) {
     ASSERT_EQ(SetLabelSize(h, 200, 100), 0);
     ASSERT_EQ(PrintLine(h, 1, 2, 3, 4, 1), 0);
     ASSERT_EQ(PrintLabel(h, 1, 1), 0);
-    Document doc = interpretWith(interpretVEXA, stream());
+    Document doc = interpret(interpretVEXA, stream());
     EXPECT_EQ(doc.error, StreamError::None) << doc.errorText;
     EXPECT_EQ(doc.unknownCount, 0u) << doc.firstUnknown;
     ASSERT_EQ(doc.labels.size(), 1u);
@@ -195,19 +195,19 @@ TEST(VexaStream, FontCellsFollowTheResolution) {
     } cases[] = {{203, 36, 36, 23}, {300, 53, 53, 33}, {600, 106, 106, 67}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dpi);
-        Document doc = interpretWith(interpretVEXA, stream, c.dpi);
+        Document doc = interpret(interpretVEXA, stream, c.dpi);
         ASSERT_EQ(doc.labels.size(), 1u);
-        const TextElement& t = elementAt<TextElement>(doc.labels[0], 0);
+        const TextElement& t = element<TextElement>(doc.labels[0], 0);
         EXPECT_EQ(t.cellWidth, c.width);
         EXPECT_EQ(t.cellHeight, c.height);
-        EXPECT_EQ(elementAt<TextElement>(doc.labels[0], 1).cellHeight, c.namedHeight);
+        EXPECT_EQ(element<TextElement>(doc.labels[0], 1).cellHeight, c.namedHeight);
     }
 }
 
 TEST(VexaStream, ALabelStillBeingComposedIsKeptAsItStands) {
-    Document doc = interpretWith(interpretVEXA, STX "Kw0300\r\n" STX
-                                                    "L\r\n"
-                                                    "1X1100000050005b0390023000030003\r\n");
+    Document doc = interpret(interpretVEXA, STX "Kw0300\r\n" STX
+                                                "L\r\n"
+                                                "1X1100000050005b0390023000030003\r\n");
     EXPECT_EQ(doc.error, StreamError::None) << doc.errorText;
     ASSERT_EQ(doc.labels.size(), 1u);
     EXPECT_EQ(doc.labels[0].width, 300);
@@ -218,11 +218,11 @@ TEST(VexaStream, AStoredPcxIsRecalledExactly) {
     const std::string bits("\xC0\x40\x80\x00\xFF\xC0", 6);  // 10 x 3 dots
     const std::string stream = SOH "D\r\n" STX "IAPLOGO\r" + monoPcx(10, 3, bits) +
                                STX "H\r\n" STX "L\r\n1Y1100000300020LOGO\r\nE\r\n";
-    Document doc = interpretWith(interpretVEXA, stream);
+    Document doc = interpret(interpretVEXA, stream);
     EXPECT_EQ(doc.error, StreamError::None) << doc.errorText;
     EXPECT_EQ(doc.unknownCount, 0u) << doc.firstUnknown;
     ASSERT_EQ(doc.labels.size(), 1u);
-    const GraphicElement& g = elementAt<GraphicElement>(doc.labels[0], 0);
+    const GraphicElement& g = element<GraphicElement>(doc.labels[0], 0);
     EXPECT_EQ(g.x, 20);
     EXPECT_EQ(g.y, 30);
     EXPECT_EQ(g.width, 10);
@@ -280,7 +280,7 @@ TEST(VexaStream, HostileStreamsEndWithAClearErrorAndNoCrash) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Document doc = interpretWith(interpretVEXA, c.stream);
+        Document doc = interpret(interpretVEXA, c.stream);
         EXPECT_EQ(doc.error, c.error);
         EXPECT_NE(doc.errorText.find(c.text), std::string::npos) << doc.errorText;
     }
@@ -291,7 +291,7 @@ TEST(VexaStream, ALabelPrintedAgainAndAgainCountsAgainstTheLimits) {
     std::string stream = STX "L\r\n";
     for (int i = 0; i < 100000; ++i) stream += "1X1100000050005b0390023000030003\r\n";
     for (int i = 0; i < 20; ++i) stream += "E\r\n";
-    Document doc = interpretWith(interpretVEXA, stream);
+    Document doc = interpret(interpretVEXA, stream);
     EXPECT_EQ(doc.error, StreamError::TooLarge);
     EXPECT_NE(doc.errorText.find("more than 1000000 elements"), std::string::npos) << doc.errorText;
     EXPECT_EQ(doc.labels.size(), 10u);  // one million elements, not one more
@@ -302,7 +302,7 @@ TEST(VexaStream, UnknownCommandsAreCountedAndTheFirstKeptPrintable) {
         std::string(100, '\0') +
         "\r\n" STX "Kw0100\r\n" STX "zz\r\n" STX
         "L\r\n1q1100000100010what\r\n1X1100000050005Z0390023000030003\r\nE\r\n";
-    Document doc = interpretWith(interpretVEXA, stream);
+    Document doc = interpret(interpretVEXA, stream);
     EXPECT_EQ(doc.error, StreamError::None) << doc.errorText;
     EXPECT_EQ(doc.unknownCount, 4u);
     EXPECT_EQ(doc.firstUnknown, std::string(kMaxUnknownText, '.'));

@@ -13,8 +13,8 @@ namespace {
 
 using namespace ORLN::preview;
 using lpsdk_test::blackOverWhiteBmp;
-using lpsdk_test::elementAt;
-using lpsdk_test::interpretWith;
+using lpsdk_test::element;
+using lpsdk_test::interpret;
 using lpsdk_test::monoPcx;
 
 class VexcInterpreter : public lpsdk_test::TraceCompose {};
@@ -43,7 +43,7 @@ TEST_F(VexcInterpreter, EveryElementOfTheLanguageWithItsPositionSizeAndData) {
     ASSERT_EQ(PrintLabel(h, 2, 1), 0);
     ASSERT_EQ(PrintLabel(h, 1, 1), 0);  // the same label again, a second print
 
-    Document doc = interpretWith(interpretVEXC, stream());
+    Document doc = interpret(interpretVEXC, stream());
     EXPECT_EQ(doc.error, StreamError::None) << doc.errorText;
     EXPECT_EQ(doc.unknownCount, 0u) << doc.firstUnknown;
     ASSERT_EQ(doc.labels.size(), 2u);
@@ -67,7 +67,7 @@ TEST_F(VexcInterpreter, EveryElementOfTheLanguageWithItsPositionSizeAndData) {
                  {70, 95, 42, 84, Rotation::R180, "5", "Z"}};
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(texts[i].text);
-        const TextElement& t = elementAt<TextElement>(l, i);
+        const TextElement& t = element<TextElement>(l, i);
         EXPECT_EQ(t.x, texts[i].x + dx);
         EXPECT_EQ(t.y, texts[i].y);
         EXPECT_EQ(t.cellWidth, texts[i].cellWidth);
@@ -77,7 +77,7 @@ TEST_F(VexcInterpreter, EveryElementOfTheLanguageWithItsPositionSizeAndData) {
         EXPECT_EQ(t.text, texts[i].text);
         EXPECT_FALSE(t.reverse);
     }
-    const BarcodeElement& code128 = elementAt<BarcodeElement>(l, 4);
+    const BarcodeElement& code128 = element<BarcodeElement>(l, 4);
     EXPECT_EQ(code128.type, Symbology::Code128);
     EXPECT_EQ(code128.rotation, Rotation::R90);
     EXPECT_EQ(code128.x, 10 + dx);
@@ -87,14 +87,14 @@ TEST_F(VexcInterpreter, EveryElementOfTheLanguageWithItsPositionSizeAndData) {
     EXPECT_EQ(code128.wide, 5);
     EXPECT_TRUE(code128.readable);
     EXPECT_EQ(code128.data, "ABC");
-    const BarcodeElement& ean = elementAt<BarcodeElement>(l, 5);
+    const BarcodeElement& ean = element<BarcodeElement>(l, 5);
     EXPECT_EQ(ean.type, Symbology::Ean13);
     EXPECT_EQ(ean.rotation, Rotation::R0);
     EXPECT_EQ(ean.narrow, 3);
     EXPECT_EQ(ean.wide, 7);  // ratio 2.3 : 1
     EXPECT_FALSE(ean.readable);
     EXPECT_EQ(ean.data, "12345");
-    const BarcodeElement& qr = elementAt<BarcodeElement>(l, 6);
+    const BarcodeElement& qr = element<BarcodeElement>(l, 6);
     EXPECT_EQ(qr.type, Symbology::Qr);
     EXPECT_EQ(qr.x, 300 + dx);
     EXPECT_EQ(qr.y, 20);
@@ -102,13 +102,13 @@ TEST_F(VexcInterpreter, EveryElementOfTheLanguageWithItsPositionSizeAndData) {
     EXPECT_EQ(qr.ecc, 2);
     EXPECT_EQ(qr.mode, 2);
     EXPECT_EQ(qr.data, "QR DATA");
-    const BarcodeElement& vqr = elementAt<BarcodeElement>(l, 7);
+    const BarcodeElement& vqr = element<BarcodeElement>(l, 7);
     EXPECT_EQ(vqr.rotation, Rotation::R90);
     EXPECT_EQ(vqr.ecc, 3);
     EXPECT_EQ(vqr.mode, 1);
     EXPECT_EQ(vqr.module, 3);
     EXPECT_EQ(vqr.data, "V,QR");  // a comma in the content stays content
-    const BoxElement& box = elementAt<BoxElement>(l, 8);
+    const BoxElement& box = element<BoxElement>(l, 8);
     EXPECT_EQ(box.x, 5 + dx);
     EXPECT_EQ(box.y, 5);
     EXPECT_EQ(box.width, 390);
@@ -117,14 +117,14 @@ TEST_F(VexcInterpreter, EveryElementOfTheLanguageWithItsPositionSizeAndData) {
     const int lines[4][5] = {
         {100, 50, 10, 50, 3}, {0, 0, 10, 0, 1}, {0, 0, 0, 10, 1}, {10, 0, 0, 10, 1}};
     for (std::size_t i = 0; i < 4; ++i) {
-        const LineElement& line = elementAt<LineElement>(l, 9 + i);
+        const LineElement& line = element<LineElement>(l, 9 + i);
         EXPECT_EQ(line.x1, lines[i][0] + dx);
         EXPECT_EQ(line.y1, lines[i][1]);
         EXPECT_EQ(line.x2, lines[i][2] + dx);
         EXPECT_EQ(line.y2, lines[i][3]);
         EXPECT_EQ(line.thickness, lines[i][4]);
     }
-    const GraphicElement& picture = elementAt<GraphicElement>(l, 13);
+    const GraphicElement& picture = element<GraphicElement>(l, 13);
     EXPECT_EQ(picture.x, 100 + dx);
     EXPECT_EQ(picture.y, 200);
     EXPECT_EQ(picture.width, 8);
@@ -154,13 +154,13 @@ TEST_F(VexcInterpreter, EverySymbologyAndItsReadableLine) {
         ++i;
     }
     ASSERT_EQ(PrintLabel(h, 1, 1), 0);
-    Document doc = interpretWith(interpretVEXC, stream());
+    Document doc = interpret(interpretVEXC, stream());
     ASSERT_EQ(doc.labels.size(), 1u);
     ASSERT_EQ(doc.labels[0].elements.size(), 9u);
     i = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data);
-        const BarcodeElement& b = elementAt<BarcodeElement>(doc.labels[0], i);
+        const BarcodeElement& b = element<BarcodeElement>(doc.labels[0], i);
         EXPECT_EQ(b.type, c.symbology);
         EXPECT_EQ(b.data, c.data);
         EXPECT_EQ(b.readable, i % 2 == 1);
@@ -184,7 +184,7 @@ TEST_F(VexcInterpreter, RequestsAndSettingsAroundALabelAreKnownAndDrawNothing) {
     ASSERT_EQ(SetLabelSize(h, 200, 100), 0);
     ASSERT_EQ(PrintLine(h, 1, 2, 3, 4, 1), 0);
     ASSERT_EQ(PrintLabel(h, 1, 1), 0);
-    Document doc = interpretWith(interpretVEXC, stream());
+    Document doc = interpret(interpretVEXC, stream());
     EXPECT_EQ(doc.error, StreamError::None) << doc.errorText;
     EXPECT_EQ(doc.unknownCount, 0u) << doc.firstUnknown;
     ASSERT_EQ(doc.labels.size(), 1u);
@@ -206,11 +206,11 @@ TEST(VexcStream, AStoredPictureIsRecalledExactlyAndAnUnknownOneIsNamed) {
     const std::string stream = storedFile("LOGO.PCX", monoPcx(10, 2, bits)) +
                                "! 0 200 200 100 1\r\nIN-DOTS\r\nPW 200\r\nPH 100\r\n"
                                "PCX 10 20 !<LOGO.PCX\r\nPCX 0 0 !<NONE.PCX\r\nFORM\r\nPRINT\r\n";
-    Document doc = interpretWith(interpretVEXC, stream);
+    Document doc = interpret(interpretVEXC, stream);
     EXPECT_EQ(doc.error, StreamError::None) << doc.errorText;
     ASSERT_EQ(doc.labels.size(), 1u);
     ASSERT_EQ(doc.labels[0].elements.size(), 1u);
-    const GraphicElement& g = elementAt<GraphicElement>(doc.labels[0], 0);
+    const GraphicElement& g = element<GraphicElement>(doc.labels[0], 0);
     EXPECT_EQ(g.x, 10);
     EXPECT_EQ(g.y, 20);
     EXPECT_EQ(g.width, 10);
@@ -222,12 +222,12 @@ TEST(VexcStream, AStoredPictureIsRecalledExactlyAndAnUnknownOneIsNamed) {
 
 TEST(VexcStream, APdf417BlockWithItsModulesColumnsAndLevel) {
     // The generator writes it; the label facade of this language refuses PDF417.
-    Document doc = interpretWith(interpretVEXC,
-                                 "! 0 200 200 100 1\r\nVB PDF-417 10 20 XD 3 YD 9 C 5 S 2\r\n"
-                                 "PDF DATA\r\nENDPDF\r\nPRINT\r\n");
+    Document doc = interpret(interpretVEXC,
+                             "! 0 200 200 100 1\r\nVB PDF-417 10 20 XD 3 YD 9 C 5 S 2\r\n"
+                             "PDF DATA\r\nENDPDF\r\nPRINT\r\n");
     EXPECT_EQ(doc.error, StreamError::None) << doc.errorText;
     ASSERT_EQ(doc.labels.size(), 1u);
-    const BarcodeElement& b = elementAt<BarcodeElement>(doc.labels[0], 0);
+    const BarcodeElement& b = element<BarcodeElement>(doc.labels[0], 0);
     EXPECT_EQ(b.type, Symbology::Pdf417);
     EXPECT_EQ(b.rotation, Rotation::R90);
     EXPECT_EQ(b.x, 10);
@@ -240,7 +240,7 @@ TEST(VexcStream, APdf417BlockWithItsModulesColumnsAndLevel) {
 }
 
 TEST(VexcStream, AFormatRecallThatNothingStoredIsReportedAndItsValuesSkipped) {
-    Document doc = interpretWith(
+    Document doc = interpret(
         interpretVEXC, "! UF SHIP.FMT\r\nJ. DOE\r\n1 MAIN ST\r\n! 0 200 200 50 1\r\nPRINT\r\n");
     EXPECT_EQ(doc.error, StreamError::None);
     EXPECT_EQ(doc.unknownCount, 1u);
@@ -264,11 +264,11 @@ TEST(VexcStream, MillimetresCentimetresAndInchesBecomeDotsAtTheResolution) {
         bool fits = c.width <= kMaxLabelDots;
         std::string stream = std::string("! 0 200 200 10 1\r\n") + c.unit + "\r\n" +
                              (fits ? "PW 50\r\n" : "") + "BOX 10 0 21 1 1\r\nPRINT\r\n";
-        Document doc = interpretWith(interpretVEXC, stream, c.dpi);
+        Document doc = interpret(interpretVEXC, stream, c.dpi);
         EXPECT_EQ(doc.error, StreamError::None) << doc.errorText;
         ASSERT_EQ(doc.labels.size(), 1u);
         EXPECT_EQ(doc.labels[0].width, fits ? c.width : 0);
-        const BoxElement& box = elementAt<BoxElement>(doc.labels[0], 0);
+        const BoxElement& box = element<BoxElement>(doc.labels[0], 0);
         EXPECT_EQ(box.x, c.boxX);
         EXPECT_EQ(box.width, c.boxWidth);
     }
@@ -315,7 +315,7 @@ TEST(VexcStream, HostileStreamsEndWithAClearErrorAndNoCrash) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Document doc = interpretWith(interpretVEXC, c.stream);
+        Document doc = interpret(interpretVEXC, c.stream);
         EXPECT_EQ(doc.error, c.error);
         EXPECT_NE(doc.errorText.find(c.text), std::string::npos) << doc.errorText;
     }
@@ -324,7 +324,7 @@ TEST(VexcStream, HostileStreamsEndWithAClearErrorAndNoCrash) {
 TEST(VexcStream, UnknownBytesAreCountedAndTheFirstKeptPrintable) {
     std::string stream = std::string(300, '\0') + "\r\nHELLO THERE\r\n\x1B\x40junk\r\n" +
                          "! 0 200 200 10 1\r\nWHAT 1 2\r\nPRINT\r\n";
-    Document doc = interpretWith(interpretVEXC, stream);
+    Document doc = interpret(interpretVEXC, stream);
     EXPECT_EQ(doc.error, StreamError::None) << doc.errorText;
     EXPECT_EQ(doc.unknownCount, 4u);
     EXPECT_EQ(doc.firstUnknown, std::string(kMaxUnknownText, '.'));
@@ -335,7 +335,7 @@ TEST(VexcStream, TooManyElementsOnALabelAreRefused) {
     std::string stream = "! 0 200 200 10 1\r\n";
     for (std::size_t i = 0; i <= kMaxElementsPerLabel; ++i) stream += "LINE 0 0 1 1 1\r\n";
     stream += "PRINT\r\n";
-    Document doc = interpretWith(interpretVEXC, stream);
+    Document doc = interpret(interpretVEXC, stream);
     EXPECT_EQ(doc.error, StreamError::TooLarge);
     EXPECT_NE(doc.errorText.find("more than 100000 elements"), std::string::npos);
 }

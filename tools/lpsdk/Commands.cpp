@@ -285,7 +285,9 @@ Answer memory(Session& session) {
                            [&](void* h) { return lpsdk_GetRemainingMemory(h, &first, &second); });
     if (rc != LPSDK_OK) return notAnswered(rc);
     Answer a;
-    a.text = std::to_string(first) + " / " + std::to_string(second) + " bytes";
+    // Two figures whose meaning depends on the language (for instance two
+    // memory areas); a slash would read as "used of total".
+    a.text = std::to_string(first) + " bytes and " + std::to_string(second) + " bytes";
     a.json = jsonArray({std::to_string(first), std::to_string(second)});
     return a;
 }
