@@ -312,7 +312,10 @@ int CommandMethord::getPortType() {
 int CommandMethord::ReadFromEEP(const char* command) {
     const char* text = command ? command : "";
     ReplyOptions options;
-    options.end = ReplyEnd::firstReceive();
+    // A register value is six hexadecimal digits: a reply that arrives in
+    // pieces is collected until six bytes are in, and a shorter one ends when
+    // the line goes quiet.
+    options.end = ReplyEnd::atLeast(6);
     options.settleMs = 50;
     options.capacity = kLoopReadSize;
     char reply[kLoopReadSize + 1];

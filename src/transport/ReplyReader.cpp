@@ -49,6 +49,12 @@ ReplyEnd ReplyEnd::bytes(size_t count) {
     return end;
 }
 
+ReplyEnd ReplyEnd::atLeast(size_t count) {
+    ReplyEnd end(Kind::AtLeast);
+    end.bytes_ = count;
+    return end;
+}
+
 ReplyEnd ReplyEnd::terminator(std::string text, unsigned times) {
     ReplyEnd end(text.empty() ? Kind::FirstReceive : Kind::Terminator);
     end.text_ = std::move(text);
@@ -65,12 +71,13 @@ ReplyEnd ReplyEnd::framed(char lead, std::string text, unsigned times) {
 
 unsigned ReplyEnd::quietGap(const char* data, size_t count, unsigned burstGap) const {
     if (kind_ == Kind::Quiet) return burstGap;
+    if (kind_ == Kind::AtLeast) return count < bytes_ ? kQuietGapMs : 0;
     if (!framed_) return 0;
     return count > 0 && data[0] == lead_ ? kLongQuietGapMs : burstGap;
 }
 
 bool ReplyEnd::mustComplete(const char* data, size_t count) const {
-    if (kind_ == Kind::Quiet || kind_ == Kind::FirstReceive) return false;
+    if (kind_ == Kind::Quiet || kind_ == Kind::FirstReceive || kind_ == Kind::AtLeast) return false;
     if (framed_) return count > 0 && data[0] == lead_;
     return true;
 }
@@ -80,6 +87,7 @@ bool ReplyEnd::complete(const char* data, size_t count) const {
         case Kind::Quiet:
             return false;
         case Kind::Bytes:
+        case Kind::AtLeast:
             return count >= bytes_;
         case Kind::Terminator:
             return occurrences(data, count, text_, times_) >= times_;

@@ -20,13 +20,18 @@ class Connection;
 // Where a reply ends.
 class ReplyEnd {
   public:
-    enum class Kind { Quiet, Bytes, Terminator, AnnouncedLines, FirstReceive };
+    enum class Kind { Quiet, Bytes, AtLeast, Terminator, AnnouncedLines, FirstReceive };
 
     // No defined end: over once the line has been quiet for kQuietGapMs
     // (kLongQuietGapMs after a receive of more than kLongBurstBytes).
     static ReplyEnd quiet() { return ReplyEnd(Kind::Quiet); }
     // Exactly `count` bytes.
     static ReplyEnd bytes(size_t count);
+    // At least `count` bytes, with whatever the receive that completes them
+    // brings; fewer bytes are the reply once the line has been quiet for
+    // kQuietGapMs (a short reply is still an answer, a split one is read
+    // whole).
+    static ReplyEnd atLeast(size_t count);
     // Complete once `text` has occurred `times` times (an empty text: at the
     // first bytes).
     static ReplyEnd terminator(std::string text, unsigned times = 1);

@@ -101,13 +101,23 @@ TEST(SimFaults, EachFaultGivesTheAnswerOrAClearCodeAndTheSimulatorServesOn) {
     }
 }
 
-// A register read that gets no answer is a communication error, never a
-// setting of 0 reported as read.
-TEST(SimFaults, AnUnansweredRegisterReadIsACommunicationError) {
-    SimPrinter sim("vexz", LANGUAGE_VEXZ, 23);
-    ASSERT_EQ(sim.timeouts(kReadTimeoutMs), 0);
-    ASSERT_EQ(sim.server().control("no-reply").rfind("ok", 0), 0u);
-    EXPECT_EQ(askSpeed(sim.handle), LPSDK_ERR_COMMUNICATION);
+// A register read that gets no answer is a communication error, and one that
+// arrives late and in pieces is read whole: never a wrong setting reported as
+// read.
+TEST(SimFaults, ARegisterReadIsTheWholeValueOrAnError) {
+    struct Case {
+        std::vector<const char*> faults;
+        int code;
+    };
+    const Case cases[] = {{{"no-reply"}, LPSDK_ERR_COMMUNICATION}, {{"delay 100", "split 1"}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults[0]);
+        SimPrinter sim("vexz", LANGUAGE_VEXZ, 23);
+        ASSERT_EQ(sim.timeouts(kReadTimeoutMs), 0);
+        for (const char* fault : c.faults)
+            ASSERT_EQ(sim.server().control(fault).rfind("ok", 0), 0u);
+        EXPECT_EQ(askSpeed(sim.handle), c.code);
+    }
 }
 
 // What one receive brings within 10 s ("" with *closed when the peer closed).

@@ -39,6 +39,8 @@ TEST(ReplyEnd, CompleteWhereEachKindOfReplyEnds) {
         {"no count line yet", ReplyEnd::announcedLines(), "2", false},
         {"count line not a number", ReplyEnd::announcedLines(), "x\r\n", true},
         {"first receive", ReplyEnd::firstReceive(), "z", true},
+        {"at least 6, five in", ReplyEnd::atLeast(6), "00001", false},
+        {"at least 6, more in", ReplyEnd::atLeast(6), "garbage000085", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.end.complete(c.data.data(), c.data.size()), c.complete) << c.what;
@@ -138,6 +140,28 @@ TEST(ReadReply, EndsAtItsEndTheQuietLineTheCloseOrTheDeadline) {
          false,
          8},
         {"silence", {}, false, ReplyEnd::quiet(), 100, "", false, false, false, true, 0},
+        {"at least: a split value read whole, up to the receive that completes it",
+         {"00", "008", "5\r\n", "later"},
+         false,
+         ReplyEnd::atLeast(6),
+         100,
+         "000085\r\n",
+         true,
+         false,
+         false,
+         false,
+         0},
+        {"at least: a shorter reply ends with the quiet line",
+         {"1E", "0"},
+         false,
+         ReplyEnd::atLeast(6),
+         100,
+         "1E0",
+         false,
+         true,
+         false,
+         false,
+         0},
     };
     for (const Case& c : cases) {
         Scripted line;
