@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "LabelPrinterSDK.h"
 #include "SimFixture.h"
 
 namespace lpsdk_test {
@@ -42,6 +43,46 @@ class SimOverTcp : public ::testing::Test {
     }
     static void clearFaults(lpsdk_sim::State& s) {
         s.paperOut = s.headOpen = s.ribbonOut = s.paused = s.headTooHot = s.bufferFull = false;
+    }
+
+    // A state flag (none: a printer without faults) and the status field it
+    // must set, while the printer is ready only without one.
+    struct StatusFlagCase {
+        const char* what;
+        bool lpsdk_sim::State::*flag;
+        int PrinterStatus::*field;
+    };
+    void expectStatusFlags(const std::vector<StatusFlagCase>& cases) {
+        for (const StatusFlagCase& c : cases) {
+            withState([&](lpsdk_sim::State& s) {
+                clearFaults(s);
+                if (c.flag) s.*c.flag = true;
+            });
+            PrinterStatus status{};
+            status.size = sizeof status;
+            ASSERT_EQ(GetPrinterStatus(h, &status), 0) << c.what;
+            EXPECT_EQ(status.*c.field, 1) << c.what;
+            EXPECT_EQ(status.is_ready_to_print, c.flag ? 0 : 1) << c.what;
+        }
+    }
+
+    // The name, firmware and serial of the state are what GetPrinterInfo 1, 2
+    // and 3 give.
+    void expectIdentityFromState() {
+        withState([](lpsdk_sim::State& s) {
+            s.name = "DESK 7";
+            s.firmware = "V4.2";
+            s.serial = "SN-1234";
+        });
+        const struct {
+            int id;
+            const char* text;
+        } cases[] = {{1, "DESK 7"}, {2, "V4.2"}, {3, "SN-1234"}};
+        for (const auto& c : cases) {
+            char text[260] = {0};
+            ASSERT_EQ(GetPrinterInfo(h, c.id, text), 0) << c.id;
+            EXPECT_STREQ(text, c.text) << c.id;
+        }
     }
 
     SimPrinter sim;

@@ -261,11 +261,7 @@ class VextThroughSdk : public lpsdk_test::SimOverTcp {
 };
 
 TEST_F(VextThroughSdk, StatusFlagsReachTheCaller) {
-    const struct {
-        const char* what;
-        bool State::*flag;
-        int PrinterStatus::*field;
-    } cases[] = {
+    expectStatusFlags({
         {"ready", nullptr, &PrinterStatus::is_ready_to_print},
         {"paper out", &State::paperOut, &PrinterStatus::is_paper_out},
         {"head open", &State::headOpen, &PrinterStatus::is_head_opened},
@@ -273,35 +269,11 @@ TEST_F(VextThroughSdk, StatusFlagsReachTheCaller) {
         {"paused", &State::paused, &PrinterStatus::is_paused},
         {"head too hot", &State::headTooHot, &PrinterStatus::is_head_too_hot},
         {"buffer full", &State::bufferFull, &PrinterStatus::is_receive_buffer_full},
-    };
-    for (const auto& c : cases) {
-        withState([&](State& s) {
-            clearFaults(s);
-            if (c.flag) s.*c.flag = true;
-        });
-        PrinterStatus status{};
-        status.size = sizeof status;
-        ASSERT_EQ(GetPrinterStatus(h, &status), 0) << c.what;
-        EXPECT_EQ(status.*c.field, 1) << c.what;
-        EXPECT_EQ(status.is_ready_to_print, c.flag ? 0 : 1) << c.what;
-    }
+    });
 }
 
 TEST_F(VextThroughSdk, IdentityComesFromTheState) {
-    withState([](State& s) {
-        s.name = "DESK 7";
-        s.firmware = "V4.2";
-        s.serial = "SN-1234";
-    });
-    const struct {
-        int id;
-        const char* text;
-    } cases[] = {{1, "DESK 7"}, {2, "V4.2"}, {3, "SN-1234"}};
-    for (const auto& c : cases) {
-        char text[260] = {0};
-        ASSERT_EQ(GetPrinterInfo(h, c.id, text), 0) << c.id;
-        EXPECT_STREQ(text, c.text) << c.id;
-    }
+    expectIdentityFromState();
 }
 
 TEST_F(VextThroughSdk, SettingsChangedThroughTheLibraryReadBackChanged) {
