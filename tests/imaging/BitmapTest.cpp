@@ -34,11 +34,11 @@ TEST(BitmapNew, LayoutOfEachDepth) {
         EXPECT_EQ(field32(f, 2), offset + c.rowBytes * c.height);
         EXPECT_EQ(field32(f, 10), offset);
         EXPECT_EQ(field32(f, 14), 40u);
-        EXPECT_EQ(b.h.infoHeader->biWidth, c.width);
-        EXPECT_EQ(b.h.infoHeader->biHeight, c.height);
-        EXPECT_EQ(b.h.infoHeader->biPlanes, 1);
-        EXPECT_EQ(b.h.infoHeader->biBitCount, c.bits);
-        EXPECT_EQ(b.h.infoHeader->biSizeImage, c.rowBytes * c.height);
+        EXPECT_EQ(+b.h.infoHeader->biWidth, c.width);
+        EXPECT_EQ(+b.h.infoHeader->biHeight, c.height);
+        EXPECT_EQ(+b.h.infoHeader->biPlanes, 1);
+        EXPECT_EQ(+b.h.infoHeader->biBitCount, c.bits);
+        EXPECT_EQ(+b.h.infoHeader->biSizeImage, c.rowBytes * c.height);
         EXPECT_EQ(reinterpret_cast<uint8_t*>(b.h.infoHeader), f + 14);
         EXPECT_EQ(b.h.bits, f + offset);
         EXPECT_EQ(b.h.palette == nullptr, c.paletteEntries == 0);

@@ -46,8 +46,14 @@ TEST(LogItems, RecordsCarryTheFullSignatureAndTheLine) {
     LOGD("here");
     auto records = log.records();
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_NE(records[0].function.find("virtual void {anonymous}::LogItems_"), std::string::npos)
-        << records[0].function;
+    // The signature is the compiler's own text ("{anonymous}::" or "(anonymous
+    // namespace)::"): the parts the code decides are the return type, the
+    // qualified name and the parameter list.
+    const std::string& f = records[0].function;
+    EXPECT_EQ(f.rfind("virtual void ", 0), 0u) << f;
+    EXPECT_NE(f.find("::LogItems_RecordsCarryTheFullSignatureAndTheLine_Test::TestBody()"),
+              std::string::npos)
+        << f;
     EXPECT_EQ(records[0].line, line);
 }
 
