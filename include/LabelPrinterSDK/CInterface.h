@@ -22,9 +22,9 @@
 #define LPSDK_VERSION_MINOR 3
 #define LPSDK_VERSION_PATCH 2
 #define LPSDK_VERSION_TWEAK 1
-#define LPSDK_VERSION_NUMBER                                                    \
-    (LPSDK_VERSION_MAJOR * 1000000 + LPSDK_VERSION_MINOR * 10000 +              \
-     LPSDK_VERSION_PATCH * 100 + LPSDK_VERSION_TWEAK)
+#define LPSDK_VERSION_NUMBER                                                                   \
+    (LPSDK_VERSION_MAJOR * 1000000 + LPSDK_VERSION_MINOR * 10000 + LPSDK_VERSION_PATCH * 100 + \
+     LPSDK_VERSION_TWEAK)
 
 /* ---- Result codes --------------------------------------------------------- */
 #define LPSDK_OK 0
@@ -357,7 +357,9 @@ LPSDK_API int CalibrateLabel(void* hDev);
 LPSDK_API int PrintSelfCheckingPage(void* hDev);
 LPSDK_API int SetPrintSpeed(void* hDev, int speed);
 LPSDK_API int SetPrintDensity(void* hDev, int density);
-/* A PaperMode value. */
+/* A PaperMode value. A value outside its enumeration (here and in the
+ * rotations, modes, methods and directions below and in the label functions)
+ * is code 2 with nothing written. */
 LPSDK_API int SetPaperMode(void* hDev, int paperMode);
 LPSDK_API int SetTearOffset(void* hDev, int offset);
 /* A PrintMode value and the tear position. */
@@ -367,7 +369,8 @@ LPSDK_API int SetPrintMethod(void* hDev, int method);
 LPSDK_API int SetLabelOffset(void* hDev, int hOffset, int vOffset);
 /* A PrintDirection value. */
 LPSDK_API int SetPrintDirection(void* hDev, int direction);
-/* status->size must be 56 (else code 15). */
+/* status->size must be 56 (else code 15). Every flag is written: a flag the
+ * reply does not set is 0. */
 LPSDK_API int GetPrinterStatus(void* hDev, PrinterStatus* status);
 /* Most bytes GetPrinterInfo writes into buffer, terminator included; a longer
  * printer text is cut to LPSDK_PRINTER_INFO_MAX - 1 characters. */
@@ -399,9 +402,11 @@ LPSDK_API int GetPrintParams(void* hDev, PrintParams* params);
 LPSDK_API int SetPrintParams(void* hDev, PrintParams* params);
 /* Stored names as one text "A@B@" (every name followed by '@'), at most 100.
  * buffer null: *bufLen = an upper bound of the text's size, *count = that / 260.
- * Otherwise *count = names; *bufLen in: capacity (> 0, else 2), out: text
- * length without the terminator; a capacity too small gives 10 and *bufLen =
- * the capacity needed, terminator included. */
+ * Otherwise *count = names; *bufLen in: capacity, out: text length without
+ * the terminator; a capacity too small gives 10 and *bufLen = the capacity
+ * needed, terminator included. With bufLen null or *bufLen <= 0 the buffer is
+ * taken to hold the size the last size query on this handle reported: 10 when
+ * the text does not fit it, 2 when there was no size query. */
 LPSDK_API int GetFormatFileNameList(void* hDev, char* buffer, int* bufLen, int* count);
 LPSDK_API int GetImageFileNameList(void* hDev, char* buffer, int* bufLen, int* count);
 LPSDK_API int GetFontFileNameList(void* hDev, char* buffer, int* bufLen, int* count);

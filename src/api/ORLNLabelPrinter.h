@@ -2,6 +2,8 @@
 // two factories, which own the connection and the printer.
 #pragma once
 
+#include <atomic>
+
 namespace ORLN {
 
 class FactoryConnection;
@@ -31,6 +33,9 @@ class ORLNLabelPrinter {
     // Stored-file and memory queries. Each returns 0 or the code of the
     // ExceptionSDK raised below; none logs. The name lists give every name
     // followed by "@"; a null buffer asks for the size (bytes and count) only.
+    // A list asked with a null or non-positive *bufLen is copied only when it
+    // fits the size the last size query on this handle reported (else 10;
+    // without an earlier size query, 2).
     int GetFormatFileNameList(char* buffer, int* bufLen, int* count);
     int GetImageFileNameList(char* buffer, int* bufLen, int* count);
     int GetFontFileNameList(char* buffer, int* bufLen, int* count);
@@ -45,6 +50,7 @@ class ORLNLabelPrinter {
     Connection* connection_ = nullptr;  // owned by factoryConnection_
     Printer* printer_ = nullptr;        // owned by factoryPrinter_
     int language_ = 0;
+    std::atomic<long long> lastListSize_{-1};  // bytes of the last size query, -1 for none
 };
 
 }  // namespace ORLN

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,7 +18,10 @@ constexpr unsigned kContentCapacity = 10240;  // bytes offered to a content quer
 
 using NameQuery = CommandErrorCode (PrinterQuery::*)(tagFileName*, unsigned*, unsigned*);
 
-int nameList(Printer* printer, NameQuery query, char* buffer, int* bufLen, int* count) {
+// `lastSize` holds the byte count the last size query on the handle reported:
+// the capacity a caller that passes no capacity of its own has vouched for.
+int nameList(Printer* printer, NameQuery query, std::atomic<long long>& lastSize, char* buffer,
+             int* bufLen, int* count) {
     return api::Entry("ORLNLabelPrinter::GetFileNameList", __PRETTY_FUNCTION__, __LINE__).run([&] {
         PrinterQuery* q = printer->getPrinterQuery();
         unsigned bytes = 0;
@@ -25,6 +29,7 @@ int nameList(Printer* printer, NameQuery query, char* buffer, int* bufLen, int* 
             (q->*query)(nullptr, nullptr, &bytes);
             if (count) *count = static_cast<int>(bytes / kFileNameSize);
             if (bufLen) *bufLen = static_cast<int>(bytes);
+            lastSize = bytes;
             return;
         }
         std::unique_ptr<tagFileName[]> names(new tagFileName[kMaxNames]());
@@ -38,10 +43,17 @@ int nameList(Printer* printer, NameQuery query, char* buffer, int* bufLen, int* 
         }
         if (count) *count = static_cast<int>(found);
         if (bufLen == nullptr || *bufLen < 1) {
-            LOGE("ORLNLabelPrinter::GetFileNameList bufLen param invalid ");
-            throw ExceptionSDK(INVALID_PARAMETER);
-        }
-        if (static_cast<size_t>(*bufLen) < text.size() + 1) {
+            long long vouched = lastSize;
+            if (vouched < 0) {
+                LOGE("ORLNLabelPrinter::GetFileNameList bufLen param invalid ");
+                throw ExceptionSDK(INVALID_PARAMETER);
+            }
+            if (static_cast<unsigned long long>(vouched) < text.size() + 1) {
+                LOGE("ORLNLabelPrinter::GetFileNameList list of", text.size() + 1,
+                     "bytes is larger than the size query reported:", vouched);
+                throw ExceptionSDK(INSUFFICIENT_BUFFER);
+            }
+        } else if (static_cast<size_t>(*bufLen) < text.size() + 1) {
             // The capacity to retry with, terminator included.
             LOGE("ORLNLabelPrinter::GetFileNameList buffer too small ", *bufLen, " needed ",
                  text.size() + 1);
@@ -49,22 +61,24 @@ int nameList(Printer* printer, NameQuery query, char* buffer, int* bufLen, int* 
             throw ExceptionSDK(INSUFFICIENT_BUFFER);
         }
         std::memcpy(buffer, text.c_str(), text.size() + 1);
-        *bufLen = static_cast<int>(text.size());
+        if (bufLen) *bufLen = static_cast<int>(text.size());
     });
 }
 
 }  // namespace
 
 int ORLNLabelPrinter::GetFormatFileNameList(char* buffer, int* bufLen, int* count) {
-    return nameList(printer_, &PrinterQuery::getFormatFileName, buffer, bufLen, count);
+    return nameList(printer_, &PrinterQuery::getFormatFileName, lastListSize_, buffer, bufLen,
+                    count);
 }
 
 int ORLNLabelPrinter::GetImageFileNameList(char* buffer, int* bufLen, int* count) {
-    return nameList(printer_, &PrinterQuery::getImageFileName, buffer, bufLen, count);
+    return nameList(printer_, &PrinterQuery::getImageFileName, lastListSize_, buffer, bufLen,
+                    count);
 }
 
 int ORLNLabelPrinter::GetFontFileNameList(char* buffer, int* bufLen, int* count) {
-    return nameList(printer_, &PrinterQuery::getFontFileName, buffer, bufLen, count);
+    return nameList(printer_, &PrinterQuery::getFontFileName, lastListSize_, buffer, bufLen, count);
 }
 
 int ORLNLabelPrinter::GetFormatFileContent(char* fileName, char* buffer, int* bufLen) {

@@ -256,18 +256,11 @@ int CommandMethord::writeCommand(const std::string& command) {
 }
 
 int CommandMethord::writeCommandPieces(std::initializer_list<CommandPiece> pieces) {
-    int total = 0;
+    int written = 0;
     std::lock_guard<std::recursive_mutex> lock(printer_->commandLock());
-    for (const CommandPiece& piece : pieces) {
-        LOGV(printer_, "CommandMethord::writeCommandPieces piece of", piece.length);
-        if (piece.length == 0) continue;
-        int written = 0;
-        printer_->getConnection()->write(
-            reinterpret_cast<unsigned char*>(const_cast<char*>(piece.data)),
-            static_cast<int>(piece.length), &written);
-        total += written;
-    }
-    return total;
+    LOGV(printer_, "CommandMethord::writeCommandPieces pieces:", pieces.size());
+    printer_->getConnection()->writePieces(pieces.begin(), pieces.size(), &written);
+    return written;
 }
 
 std::string CommandMethord::writeAndReadData(std::string command) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "languages/CommandTypes.h"
+#include "transport/Connection.h"
 #include "transport/ReplyReader.h"
 
 namespace ORLN {
@@ -267,10 +268,7 @@ class CommandMethord {
     // One command sent as consecutive pieces under one hold of the command
     // lock (a large field is written from where it lies, not copied into the
     // command first); returns the bytes written in all.
-    struct CommandPiece {
-        const char* data;
-        size_t length;
-    };
+    using CommandPiece = Connection::Piece;
     int writeCommandPieces(std::initializer_list<CommandPiece> pieces);
     // Request, then the reply until the line goes quiet or the read time-out ends.
     std::string writeAndReadData(std::string command);

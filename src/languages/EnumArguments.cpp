@@ -3,25 +3,39 @@
 #include <initializer_list>
 
 #include "log/Log.h"
+#include "util/ExceptionSDK.h"
 
 namespace ORLN {
 
 namespace {
 
+bool listed(int value, std::initializer_list<int> values) {
+    for (int v : values)
+        if (v == value) return true;
+    return false;
+}
+
 template <typename E>
-E listedOrZero(int value, std::initializer_list<int> listed, const char* operation,
+E listedOrRefused(int value, std::initializer_list<int> values, bool zeroKept,
+                  const char* operation, const char* argument) {
+    if (listed(value, values) || (zeroKept && value == 0)) return static_cast<E>(value);
+    LOGE(operation, argument, value, "is not one of its values");
+    throw ExceptionSDK(INVALID_PARAMETER);
+}
+
+template <typename E>
+E listedOrZero(int value, std::initializer_list<int> values, const char* operation,
                const char* argument) {
-    for (int v : listed)
-        if (v == value) return static_cast<E>(value);
-    LOGW(operation, argument, value, "is not a known value, taken as 0");
+    if (listed(value, values)) return static_cast<E>(value);
+    LOGE(operation, argument, value, "is not one of its values");
     return static_cast<E>(0);
 }
 
 }  // namespace
 
 ROTATED rotatedArgument(int value, const char* operation) {
-    return listedOrZero<ROTATED>(value, {ROTATED_0, ROTATED_90, ROTATED_180, ROTATED_270},
-                                 operation, "rotation");
+    return listedOrRefused<ROTATED>(value, {ROTATED_0, ROTATED_90, ROTATED_180, ROTATED_270}, false,
+                                    operation, "rotation");
 }
 
 BARCODETYPE barcodeTypeArgument(int value, const char* operation) {
@@ -32,27 +46,28 @@ BARCODETYPE barcodeTypeArgument(int value, const char* operation) {
         operation, "barcode type");
 }
 
-PaperMode paperModeArgument(int value, const char* operation) {
-    return listedOrZero<PaperMode>(value,
-                                   {PAPER_MODE_GAP, PAPER_MODE_CONTINUOUS, PAPER_MODE_BLACK_MARK},
-                                   operation, "paper mode");
+PaperMode paperModeArgument(int value, const char* operation, bool zeroKept) {
+    return listedOrRefused<PaperMode>(
+        value, {PAPER_MODE_GAP, PAPER_MODE_CONTINUOUS, PAPER_MODE_BLACK_MARK}, zeroKept, operation,
+        "paper mode");
 }
 
-PrintMode printModeArgument(int value, const char* operation) {
-    return listedOrZero<PrintMode>(
+PrintMode printModeArgument(int value, const char* operation, bool zeroKept) {
+    return listedOrRefused<PrintMode>(
         value, {PRINT_MODE_TEAR_OFF, PRINT_MODE_PEEL_OFF, PRINT_MODE_REWIND, PRINT_MODE_CUTTER},
-        operation, "print mode");
+        zeroKept, operation, "print mode");
 }
 
-PrintMethod printMethodArgument(int value, const char* operation) {
-    return listedOrZero<PrintMethod>(value,
-                                     {PRINT_METHOD_DIRECT_THERMAL, PRINT_METHOD_THERMAL_TRANSFER},
-                                     operation, "print method");
+PrintMethod printMethodArgument(int value, const char* operation, bool zeroKept) {
+    return listedOrRefused<PrintMethod>(
+        value, {PRINT_METHOD_DIRECT_THERMAL, PRINT_METHOD_THERMAL_TRANSFER}, zeroKept, operation,
+        "print method");
 }
 
-PrintDirection printDirectionArgument(int value, const char* operation) {
-    return listedOrZero<PrintDirection>(value, {PRINT_DIRECTION_NORMAL, PRINT_DIRECTION_INVERTED},
-                                        operation, "print direction");
+PrintDirection printDirectionArgument(int value, const char* operation, bool zeroKept) {
+    return listedOrRefused<PrintDirection>(value,
+                                           {PRINT_DIRECTION_NORMAL, PRINT_DIRECTION_INVERTED},
+                                           zeroKept, operation, "print direction");
 }
 
 PrinterLanguage languageArgument(int value, const char* operation) {

@@ -1,9 +1,10 @@
 // Integers from callers turned into the shared enumerations. A value that is
-// none of an enumeration's enumerators becomes 0, which every enumeration can
-// hold, so no enum object ever carries a value outside its range; what 0 means
-// is each user's rule: rotation 0 prints unrotated (as any unknown angle
-// did), barcode type 0 is refused as unsupported, a setting 0 is unknown to
-// every generator, which then takes its default. A warning names the argument.
+// none of an enumeration's enumerators is refused: an error line names the
+// operation and the argument, and ExceptionSDK 2 is thrown before anything is
+// written, so no enum object ever carries a value outside its range. Two
+// exceptions keep their own rule: a barcode type outside the table becomes 0,
+// which every label facade refuses as unsupported (11), and a language outside
+// 2..6 becomes 0, which the printer factory refuses.
 #pragma once
 
 #include "languages/CommandTypes.h"
@@ -12,11 +13,12 @@ namespace ORLN {
 
 ROTATED rotatedArgument(int value, const char* operation);
 BARCODETYPE barcodeTypeArgument(int value, const char* operation);
-PaperMode paperModeArgument(int value, const char* operation);
-PrintMode printModeArgument(int value, const char* operation);
-PrintMethod printMethodArgument(int value, const char* operation);
-PrintDirection printDirectionArgument(int value, const char* operation);
-// 0 for a value outside 2..6: the printer factory refuses it.
+// `zeroKept`: 0 passes through as 0, for records in which 0 means "leave this
+// setting unchanged".
+PaperMode paperModeArgument(int value, const char* operation, bool zeroKept = false);
+PrintMode printModeArgument(int value, const char* operation, bool zeroKept = false);
+PrintMethod printMethodArgument(int value, const char* operation, bool zeroKept = false);
+PrintDirection printDirectionArgument(int value, const char* operation, bool zeroKept = false);
 PrinterLanguage languageArgument(int value, const char* operation);
 
 }  // namespace ORLN

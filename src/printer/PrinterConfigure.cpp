@@ -31,19 +31,20 @@ CommandErrorCode PrinterConfigure::setPrintMethod(PrintMethod method) {
 
 void PrinterConfigure::setPrintParams(PrintParams* params) {
     LPSDK_REFUSE_IF(params == nullptr, "PrinterConfigure::setPrintParams params param invalid ");
+    // Every mode is checked before the first setting is written: a refused
+    // record changes nothing. 0 leaves its setting unchanged.
+    const char* operation = "PrinterConfigure::setPrintParams";
+    PaperMode paperMode = paperModeArgument(params->paperMode, operation, true);
+    PrintMode printMode = printModeArgument(params->printMode, operation, true);
+    PrintMethod printMethod = printMethodArgument(params->printMethod, operation, true);
+    PrintDirection direction = printDirectionArgument(params->printDirection, operation, true);
     if (params->printSpeed != 0) setPrintSpeed(static_cast<unsigned>(params->printSpeed));
     if (params->printDensity != 0) setDensity(static_cast<unsigned>(params->printDensity));
-    if (params->paperMode != 0)
-        setPaperMode(paperModeArgument(params->paperMode, "PrinterConfigure::setPrintParams"));
-    if (params->printMode != 0 || params->printMethod != 0)
-        setPrintPara(printModeArgument(params->printMode, "PrinterConfigure::setPrintParams"),
-                     printMethodArgument(params->printMethod, "PrinterConfigure::setPrintParams"),
-                     0);
+    if (paperMode != 0) setPaperMode(paperMode);
+    if (printMode != 0 || printMethod != 0) setPrintPara(printMode, printMethod, 0);
     if (params->horizontalOffset != 0 || params->verticalOffset != 0)
         setLabelOffset(params->horizontalOffset, params->verticalOffset);
-    if (params->printDirection != 0)
-        setPrintDirection(
-            printDirectionArgument(params->printDirection, "PrinterConfigure::setPrintParams"));
+    if (direction != 0) setPrintDirection(direction);
     if (params->tearOffset != 0) setTearOffset(params->tearOffset);
 }
 

@@ -13,6 +13,18 @@ int Connection::discoverDevice(char*, unsigned int, unsigned int*) {
     throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
 }
 
+void Connection::writePieces(const Piece* pieces, size_t count, int* real_write_len) {
+    int total = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (pieces[i].length == 0) continue;
+        int written = 0;
+        write(reinterpret_cast<unsigned char*>(const_cast<char*>(pieces[i].data)),
+              static_cast<int>(pieces[i].length), &written);
+        total += written;
+    }
+    if (real_write_len != nullptr) *real_write_len = total;
+}
+
 void Connection::write(char*) {
     throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
 }

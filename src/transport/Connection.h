@@ -3,6 +3,7 @@
 // except discoverDevice returns a value. Times are milliseconds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "LabelPrinterSDK.h"
@@ -32,6 +33,17 @@ class Connection {
     virtual void read(unsigned char* receive_buf, int need_read_len, int* real_read_len) = 0;
     // Sends `data_len` bytes and stores the count sent in *real_write_len.
     virtual void write(unsigned char* data, int data_len, int* real_write_len) = 0;
+    // Bytes of one command that lie in several places (header, caller data,
+    // trailer); empty pieces are skipped.
+    struct Piece {
+        const char* data;
+        size_t length;
+    };
+    // Sends the pieces in order, as one write of their joined bytes would, and
+    // stores the count sent in *real_write_len. Base: one write() per piece (so
+    // a file trace keeps its writes); the socket and serial transports hand
+    // them to the line in one go.
+    virtual void writePieces(const Piece* pieces, size_t count, int* real_write_len);
     // Text form of write; no transport supports it (code 11).
     virtual void write(char* text);
     // One-line description of the open port; *need_bytes = length + 1. A null

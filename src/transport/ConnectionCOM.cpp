@@ -174,23 +174,58 @@ void ConnectionCOM::write(unsigned char* data, int data_len, int* real_write_len
         LOGE("ConnectionCOM: write-----INVALID_PARAMETER.");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
-    int total = 0;
-    while (total < data_len) {
-        const int block = std::min(kWriteBlock, data_len - total);
-        long sent = 0;
-        int result = port_->WritePort(reinterpret_cast<const char*>(data + total), block, &sent);
-        total += static_cast<int>(sent);
-        if (result != CCOMPort::OK || sent != block) {
-            *real_write_len = total;
-            if (block == kWriteBlock)
-                LOGE("ConnectionCOM: write-----real_write_len != BytesOnce.", result);
-            else
-                LOGE("ConnectionCOM: write-----real_write_len != Remain.", result);
-            throw ExceptionSDK(COMMUNICATION_ERROR);
+    *real_write_len = 0;
+    while (*real_write_len < data_len) {
+        const int block = std::min(kWriteBlock, data_len - *real_write_len);
+        writeBlock(reinterpret_cast<const char*>(data + *real_write_len), block, real_write_len);
+    }
+    if (waitTimeAfterWrite != 0) sleep_ms(waitTimeAfterWrite);
+}
+
+void ConnectionCOM::writePieces(const Piece* pieces, size_t count, int* real_write_len) {
+    if (real_write_len == nullptr || (pieces == nullptr && count > 0)) {
+        LOGE("ConnectionCOM: write-----INVALID_PARAMETER.");
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+    // The pieces joined into blocks of the port's write size, so a command of
+    // small pieces is one port write.
+    char block[kWriteBlock];
+    int filled = 0;
+    *real_write_len = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const char* data = pieces[i].data;
+        size_t left = pieces[i].length;
+        if (left > 0 && data == nullptr) {
+            LOGE("ConnectionCOM: write-----INVALID_PARAMETER.");
+            throw ExceptionSDK(INVALID_PARAMETER);
+        }
+        while (left > 0) {
+            size_t take = std::min(left, static_cast<size_t>(kWriteBlock - filled));
+            std::memcpy(block + filled, data, take);
+            filled += static_cast<int>(take);
+            data += take;
+            left -= take;
+            if (filled == kWriteBlock) {
+                writeBlock(block, filled, real_write_len);
+                filled = 0;
+            }
         }
     }
-    *real_write_len = total;
+    if (filled > 0) writeBlock(block, filled, real_write_len);
     if (waitTimeAfterWrite != 0) sleep_ms(waitTimeAfterWrite);
+}
+
+void ConnectionCOM::writeBlock(const char* data, int length, int* real_write_len) {
+    long sent = 0;
+    int result = port_->WritePort(data, length, &sent);
+    *real_write_len += static_cast<int>(sent);
+    if (result != CCOMPort::OK || sent != length) {
+        if (length == kWriteBlock)
+            LOGE("ConnectionCOM: write-----real_write_len != BytesOnce.", result);
+        else
+            LOGE("ConnectionCOM: write-----real_write_len != Remain.", result);
+        throw ExceptionSDK(COMMUNICATION_ERROR);
+    }
 }
 
 void ConnectionCOM::getConnectionInfo(char* buffer, unsigned int size, unsigned int* need_bytes) {

@@ -43,6 +43,9 @@ class ConnectionCOM : public Connection {
     void read(unsigned char* receive_buf, int need_read_len, int* real_read_len) override;
     void write(unsigned char* data, int data_len, int* real_write_len) override;
     using Connection::write;
+    // The pieces joined into the port's write blocks: one port write for a
+    // command that fits one block.
+    void writePieces(const Piece* pieces, size_t count, int* real_write_len) override;
     void getConnectionInfo(char* buffer, unsigned int size, unsigned int* need_bytes) override;
     // Also the port's wait for the first byte of a sized read.
     void setReadTimeout(unsigned int ms) override;
@@ -70,6 +73,9 @@ class ConnectionCOM : public Connection {
     // on the open line, then the port's wait and the field.
     void applyTimeout(unsigned int ms, bool forRead, const TimeoutMessages& text);
     void checkReadArguments(const unsigned char* buffer, const int* count) const;
+    // One port write of at most kWriteBlock bytes, added to *real_write_len;
+    // a short or failed write is code 3.
+    void writeBlock(const char* data, int length, int* real_write_len);
 
     tagPortInfoCOM info_;
     std::unique_ptr<CCOMPort> port_;

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -133,6 +134,9 @@ void ConnectionNet::connect(PortInfo* portInfo) {
         throw ExceptionSDK(INVALID_HANDLE);
     }
     handle_port = fd;
+    // Commands are small and often followed by a question: sent at once, not
+    // held back until the printer acknowledges what went before.
+    if (!net::set_no_delay(fd)) LOGW("ConnectionNet: connect-----TCP_NODELAY not set", errno);
     // The write time-out holds from the start, also before a caller sets one.
     net::set_socket_timeout(fd, SO_SNDTIMEO, writeTimeout);
     connectedFlag = 1;
@@ -221,15 +225,70 @@ void ConnectionNet::write(unsigned char* data, int data_len, int* real_write_len
         LOGE("ConnectionNet: write-----INVALID_PARAMETER.");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
+    iovec part{data, static_cast<size_t>(data_len)};
+    sendAll(&part, 1, part.iov_len, real_write_len);
+    LOGD("ConnectionNet: write-----out. real_write_len ", *real_write_len);
+}
+
+void ConnectionNet::writePieces(const Piece* pieces, size_t count, int* real_write_len) {
+    if (handle_port < 1) {
+        LOGE("ConnectionNet: writePieces-----handle_port is NULL.");
+        throw ExceptionSDK(INVALID_HANDLE);
+    }
+    if (real_write_len == nullptr || (pieces == nullptr && count > 0)) {
+        LOGE("ConnectionNet: writePieces-----INVALID_PARAMETER.");
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+    // A command has a handful of pieces; more go out in groups.
+    constexpr size_t kGroup = 16;
+    *real_write_len = 0;
+    size_t next = 0;
+    while (next < count) {
+        iovec parts[kGroup];
+        size_t used = 0, total = 0;
+        for (; next < count && used < kGroup; ++next) {
+            if (pieces[next].length == 0) continue;
+            if (pieces[next].data == nullptr ||
+                total + pieces[next].length > static_cast<size_t>(INT32_MAX) - *real_write_len) {
+                LOGE("ConnectionNet: writePieces-----INVALID_PARAMETER.");
+                throw ExceptionSDK(INVALID_PARAMETER);
+            }
+            parts[used++] = iovec{const_cast<char*>(pieces[next].data), pieces[next].length};
+            total += pieces[next].length;
+        }
+        if (used == 0) break;
+        int sent = 0;
+        try {
+            sendAll(parts, used, total, &sent);
+        } catch (...) {
+            *real_write_len += sent;
+            throw;
+        }
+        *real_write_len += sent;
+    }
+    LOGD("ConnectionNet: writePieces-----out. real_write_len ", *real_write_len);
+}
+
+void ConnectionNet::sendAll(iovec* parts, size_t count, size_t total, int* real_write_len) {
     // The whole block goes out within the write time-out, or the write fails:
     // a printer that stops reading never holds a caller longer than that.
     const Deadline deadline(writeTimeout);
     size_t sent = 0;
-    const size_t total = static_cast<size_t>(data_len);
     while (sent < total) {
-        ssize_t n = net::send_no_signal(handle_port, data + sent, total - sent, true);
+        ssize_t n = net::send_parts_no_signal(handle_port, parts, count, true);
         if (n > 0) {
             sent += static_cast<size_t>(n);
+            // Drop what went out: whole parts first, then the front of the next.
+            size_t done = static_cast<size_t>(n);
+            while (count > 0 && done >= parts->iov_len) {
+                done -= parts->iov_len;
+                ++parts;
+                --count;
+            }
+            if (count > 0) {
+                parts->iov_base = static_cast<char*>(parts->iov_base) + done;
+                parts->iov_len -= done;
+            }
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
@@ -247,7 +306,6 @@ void ConnectionNet::write(unsigned char* data, int data_len, int* real_write_len
     }
     *real_write_len = static_cast<int>(sent);
     if (waitTimeAfterWrite != 0) sleep_ms(waitTimeAfterWrite);
-    LOGD("ConnectionNet: write-----out. real_write_len ", *real_write_len);
 }
 
 void ConnectionNet::getConnectionInfo(char* buffer, unsigned int size, unsigned int* need_bytes) {

@@ -38,6 +38,9 @@ class ConnectionNet : public Connection {
     // socket takes it in parts); a block not sent whole by then is code 3.
     void write(unsigned char* data, int data_len, int* real_write_len) override;
     using Connection::write;
+    // The pieces as one gathered send (the same time-out rule): the bytes of
+    // one command leave in one segment where they fit.
+    void writePieces(const Piece* pieces, size_t count, int* real_write_len) override;
     void getConnectionInfo(char* buffer, unsigned int size, unsigned int* need_bytes) override;
     void setReadTimeout(unsigned int ms) override;
     void setWriteTimeout(unsigned int ms) override;
@@ -56,6 +59,9 @@ class ConnectionNet : public Connection {
     int getSocket() const { return handle_port; }
 
   private:
+    // Sends the iovecs whole within the write time-out; *sent counts the bytes
+    // sent, also when it throws 3. The iovecs are consumed.
+    void sendAll(struct iovec* parts, size_t count, size_t total, int* sent);
     // Socket open, buffer and count given: else codes 1, 9 and 2.
     void checkReadArguments(const unsigned char* receive_buf, const int* real_read_len) const;
     // One receive of at most need_read_len bytes under the socket's receive time-out.

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -112,6 +113,25 @@ ssize_t send_no_signal(int fd, const void* data, size_t length, bool no_wait) {
     setsockopt(fd, SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
     return send(fd, data, length, flags);
 #endif
+}
+
+ssize_t send_parts_no_signal(int fd, const struct iovec* parts, size_t count, bool no_wait) {
+    msghdr message{};
+    message.msg_iov = const_cast<iovec*>(parts);
+    message.msg_iovlen = static_cast<decltype(message.msg_iovlen)>(count);
+    int flags = no_wait ? MSG_DONTWAIT : 0;
+#if defined(MSG_NOSIGNAL)
+    return sendmsg(fd, &message, flags | MSG_NOSIGNAL);
+#else
+    int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
+    return sendmsg(fd, &message, flags);
+#endif
+}
+
+bool set_no_delay(int fd) {
+    int on = 1;
+    return setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) == 0;
 }
 
 bool is_discovery_probe(const std::string& text) {

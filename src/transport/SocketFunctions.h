@@ -4,6 +4,7 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +50,13 @@ int wait_for(int fd, short events, int timeout_ms);
 // send() that never raises SIGPIPE when the peer has closed the connection;
 // with `no_wait` it never blocks (EAGAIN when the socket's buffer is full).
 ssize_t send_no_signal(int fd, const void* data, size_t length, bool no_wait = false);
+
+// The same for a gathered send of `count` iovecs (sendmsg).
+ssize_t send_parts_no_signal(int fd, const struct iovec* parts, size_t count, bool no_wait);
+
+// TCP_NODELAY on a stream socket: small writes go out at once. False with errno
+// set when the option could not be set.
+bool set_no_delay(int fd);
 
 // Discovery probes ("BG" from EnumPrinterIP, "B[]G" from discoverDevice) are
 // ignored when they arrive as replies.

@@ -56,41 +56,72 @@ TEST(CarelessCaller, NegativeAndEmptyLengthsAreRefused) {
     });
 }
 
-TEST(CarelessCaller, ValuesOutsideAnEnumerationNeverFormAnEnumValue) {
-    runCases({
-        {"text angle -1", [](void* h) { return PrintText(h, 1, 2, "0", "A", -1, 30, 20, 0); }, 0,
-         "^A@N,20,30,0^FO1,2^FH_^FDA^FS"},
+// A value that is none of its enumeration's values is refused in every
+// language: code 2, an error line, nothing written (never printed as some
+// other value). A barcode type outside the table is an unsupported barcode.
+TEST(CarelessCaller, ValuesOutsideAnEnumerationAreRefusedInEveryLanguage) {
+    struct EnumCase {
+        const char* what;
+        std::function<int(void*)> call;
+        int code;
+    };
+    auto params = [](void (*set)(PrintParams&)) {
+        return [set](void* h) {
+            PrintParams p{};
+            p.printSpeed = 4;  // valid, but must not be written either
+            set(p);
+            return SetPrintParams(h, &p);
+        };
+    };
+    const std::vector<EnumCase> cases = {
+        {"text angle 45", [](void* h) { return PrintText(h, 1, 2, "0", "A", 45, 30, 20, 0); }, 2},
+        {"text angle -1", [](void* h) { return PrintText(h, 1, 2, "0", "A", -1, 30, 20, 0); }, 2},
         {"text angle 1000", [](void* h) { return PrintText(h, 1, 2, "0", "A", 1000, 30, 20, 0); },
-         0, "^A@N,20,30,0^FO1,2^FH_^FDA^FS"},
-        {"text angle 90 still rotates",
-         [](void* h) { return PrintText(h, 1, 2, "0", "A", 90, 30, 20, 0); }, 0,
-         "^A@R,20,30,0^FO1,2^FH_^FDA^FS"},
-        {"barcode type -1",
-         [](void* h) { return PrintBarcode1D(h, 1, 2, -1, 0, "1", 50, 1, 2, 5); }, 11, ""},
-        {"barcode type 1000",
-         [](void* h) { return PrintBarcode1D(h, 1, 2, 1000, 0, "1", 50, 1, 2, 5); }, 11, ""},
+         2},
+        {"true type text angle 45",
+         [](void* h) { return PrintTrueTypeText(h, 1, 2, "font.ttf", 10, 10, "A", 45, 0); }, 2},
         {"barcode rotation 1000",
-         [](void* h) { return PrintBarcode1D(h, 1, 2, 1, 1000, "1", 50, 0, 2, 4); }, 0,
-         "^FO1,2^BY2,2.0^BCN,50,N,N^FH_^FD1^FS"},
+         [](void* h) { return PrintBarcode1D(h, 1, 2, 1, 1000, "1", 50, 0, 2, 4); }, 2},
         {"qr rotation -1", [](void* h) { return PrintBarcodeQR(h, 1, 2, -1, "q", 1, 'M', 4, 2); },
-         0, "^FO1,2^BQN,2,4^FH_^FDMA,q^FS"},
-    });
-    // Settings: an unknown value takes the generator's default, as 0 does.
-    for (int bad : {-1, 1000}) {
-        SCOPED_TRACE(bad);
-        TestDevice device(LANGUAGE_VEXZ);
-        TestDevice reference(LANGUAGE_VEXZ);
-        EXPECT_EQ(SetPaperMode(device.hDev(), bad), SetPaperMode(reference.hDev(), 0));
-        EXPECT_EQ(SetPrintMode(device.hDev(), bad, 0), SetPrintMode(reference.hDev(), 0, 0));
-        EXPECT_EQ(SetPrintMethod(device.hDev(), bad), SetPrintMethod(reference.hDev(), 0));
-        EXPECT_EQ(SetPrintDirection(device.hDev(), bad), SetPrintDirection(reference.hDev(), 0));
-        EXPECT_EQ(device.connection().written(), reference.connection().written());
-        PrintParams params{};
-        params.paperMode = bad;
-        params.printMode = bad;
-        params.printDirection = bad;
-        EXPECT_EQ(SetPrintParams(device.hDev(), &params), 0);
+         2},
+        {"pdf417 rotation 45",
+         [](void* h) { return PrintBarcodePDF417(h, 1, 2, 45, "abc", 3, 1, 3, 8, 0, 0); }, 2},
+        {"data matrix rotation 45",
+         [](void* h) { return PrintBarcodeDatamatrix(h, 1, 2, 45, "abc", 3, 10, 10, 4); }, 2},
+        {"paper mode 9", [](void* h) { return SetPaperMode(h, 9); }, 2},
+        {"paper mode 0", [](void* h) { return SetPaperMode(h, 0); }, 2},
+        {"print mode 9", [](void* h) { return SetPrintMode(h, 9, 0); }, 2},
+        {"print method 3", [](void* h) { return SetPrintMethod(h, 3); }, 2},
+        {"print direction -1", [](void* h) { return SetPrintDirection(h, -1); }, 2},
+        {"params print mode 9", params([](PrintParams& p) { p.printMode = 9; }), 2},
+        {"params print method 3", params([](PrintParams& p) { p.printMethod = 3; }), 2},
+        {"params paper mode 4", params([](PrintParams& p) { p.paperMode = 4; }), 2},
+        {"params print direction 1000", params([](PrintParams& p) { p.printDirection = 1000; }), 2},
+    };
+    for (PrinterLanguage language :
+         {LANGUAGE_VEXZ, LANGUAGE_VEXE, LANGUAGE_VEXC, LANGUAGE_VEXT, LANGUAGE_VEXA}) {
+        for (const EnumCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " in language " + std::to_string(language));
+            TestDevice device(language);
+            EXPECT_EQ(c.call(device.hDev()), c.code);
+            EXPECT_EQ(device.connection().written(), "");
+        }
+        // Barcode types outside the table are refused as unsupported barcodes.
+        for (int type : {-1, 0, 10, 1000}) {
+            SCOPED_TRACE(std::to_string(type) + " in language " + std::to_string(language));
+            TestDevice device(language);
+            int expected = language == LANGUAGE_VEXC || language == LANGUAGE_VEXE ? 2 : 11;
+            EXPECT_EQ(PrintBarcode1D(device.hDev(), 1, 2, type, 0, "1", 50, 0, 2, 4), expected);
+            EXPECT_EQ(device.connection().written(), "");
+        }
     }
+    // The four angles still rotate.
+    runCases({
+        {"text angle 90", [](void* h) { return PrintText(h, 1, 2, "0", "A", 90, 30, 20, 0); }, 0,
+         "^A@R,20,30,0^FO1,2^FH_^FDA^FS"},
+        {"text angle 0", [](void* h) { return PrintText(h, 1, 2, "0", "A", 0, 30, 20, 0); }, 0,
+         "^A@N,20,30,0^FO1,2^FH_^FDA^FS"},
+    });
 }
 
 TEST(CarelessCaller, TriangleAndEllipseGetTheRangeChecksOfTheOtherElements) {

@@ -54,10 +54,44 @@ TEST_F(ScriptedVexz, ShortNameListBufferReportsTheCapacityNeeded) {
             EXPECT_EQ(buffer[0], '#') << c.capacity;
         }
     }
-    // A buffer without its capacity is refused, never filled blindly.
+    // A buffer without its capacity and no size query before: refused, never filled blindly.
     char buffer[64];
     int count = 0;
     EXPECT_EQ(GetImageFileNameList(device.hDev(), buffer, nullptr, &count), 2);
+}
+
+// The documented pattern: a size query, then the list into a buffer of that
+// size with no capacity passed. The list is copied only when it fits the size
+// the size query reported.
+TEST_F(ScriptedVexz, NameListWithoutCapacityKeepsToTheReportedSize) {
+    const std::string empty = "\x02\r\n- DIR R:*.*\r\n- 51200 bytes free\r\n- 1024000\r\n\x03\r\n";
+    const std::string two =
+        "\x02\r\n- DIR R:*.*\r\n* R:LOGO.GRF 1200\r\n* R:A.BMP 10\r\n"
+        "- 51200 bytes free\r\n- 1024000\r\n\x03\r\n";
+    replies["^XA^HW*:*.*^XZ\r\n"] = two;
+    int size = 0, count = 0;
+    ASSERT_EQ(GetImageFileNameList(device.hDev(), nullptr, &size, &count), 0);
+    ASSERT_EQ(size, 520);
+    std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(size)]);
+    count = -1;
+    EXPECT_EQ(GetImageFileNameList(device.hDev(), buffer.get(), nullptr, &count), 0);
+    EXPECT_STREQ(buffer.get(), "R:LOGO.GRF@R:A.BMP@");
+    EXPECT_EQ(count, 2);
+    int zero = 0;
+    EXPECT_EQ(GetImageFileNameList(device.hDev(), buffer.get(), &zero, &count), 0);
+    EXPECT_EQ(zero, 19);
+
+    // The names grew after a size query that reported none: 10, nothing copied.
+    replies["^XA^HW*:*.*^XZ\r\n"] = empty;
+    ASSERT_EQ(GetImageFileNameList(device.hDev(), nullptr, &size, &count), 0);
+    ASSERT_EQ(size, 0);
+    replies["^XA^HW*:*.*^XZ\r\n"] = two;
+    std::memset(buffer.get(), '#', 520);
+    EXPECT_EQ(GetImageFileNameList(device.hDev(), buffer.get(), nullptr, &count), 10);
+    int negative = -1;
+    EXPECT_EQ(GetFontFileNameList(device.hDev(), buffer.get(), &negative, &count), 10);
+    EXPECT_EQ(buffer[0], '#');
+    EXPECT_EQ(negative, -1);
 }
 
 TEST_F(ScriptedVexz, FormatContentNeedsTheCapacityOfItsBuffer) {

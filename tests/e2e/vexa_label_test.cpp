@@ -217,8 +217,8 @@ TEST(VexaTcp, SettingsQuestionsAreRefused) {
               LPSDK_ERR_NOT_SUPPORTED);
     EXPECT_EQ(SetLabelOffset(p.handle, 1, 2), LPSDK_ERR_NOT_SUPPORTED);
     char name[128];
-    EXPECT_EQ(GetPrinterInfo(p.handle, 1, name), LPSDK_ERR_NOT_SUPPORTED)
-        << "a short INI reply has no model-name fall-back on the network";
+    EXPECT_EQ(GetPrinterInfo(p.handle, 1, name), LPSDK_ERR_COMMUNICATION)
+        << "a short INI reply has no model-name fall-back on the network: no name came";
 }
 
 }  // namespace

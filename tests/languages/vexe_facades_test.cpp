@@ -168,7 +168,7 @@ TEST_F(VexeFacades, RegisterValuesOutsideTheirTablesAreInvalidData) {
     }
 }
 
-TEST_F(VexeFacades, StatusKeepsTheFieldsTheCallerSet) {
+TEST_F(VexeFacades, StatusClearsTheFlagsTheReplyDoesNotSet) {
     PrinterStatus status{};
     status.size = 56;
     status.is_cutter_error = 1;
@@ -177,9 +177,15 @@ TEST_F(VexeFacades, StatusKeepsTheFieldsTheCallerSet) {
     ASSERT_EQ(GetPrinterStatus(h, &status), 0);
     EXPECT_EQ(status.is_paper_out, 1);
     EXPECT_EQ(status.is_ribbon_out, 1);
-    EXPECT_EQ(status.is_cutter_error, 1);
+    EXPECT_EQ(status.is_cutter_error, 0);
     EXPECT_EQ(status.is_head_too_hot, 0);
-    EXPECT_EQ(status.is_ready_to_print, 0);  // no ready rule: left as it was
+    EXPECT_EQ(status.is_ready_to_print, 0);
+
+    connection.answer("00\r\n");  // the paper came back
+    ASSERT_EQ(GetPrinterStatus(h, &status), 0);
+    EXPECT_EQ(status.is_ready_to_print, 1);
+    EXPECT_EQ(status.is_paper_out, 0);
+    EXPECT_EQ(status.is_ribbon_out, 0);
 
     connection.answer("GARBAGE");
     EXPECT_EQ(GetPrinterStatus(h, &status), 17);

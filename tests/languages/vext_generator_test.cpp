@@ -96,12 +96,6 @@ TEST_F(VextGenerator, ComposesEachElementInItsWrites) {
          },
          {"BARCODE 5,6,\"25C\",50,1,0,2,4,", "\"", "123", "\"", "\r\n"},
          0},
-        {"barcode type 10 leaves the name empty",
-         [](CommandMethordVEXT& g) {
-             return g.printBarcode1D(5, 6, 10, ROTATED_0, bytes("123"), 3, 50, 1, 2, 4);
-         },
-         {"BARCODE 5,6,\"\",50,1,0,2,4,", "\"", "123", "\"", "\r\n"},
-         0},
         {"barcode code 128 rotated",
          [](CommandMethordVEXT& g) {
              return g.printBarcode1D(0, 0, BARCODE_CODE128, ROTATED_270, bytes("AB"), 2, 9, 0, 1,
@@ -471,6 +465,12 @@ TEST_F(VextGenerator, RefusesElementsItCannotWrite) {
         {"data matrix 10 x 12",
          [](CommandMethordVEXT& g) { g.printBarcodeDMATRIX(0, 0, 0, bytes("D"), 1, 10, 12, 4); },
          INVALID_PARAMETER},
+        {"barcode type 10",
+         [](CommandMethordVEXT& g) { g.printBarcode1D(5, 6, 10, 0, bytes("123"), 3, 50, 1, 2, 4); },
+         REQUEST_NOT_SUPPORTED},
+        {"barcode type 0",
+         [](CommandMethordVEXT& g) { g.printBarcode1D(5, 6, 0, 0, bytes("123"), 3, 50, 1, 2, 4); },
+         REQUEST_NOT_SUPPORTED},
         {"barcode without content",
          [](CommandMethordVEXT& g) { g.printBarcode1D(0, 0, 1, 0, bytes(""), 0, 10, 0, 1, 2); },
          INVALID_PARAMETER},

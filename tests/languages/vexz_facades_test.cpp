@@ -180,9 +180,18 @@ TEST_F(VexzPrinter, EscapesFieldDataOfTheTwoDimensionalSymbols) {
          "^FO1,2^BY3^B7N,8,1,,,N^FH_^FDx_5Ey_7Ez_5F^FS"},
         {"data matrix",
          [](LabelEdit& e) {
-             e.printBarcodeDataMatrix(1, 2, ROTATED_0, bytes("a_b^c"), 2, 0, 0, 4);
+             e.printBarcodeDataMatrix(1, 2, ROTATED_0, bytes("a_b^c"), 5, 0, 0, 4);
          },
          "^FO1,2^BXN,4,200,0,0,,\\,1^FH_^FDa_5Fb_5Ec^FS"},
+        {"data matrix takes exactly the given length",
+         [](LabelEdit& e) {
+             unsigned char unterminated[3] = {'a', '^', 'c'};
+             e.printBarcodeDataMatrix(1, 2, ROTATED_0, unterminated, 2, 0, 0, 4);
+         },
+         "^FO1,2^BXN,4,200,0,0,,\\,1^FH_^FDa_5E^FS"},
+        {"data matrix of length 0 takes the text up to its NUL",
+         [](LabelEdit& e) { e.printBarcodeDataMatrix(1, 2, ROTATED_0, bytes("ab"), 0, 0, 0, 4); },
+         "^FO1,2^BXN,4,200,0,0,,\\,1^FH_^FDab^FS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,7 +218,7 @@ TEST_F(VexzPrinter, ComposesTextAndBarcodesThroughTheBaseRules) {
     edit().printBarcode1D(10, 20, BARCODE_CODE128, ROTATED_90, bytes("ABC"), 3, 50, 1, 2, 5);
     edit().printLine(100, 50, 10, 50, 0);
     edit().selectPrinterCodepage(-65282);
-    EXPECT_EQ(edit().selectPrinterCodepage(-65292), COMMAND_NOT_SUPPORTED);
+    EXPECT_EQ(codeOf([&] { edit().selectPrinterCodepage(-65292); }), INVALID_PARAMETER);
     EXPECT_EQ(connection.written(),
               "^A@N,30,20,0^FO30,40^FH_^FR^FDHi^FS^FO10,20^BY2,2.5^BCR,50,Y,N^FH_^FDABC^FS"
               "^FO10,50^GB90,1,1,B,0^FS^CI28");

@@ -167,9 +167,6 @@ TEST_F(VexzGenerator, WritesEachCommandByteForByte) {
          "^CI36", 0},
         {"printer's own code page",
          [](CommandMethordVEXZ& g) { return g.selectPrinterCodepage(850); }, "^CI850", 0},
-        {"reserved code page",
-         [](CommandMethordVEXZ& g) { return g.selectPrinterCodepage(-65292); }, "",
-         COMMAND_NOT_SUPPORTED},
         {"end format", [](CommandMethordVEXZ& g) { return g.endFormat(); }, "^XZ", 0},
         {"english font", [](CommandMethordVEXZ& g) { return g.SetEnglishFont(chars("A"), 1); }, "",
          COMMAND_NOT_SUPPORTED},
@@ -357,6 +354,7 @@ TEST_F(VexzGenerator, RefusesValuesTheLanguageLacksWithoutWriting) {
               REQUEST_NOT_SUPPORTED);
     EXPECT_EQ(codeOf([&] { gen.printBarcodeMAXICODE(0, 0, bytes("1"), 1, 7); }), INVALID_PARAMETER);
     EXPECT_EQ(codeOf([&] { gen.printBarcodeMAXICODE(0, 0, bytes("1"), 1, 1); }), INVALID_PARAMETER);
+    EXPECT_EQ(codeOf([&] { gen.selectPrinterCodepage(-65292); }), INVALID_PARAMETER);
     EXPECT_EQ(connection.written(), "");
 }
 

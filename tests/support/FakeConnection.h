@@ -9,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -62,10 +63,17 @@ class FakeConnection : public ORLN::Connection {
         std::lock_guard<std::mutex> lock(mutex_);
         return writes_;
     }
+    // What a socket would send: one entry per write() and one per
+    // writePieces() (its pieces joined), where writes() lists the pieces.
+    std::vector<std::string> sends() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return sends_;
+    }
     void clearWritten() {
         std::lock_guard<std::mutex> lock(mutex_);
         written_.clear();
         writes_.clear();
+        sends_.clear();
     }
     // The read time-out in force at each read, in order.
     std::vector<unsigned> readTimeoutsSeen() {
@@ -96,6 +104,7 @@ class FakeConnection : public ORLN::Connection {
         std::string bytes(reinterpret_cast<char*>(data), static_cast<size_t>(len));
         written_ += bytes;
         writes_.push_back(bytes);
+        if (!inPieces_) sends_.push_back(bytes);
         if (!answers_.empty()) {
             pending_ += answers_.front();
             answers_.pop_front();
@@ -104,6 +113,22 @@ class FakeConnection : public ORLN::Connection {
         if (real) *real = len;
     }
     using ORLN::Connection::write;
+    // The base's one write() per piece (so writes() keeps the pieces), seen
+    // as one send.
+    void writePieces(const Piece* pieces, size_t count, int* real) override {
+        std::string joined;
+        for (size_t i = 0; i < count; ++i) joined.append(pieces[i].data, pieces[i].length);
+        inPieces_ = true;
+        try {
+            ORLN::Connection::writePieces(pieces, count, real);
+        } catch (...) {
+            inPieces_ = false;
+            throw;
+        }
+        inPieces_ = false;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!joined.empty()) sends_.push_back(joined);
+    }
     void getConnectionInfo(char*, unsigned, unsigned*) override {}
     void setReadTimeout(unsigned ms) override { readTimeout = ms; }
     void setWriteTimeout(unsigned ms) override { writeTimeout = ms; }
@@ -121,6 +146,10 @@ class FakeConnection : public ORLN::Connection {
     std::function<std::string(const std::string&)> responder_;
     std::string written_;
     std::vector<std::string> writes_;
+    std::vector<std::string> sends_;
+    // Set while writePieces runs; only its own thread writes then (the
+    // generators write under the printer's command lock).
+    std::atomic<bool> inPieces_{false};
     std::vector<unsigned> readTimeouts_;
     int failWriteCode_ = 0;
     int disconnects_ = 0;

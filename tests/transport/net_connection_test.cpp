@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -245,6 +246,31 @@ TEST(NetConnection, WriteSendsBytesAndWaitsAfterWrite) {
     EXPECT_GE(msSince(start), 150);
     ASSERT_TRUE(c.printer.waitForBytes(8));
     EXPECT_EQ(c.printer.received(), std::string("^XA\x00\xff^XZ", 8));
+}
+
+TEST(NetConnection, SmallWritesGoOutAtOnceAndPiecesAsOneBlockInOrder) {
+    Connected c(37);
+    int noDelay = 0;
+    socklen_t size = sizeof noDelay;
+    ASSERT_EQ(getsockopt(c.net.getSocket(), IPPROTO_TCP, TCP_NODELAY, &noDelay, &size), 0);
+    EXPECT_NE(noDelay, 0);
+
+    // More pieces than one gathered send takes, empty ones, and one larger
+    // than the socket's buffer, so that sends end inside a piece.
+    const std::string large(3 << 20, 'L');
+    std::vector<std::string> texts = {"^FO1,2", "", large, "^FS"};
+    for (int i = 0; i < 40; ++i) texts.push_back(std::to_string(i) + ",");
+    std::vector<ORLN::Connection::Piece> pieces;
+    std::string expected;
+    for (const std::string& text : texts) {
+        pieces.push_back({text.data(), text.size()});
+        expected += text;
+    }
+    int written = 0;
+    c.net.writePieces(pieces.data(), pieces.size(), &written);
+    EXPECT_EQ(written, static_cast<int>(expected.size()));
+    ASSERT_TRUE(c.printer.waitForBytes(expected.size()));
+    EXPECT_TRUE(c.printer.received() == expected);
 }
 
 // Without MSG_NOSIGNAL the second send to a closed peer raises SIGPIPE, which

@@ -199,6 +199,29 @@ TEST(SerialConnection, WritesGoOutInBlocksOf1024) {
     }
 }
 
+TEST(SerialConnection, PiecesOfOneCommandAreJoinedIntoTheBlocks) {
+    std::vector<long> sizes;
+    Connected line(std::unique_ptr<CCOMPort>(new WatchedPort(&sizes)));
+    const std::string middle(1500, 'm');
+    const std::vector<std::string> texts = {"^FO1,2", "", middle, "^FS", "\r\n"};
+    std::vector<ORLN::Connection::Piece> pieces;
+    std::string expected;
+    for (const std::string& text : texts) {
+        pieces.push_back({text.data(), text.size()});
+        expected += text;
+    }
+    int written = -1;
+    line.com.writePieces(pieces.data(), pieces.size(), &written);
+    EXPECT_EQ(written, static_cast<int>(expected.size()));
+    EXPECT_EQ(sizes, (std::vector<long>{1024, static_cast<long>(expected.size()) - 1024}));
+    ASSERT_TRUE(line.printer.waitForBytes(expected.size()));
+    EXPECT_EQ(line.printer.received(), expected);
+
+    sizes.clear();
+    line.com.writePieces(pieces.data(), 2, &written);  // a small command: one port write
+    EXPECT_EQ(sizes, std::vector<long>{6});
+}
+
 TEST(SerialConnection, AShortBlockStopsTheWriteWithCode3) {
     const struct {
         int shortBlock;

@@ -70,8 +70,9 @@ char* PrinterQueryVEXA::getPrinterName(char* buffer) {
     }
     int port = getCommandMethord()->getPortType();
     if (port == LPSDK_PORT_NET || port == LPSDK_PORT_WIFI) {
-        LOGE("PrinterQueryVEXA::getPrinterName Net port not support this function");
-        notSupported();
+        // The network line has no second way to ask: no name is a failed exchange.
+        LOGE("PrinterQueryVEXA::getPrinterName no name on the network line, bytes:", reply.size());
+        throw ExceptionSDK(COMMUNICATION_ERROR);
     }
     return queryText(buffer, kNameTextSize, &CommandMethord::getPrinterName, TextCut::AtLineEnd,
                      "PrinterQueryVEXA::getPrinterName printer_name is NULL ");

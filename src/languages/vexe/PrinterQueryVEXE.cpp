@@ -1,5 +1,7 @@
 #include "languages/vexe/PrinterQueryVEXE.h"
 
+#include <cstring>
+
 #include "languages/CommandMethord.h"
 #include "log/Log.h"
 #include "printer/FacadeSupport.h"
@@ -14,6 +16,10 @@ void PrinterQueryVEXE::getPrinterStatus(PrinterStatus* status) {
              status->size, " sizeof ", kStatusSize);
         throw ExceptionSDK(VERSION_MISMATCH);
     }
+    // Every flag the reply does not name reads 0, whatever the record held.
+    int32_t size = status->size;
+    std::memset(status, 0, sizeof(*status));
+    status->size = size;
     getCommandMethord()->getPrinterStatus(status);
 }
 

@@ -507,6 +507,10 @@ CommandErrorCode CommandMethordVEXT::printBarcode1D(unsigned x, unsigned y, unsi
                                                     unsigned length, unsigned height, unsigned hri,
                                                     unsigned narrow, unsigned wide) {
     const char* operation = "CommandMethordVEXT::printBarcode1D";
+    if (type < BARCODE_CODE128 || type > BARCODE_UPCE) {
+        LOGE(operation, "barcode type not support", type);
+        throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
+    }
     char name[8];
     VextBarTypeChangeStr(type, name, sizeof(name));
     Line line = VEXT_LINE(operation, "BARCODE %d,%d,\"%s\",%d,%d,%d,%d,%d,", d(x), d(y), name,

@@ -793,7 +793,9 @@ CommandErrorCode CommandMethordVEXZ::selectPrinterCodepage(int codepage) {
             command = "^CI36";
             break;
         case CODEPAGE_RESERVED:
-            return COMMAND_NOT_SUPPORTED;
+            // No character set behind it: refused, as any code page a language lacks.
+            LOGE("CommandMethordVEXZ::selectPrinterCodepage code page", codepage, "is reserved");
+            throw ExceptionSDK(INVALID_PARAMETER);
         default:
             // Any other value is the printer's own code page number.
             writeCommand(format("^CI%d", codepage));

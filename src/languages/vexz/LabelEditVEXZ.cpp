@@ -73,7 +73,10 @@ CommandErrorCode LabelEditVEXZ::printBarcodeDataMatrix(unsigned x, unsigned y, R
     LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEditVEXZ::printBarcodeDataMatrix y too large");
     LPSDK_REFUSE_IF(moduleSize > kMaxCoordinate,
                     "LabelEditVEXZ::printBarcodeDataMatrix module_size too large");
-    std::string data = vexzEscapeFieldData(reinterpret_cast<const char*>(content));
+    // contentLength bytes when given; a length of 0 takes the text up to its NUL.
+    std::string data = contentLength > 0
+                           ? vexzEscapeFieldData(content, contentLength)
+                           : vexzEscapeFieldData(reinterpret_cast<const char*>(content));
     return forEachColumnRefusable("LabelEditVEXZ::printBarcodeDataMatrix", [&](uint32_t dx) {
         return getCommandMethord()->printBarcodeDMATRIX(
             x + dx, y, static_cast<unsigned>(rotation), bytesOf(data),
