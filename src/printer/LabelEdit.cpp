@@ -19,7 +19,8 @@ namespace {
 }
 
 ExceptionSDK sameCode(const ExceptionSDK& e) {
-    return ExceptionSDK(static_cast<tagExceptionCommunicationValue>(e.GetErrorCode()));
+    return ExceptionSDK(static_cast<tagExceptionCommunicationValue>(e.GetErrorCode()),
+                        e.sentence());
 }
 
 }  // namespace
