@@ -7,6 +7,7 @@
 #include "api/Version.h"
 #include "jni/JvmAccess.h"
 #include "log/Appenders.h"
+#include "log/LastError.h"
 #include "log/Log.h"
 #include "log/Logger.h"
 #include "util/TextUtil.h"
@@ -20,6 +21,14 @@ namespace {
 // addresses but are never reused.
 constexpr uintptr_t kFirstHandle = 0x10000;
 constexpr uintptr_t kHandleStep = 0x10;
+
+std::string unknownHandleSentence(void* handle) {
+    if (handle == nullptr)
+        return "no printer handle: the handle is null (did the connect succeed?)";
+    char text[96];
+    std::snprintf(text, sizeof text, "no printer handle %p (already disconnected?)", handle);
+    return text;
+}
 }  // namespace
 
 void* LabelPrinterSDKInitialize::addDeviceHandle(void* device) {
@@ -36,7 +45,10 @@ void* LabelPrinterSDKInitialize::findDeviceHandle(void* handle) {
         auto it = handles_.find(reinterpret_cast<uintptr_t>(handle));
         if (it != handles_.end()) device = it->second;
     }
-    if (device == nullptr) LOGE("findDeviceHandle not get dev ", handle);
+    if (device == nullptr) {
+        LOGE("findDeviceHandle not get dev ", handle);
+        log::noteSentence(unknownHandleSentence(handle));
+    }
     return device;
 }
 
@@ -50,7 +62,10 @@ void* LabelPrinterSDKInitialize::removeDeviceHandle(void* handle) {
             handles_.erase(it);
         }
     }
-    if (device == nullptr) LOGE("removeDeviceHandle not get dev ", handle);
+    if (device == nullptr) {
+        LOGE("removeDeviceHandle not get dev ", handle);
+        log::noteSentence(unknownHandleSentence(handle));
+    }
     return device;
 }
 
@@ -65,7 +80,7 @@ void LabelPrinterSDKInitialize::initLogger() {
         // configuration: the trace module then gets an empty path.
         std::string configPath;
         if (filesDir.empty()) {
-            std::fprintf(stderr, "LabelPrinterSDKInitialize no external files directory\n");
+            LOGD("LabelPrinterSDKInitialize no external files directory");
         } else {
             configPath = log::createLogINI(filesDir);
         }
@@ -75,7 +90,13 @@ void LabelPrinterSDKInitialize::initLogger() {
             traceModuleAppender =
                 std::make_shared<plog::ORLNTraceModuleAppender<plog::NoNewLineFormatter>>(
                     configPath);
-        log::installPlatformSinks({androidAppender, traceModuleAppender});
+        // The Android log is quiet below warning unless LABELPRINTER_LOG_LEVEL or
+        // lpsdk_SetLogLevel asks for more; the trace module filters by its own
+        // configuration file, and gets nothing while it is not initialised.
+        if (traceModuleAppender->active())
+            log::installPlatformSinks({androidAppender}, {traceModuleAppender});
+        else
+            log::installPlatformSinks({androidAppender});
         LOGI("LabelPrinterSDKInitialize::loggerInitalize end, Module Dir:", moduleDir,
              ", log config path:", configPath);
         LOGI("LabelPrinterSDK VERSION:", kSdkVersion);
