@@ -5,7 +5,9 @@
  * and includes one header per audience: LabelPrinterSDK/CInterface.h (the
  * device-handle functions), LabelPrinterSDK/Imaging.h (the C++ imaging
  * functions), LabelPrinterSDK/Sockets.h (plain socket helpers),
- * LabelPrinterSDK/CLinkage.h (C-linkage twins, last error, logging) and
+ * LabelPrinterSDK/CLinkage.h (C-linkage twins, the last error as a sentence
+ * for people, lpsdk_LastError, and its internal detail, lpsdk_LastErrorDetail,
+ * logging) and
  * LabelPrinterSDK/Preview.h (label preview to PNG).
  *
  * Result codes. Every function returns an int: LPSDK_OK (0) on success,
@@ -32,9 +34,9 @@
 #define LABEL_PRINTER_SDK_H
 
 #include "LabelPrinterSDK/CInterface.h"
-#include "LabelPrinterSDK/Imaging.h"
-#include "LabelPrinterSDK/Sockets.h"
 #include "LabelPrinterSDK/CLinkage.h"
+#include "LabelPrinterSDK/Imaging.h"
 #include "LabelPrinterSDK/Preview.h"
+#include "LabelPrinterSDK/Sockets.h"
 
 #endif /* LABEL_PRINTER_SDK_H */

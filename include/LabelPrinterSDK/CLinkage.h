@@ -20,8 +20,7 @@ LPSDK_API int lpsdk_RebootPrinter(void* hDev);
 /* fileName: the stored file's name, NUL-terminated. */
 LPSDK_API int lpsdk_DeletePrinterFile(void* hDev, const char* fileName);
 LPSDK_API int lpsdk_FormatPrinterFlash(void* hDev);
-LPSDK_API int lpsdk_PrintEllipse(void* hDev, int x, int y, int radiusH, int radiusV,
-                                 int thickness);
+LPSDK_API int lpsdk_PrintEllipse(void* hDev, int x, int y, int radiusH, int radiusV, int thickness);
 LPSDK_API int lpsdk_PrintTriangle(void* hDev, int x1, int y1, int x2, int y2, int x3, int y3,
                                   int thickness);
 LPSDK_API int lpsdk_GetPrintParams(void* hDev, PrintParams* params);
@@ -42,14 +41,20 @@ LPSDK_API int lpsdk_PrinterStatusToString(const PrinterStatus* status, char* buf
 /* The fixed message of a result code ("Invalid parameter" for 2); a static
  * text, never null ("Unknown result code" for a number that is not a code). */
 LPSDK_API const char* lpsdk_ResultText(int code);
-/* The calling thread's last error: the first error line of the most recent
- * exported function that failed on this thread (for a refused connection the
- * address and the system's reason), or the fixed message of its code when it
- * logged none. Set by every failing function, left alone by every successful
- * one; "" until a function failed on this thread. The text belongs to the
- * library and stays valid until the next failing call on the same thread.
- * Error lines are collected whether or not a logger is configured. */
+/* The calling thread's last error, as one sentence a person can act on: what
+ * failed, on what, why and, where it helps, what to try, for example
+ * "cannot connect to 127.0.0.9:9100: connection refused (is the printer on
+ * and listening?)" or "no printer handle 0x10000 (already disconnected?)".
+ * Set by every failing function, left alone by every successful one; "" until
+ * a function failed on this thread. The text belongs to the library and stays
+ * valid until the next failing call on the same thread. Collected whether or
+ * not a logger is configured. */
 LPSDK_API const char* lpsdk_LastError(void);
+/* The internal detail behind lpsdk_LastError(): the first error log line of
+ * the same failed call (names of the library's own functions, system error
+ * texts), or the fixed message of its code when it logged none. For bug
+ * reports and logs; the same lifetime and thread rules as lpsdk_LastError(). */
+LPSDK_API const char* lpsdk_LastErrorDetail(void);
 
 /* Severities of the log records: 1 fatal, 2 error, 3 warning, 4 info, 5 debug,
  * 6 verbose. */

@@ -109,6 +109,10 @@ LPSDK_API const char* lpsdk_LastError(void) {
     return ORLN::log::lastError();
 }
 
+LPSDK_API const char* lpsdk_LastErrorDetail(void) {
+    return ORLN::log::lastErrorDetail();
+}
+
 LPSDK_API int lpsdk_SetLogLevel(int severity) {
     LPSDK_ENTRY(entry);
     return entry.run([&] {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <exception>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -64,7 +65,7 @@ class Entry {
     template <typename Work>
     int run(Work&& work, const char* failure = nullptr,
             const char* unexpected = nullptr) const noexcept {
-        return scope_.finish(runCaught(std::forward<Work>(work), failure, unexpected));
+        return finish(runCaught(std::forward<Work>(work), failure, unexpected));
     }
 
     // Handle check (13, no end line), the work on the registered handle, the end line.
@@ -76,9 +77,13 @@ class Entry {
             if (handle) work(*handle);
         });
         if (handle == nullptr)
-            return scope_.finish(code == LPSDK_OK ? LPSDK_ERR_DEVICE_NOT_INITIALIZED : code);
+            return finish(code == LPSDK_OK ? LPSDK_ERR_DEVICE_NOT_INITIALIZED : code);
         end(handle->getPrinter(), hDev, code);
-        return scope_.finish(code);
+        if (code == LPSDK_ERR_NOT_SUPPORTED && !log::haveSentence())
+            log::noteSentence(std::string(languageName(handle->getLanguage())) +
+                              " printers do not support " + name_ +
+                              " (the language has no such command)");
+        return finish(code);
     }
 
   private:
@@ -93,6 +98,7 @@ class Entry {
                 return work();
             }
         } catch (const ExceptionSDK& e) {
+            log::setFailureSentence(e.sentence());
             if (failure && log::enabled(log::SEV_ERROR))
                 log::emit(log::SEV_ERROR, function_, line_, failure, e.what());
             return e.GetErrorCode();
@@ -131,6 +137,35 @@ class Entry {
     }
 
   private:
+    // The call's outcome, with a sentence for people also where the failure
+    // site gave none: the entry point and the code's fixed message.
+    int finish(int code) const noexcept {
+        if (code != LPSDK_OK && !log::haveSentence()) {
+            try {
+                log::noteSentence(std::string(name_) + " failed: " + result_code_message(code) +
+                                  " (code " + std::to_string(code) + ")");
+            } catch (...) {
+            }
+        }
+        return scope_.finish(code);
+    }
+    static const char* languageName(int language) noexcept {
+        switch (language) {
+            case LANGUAGE_VEXZ:
+                return "VEXZ";
+            case LANGUAGE_VEXE:
+                return "VEXE";
+            case LANGUAGE_VEXC:
+                return "VEXC";
+            case LANGUAGE_VEXT:
+                return "VEXT";
+            case LANGUAGE_VEXA:
+                return "VEXA";
+            default:
+                return "These";
+        }
+    }
+
     template <typename... Items>
     void error(const Items&... items) const noexcept {
         if (log::enabled(log::SEV_ERROR))

@@ -20,6 +20,8 @@ namespace {
 bool refuseNull(const char* entryPoint, const char* argument, const void* value) {
     if (value != nullptr) return false;
     LOGE(entryPoint, argument, "is NULL");
+    log::noteSentence(std::string(entryPoint) + " needs a " + argument +
+                      ", and it is missing (a null pointer)");
     return true;
 }
 

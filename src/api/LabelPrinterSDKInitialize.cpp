@@ -7,6 +7,7 @@
 #include "api/Version.h"
 #include "jni/JvmAccess.h"
 #include "log/Appenders.h"
+#include "log/LastError.h"
 #include "log/Log.h"
 #include "log/Logger.h"
 #include "util/TextUtil.h"
@@ -20,6 +21,14 @@ namespace {
 // addresses but are never reused.
 constexpr uintptr_t kFirstHandle = 0x10000;
 constexpr uintptr_t kHandleStep = 0x10;
+
+std::string unknownHandleSentence(void* handle) {
+    if (handle == nullptr)
+        return "no printer handle: the handle is null (did the connect succeed?)";
+    char text[96];
+    std::snprintf(text, sizeof text, "no printer handle %p (already disconnected?)", handle);
+    return text;
+}
 }  // namespace
 
 void* LabelPrinterSDKInitialize::addDeviceHandle(void* device) {
@@ -36,7 +45,10 @@ void* LabelPrinterSDKInitialize::findDeviceHandle(void* handle) {
         auto it = handles_.find(reinterpret_cast<uintptr_t>(handle));
         if (it != handles_.end()) device = it->second;
     }
-    if (device == nullptr) LOGE("findDeviceHandle not get dev ", handle);
+    if (device == nullptr) {
+        LOGE("findDeviceHandle not get dev ", handle);
+        log::noteSentence(unknownHandleSentence(handle));
+    }
     return device;
 }
 
@@ -50,7 +62,10 @@ void* LabelPrinterSDKInitialize::removeDeviceHandle(void* handle) {
             handles_.erase(it);
         }
     }
-    if (device == nullptr) LOGE("removeDeviceHandle not get dev ", handle);
+    if (device == nullptr) {
+        LOGE("removeDeviceHandle not get dev ", handle);
+        log::noteSentence(unknownHandleSentence(handle));
+    }
     return device;
 }
 

@@ -9,6 +9,7 @@
 
 #include "LabelPrinterSDK.h"
 #include "api/EntryPoint.h"
+#include "log/LastError.h"
 #include "log/Log.h"
 #include "preview/Preview.h"
 #include "printer/Printer.h"
@@ -58,6 +59,7 @@ int preview(const char* function, int language, const std::uint8_t* data, std::s
     }
     if (code != LPSDK_OK) {
         LOGE(function, result.errorText);
+        ORLN::log::noteSentence(result.errorText);
     } else {
         if (!result.errorText.empty()) LOGW(function, result.errorText);
         if (result.unknownCount > 0)
@@ -102,6 +104,7 @@ LPSDK_API int lpsdk_PreviewFile(int language, const char* commandFile, int dpi, 
             std::string text = std::string("the command file ") + commandFile + " cannot be opened";
             if (report) copyText(report->message, sizeof report->message, text);
             LOGE("lpsdk_PreviewFile", text);
+            ORLN::log::noteSentence(text);
             return LPSDK_ERR_OPEN_FILE;
         }
         std::vector<std::uint8_t> bytes;
@@ -122,6 +125,7 @@ LPSDK_API int lpsdk_PreviewFile(int language, const char* commandFile, int dpi, 
                                (tooLarge ? " is larger than 64 MiB" : " cannot be read");
             if (report) copyText(report->message, sizeof report->message, text);
             LOGE("lpsdk_PreviewFile", text);
+            ORLN::log::noteSentence(text);
             return tooLarge ? LPSDK_ERR_INVALID_DATA : LPSDK_ERR_FILE_OPERATION;
         }
         return preview("lpsdk_PreviewFile", language, bytes.data(), bytes.size(), dpi, pngPath,
@@ -141,6 +145,8 @@ LPSDK_API int lpsdk_PreviewTrace(void* hDev, int dpi, const char* pngPath, Previ
         if (connection == nullptr || connection->getPortType() != LPSDK_PORT_FILE ||
             file == nullptr) {
             LOGE("lpsdk_PreviewTrace the handle is not a file trace (port type 8)");
+            ORLN::log::noteSentence(
+                "only a file trace can be previewed: this handle is not one (port type 8)");
             if (report)
                 copyText(report->message, sizeof report->message,
                          "the handle is not a file trace (port type 8)");

@@ -44,6 +44,16 @@ const char* whyUnfinished(const ReplyRead& r) {
     return "the reply was not complete before the read timeout";
 }
 
+// The same for people.
+std::string unfinishedSentence(const ReplyRead& r, unsigned timeout) {
+    if (r.closed) return "the printer closed the connection before its reply was complete";
+    if (r.dropped != 0) return "the printer's reply is longer than the library accepts";
+    if (r.count == 0)
+        return "the printer did not answer within " + std::to_string(timeout) +
+               " ms (is it switched on, connected and not busy?)";
+    return "the printer's reply was not complete within " + std::to_string(timeout) + " ms";
+}
+
 }  // namespace
 
 // The slots a language may lack. Each writes nothing; most languages that lack
@@ -207,9 +217,20 @@ size_t CommandMethord::exchange(const char* request, size_t length, char* reply,
     if (!truthful) {
         LOGE("CommandMethord::exchange", whyUnfinished(got), "received:", got.count,
              "timeout:", timeout);
-        throw ExceptionSDK(COMMUNICATION_ERROR);
+        throw ExceptionSDK(COMMUNICATION_ERROR, unfinishedSentence(got, timeout));
     }
     return got.count;
+}
+
+std::string CommandMethord::noAnswerSentence(const char* request) const {
+    unsigned ms = std::min(printer_->getConnection()->getReadTimeout(), replyLoopLimitMs_);
+    return std::string("the printer did not answer the ") + request + " within " +
+           std::to_string(ms) + " ms (is it switched on, connected and not busy?)";
+}
+
+std::string CommandMethord::notAReplySentence(const char* request) const {
+    return std::string("the printer's answer to the ") + request +
+           " is not one (is the printer set to the language this connection uses?)";
 }
 
 std::string CommandMethord::exchange(const std::string& request, const ReplyOptions& options) {

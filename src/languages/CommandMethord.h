@@ -309,6 +309,12 @@ class CommandMethord {
     // Shortens the bound (tests use it; printers need the default).
     void setReplyLoopLimit(unsigned ms) { replyLoopLimitMs_ = ms; }
 
+    // Sentences for people of a query that failed: "the printer did not answer
+    // the <request> within <ms> ms (...)" with the read time-out in force, and
+    // "the printer's answer to the <request> is not one (...)".
+    std::string noAnswerSentence(const char* request) const;
+    std::string notAReplySentence(const char* request) const;
+
   private:
     Printer* printer_;
     unsigned replyLoopLimitMs_ = kReplyLoopLimitMs;

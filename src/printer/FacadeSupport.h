@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "log/Log.h"
 #include "util/ExceptionSDK.h"
@@ -16,7 +17,22 @@
         }                                                          \
     } while (0)
 
+// When `value` is above `max`: logs the items at error severity and throws
+// code 2 with a sentence naming the argument, its value and its range.
+#define LPSDK_REFUSE_ABOVE(value, max, argument, ...)                                    \
+    do {                                                                                 \
+        if ((value) > (max)) {                                                           \
+            LOGE(__VA_ARGS__);                                                           \
+            throw ::ORLN::ExceptionSDK(::ORLN::INVALID_PARAMETER,                        \
+                                       ::ORLN::rangeSentence(argument, (value), (max))); \
+        }                                                                                \
+    } while (0)
+
 namespace ORLN {
+
+// "x 40000 is out of range (0 to 32000 dots)"; a value that came in as a
+// negative int shows as that.
+std::string rangeSentence(const char* argument, unsigned value, unsigned max);
 
 // Copies the NUL-terminated `source` with its terminator into `target` of
 // `size` bytes. Returns false, leaving `target` untouched, when it does not

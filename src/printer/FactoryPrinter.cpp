@@ -1,5 +1,7 @@
 #include "printer/FactoryPrinter.h"
 
+#include <string>
+
 #include "languages/LanguageRegistry.h"
 #include "log/Log.h"
 #include "printer/Printer.h"
@@ -32,7 +34,9 @@ Printer* FactoryPrinter::createPrinter(Connection* connection, PrinterLanguage l
         } catch (const ExceptionSDK&) {
             // the language is what the caller must hear about
         }
-        throw ExceptionSDK(INVALID_PARAMETER);
+        throw ExceptionSDK(INVALID_PARAMETER,
+                           "language " + std::to_string(static_cast<int>(language)) +
+                               " is not one of 2 VEXZ, 3 VEXE, 4 VEXC, 5 VEXT, 6 VEXA");
     }
     assemble(printer_, language);
     LOGV("FactoryPrinter: createPrinter-----out.");

@@ -98,10 +98,12 @@ CommandErrorCode LabelEdit::printText(unsigned x, unsigned y, char* fontName, ch
                                       unsigned vsize, int reverse) {
     LPSDK_REFUSE_IF(fontName == nullptr, "LabelEdit::printText font_name param invalid ");
     LPSDK_REFUSE_IF(text == nullptr, "LabelEdit::printText text param invalid ");
-    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printText x too large");
-    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printText y too large");
-    LPSDK_REFUSE_IF(hsize > kMaxCoordinate, "LabelEdit::printText font_size_horizontal too large");
-    LPSDK_REFUSE_IF(vsize > kMaxCoordinate, "LabelEdit::printText font_size_vertical too large");
+    LPSDK_REFUSE_ABOVE(x, kMaxCoordinate, "x", "LabelEdit::printText x too large");
+    LPSDK_REFUSE_ABOVE(y, kMaxCoordinate, "y", "LabelEdit::printText y too large");
+    LPSDK_REFUSE_ABOVE(hsize, kMaxCoordinate, "hsize",
+                       "LabelEdit::printText font_size_horizontal too large");
+    LPSDK_REFUSE_ABOVE(vsize, kMaxCoordinate, "vsize",
+                       "LabelEdit::printText font_size_vertical too large");
     return forEachColumn([&](uint32_t dx) {
         return getCommandMethord()->printText(x + dx, y, fontName, text, textLength, angle, vsize,
                                               hsize, static_cast<unsigned>(reverse));
@@ -137,8 +139,8 @@ CommandErrorCode LabelEdit::printBarcode1D(unsigned x, unsigned y, BARCODETYPE t
     LPSDK_REFUSE_IF(content == nullptr, "LabelEdit::printBarcode1D content param invalid ");
     LPSDK_REFUSE_IF(height == 0 || height > kMaxCoordinate,
                     "LabelEdit::printBarcode1D height param invalid ");
-    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printBarcode1D x too large");
-    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printBarcode1D y too large");
+    LPSDK_REFUSE_ABOVE(x, kMaxCoordinate, "x", "LabelEdit::printBarcode1D x too large");
+    LPSDK_REFUSE_ABOVE(y, kMaxCoordinate, "y", "LabelEdit::printBarcode1D y too large");
     return forEachColumn([&](uint32_t dx) {
         return getCommandMethord()->printBarcode1D(
             x + dx, y, static_cast<unsigned>(type), static_cast<unsigned>(rotation), content,
@@ -182,8 +184,8 @@ CommandErrorCode LabelEdit::printImage(unsigned x, unsigned y, const unsigned ch
 
 CommandErrorCode LabelEdit::printImageData(unsigned x, unsigned y, int bytesPerRow, int rows,
                                            unsigned char* bits) {
-    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printImageData x too large");
-    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printImageData y too large");
+    LPSDK_REFUSE_ABOVE(x, kMaxCoordinate, "x", "LabelEdit::printImageData x too large");
+    LPSDK_REFUSE_ABOVE(y, kMaxCoordinate, "y", "LabelEdit::printImageData y too large");
     LPSDK_REFUSE_IF(bits == nullptr, "LabelEdit::printImageData data param invalid ");
     LPSDK_REFUSE_IF(bytesPerRow < 1, "LabelEdit::printImageData bytes_per_row param invalid ",
                     bytesPerRow);
@@ -206,8 +208,8 @@ CommandErrorCode LabelEdit::endFormat() {
 
 CommandErrorCode LabelEdit::printRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
                                            unsigned thickness) {
-    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printRectangle x too large");
-    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printRectangle y too large");
+    LPSDK_REFUSE_ABOVE(x, kMaxCoordinate, "x", "LabelEdit::printRectangle x too large");
+    LPSDK_REFUSE_ABOVE(y, kMaxCoordinate, "y", "LabelEdit::printRectangle y too large");
     if (thickness == 0 || thickness > kMaxCoordinate) {
         LOGE("LabelEdit::printRectangle thickness invalid ", thickness, ", set to default 1.");
         thickness = 1;
@@ -227,12 +229,14 @@ CommandErrorCode LabelEdit::printRectangle(unsigned x, unsigned y, unsigned widt
 
 CommandErrorCode LabelEdit::printEllipse(unsigned x, unsigned y, unsigned width, unsigned height,
                                          unsigned thickness) {
-    LPSDK_REFUSE_IF(x > kMaxLabelSize, "PrintText x param invalid ", x);
-    LPSDK_REFUSE_IF(y > kMaxLabelSize, "PrintText y param invalid ", y);
-    LPSDK_REFUSE_IF(width > kMaxCoordinate, "LabelEdit::printEllipse width too large ", width);
-    LPSDK_REFUSE_IF(height > kMaxCoordinate, "LabelEdit::printEllipse height too large ", height);
-    LPSDK_REFUSE_IF(thickness > kMaxCoordinate, "LabelEdit::printEllipse thickness too large ",
-                    thickness);
+    LPSDK_REFUSE_ABOVE(x, kMaxLabelSize, "x", "PrintText x param invalid ", x);
+    LPSDK_REFUSE_ABOVE(y, kMaxLabelSize, "y", "PrintText y param invalid ", y);
+    LPSDK_REFUSE_ABOVE(width, kMaxCoordinate, "width", "LabelEdit::printEllipse width too large ",
+                       width);
+    LPSDK_REFUSE_ABOVE(height, kMaxCoordinate, "height",
+                       "LabelEdit::printEllipse height too large ", height);
+    LPSDK_REFUSE_ABOVE(thickness, kMaxCoordinate, "thickness",
+                       "LabelEdit::printEllipse thickness too large ", thickness);
     return forEachColumn([&](uint32_t dx) {
         return getCommandMethord()->PrintEllipse(x + dx, y, width, height, thickness);
     });
@@ -240,10 +244,10 @@ CommandErrorCode LabelEdit::printEllipse(unsigned x, unsigned y, unsigned width,
 
 CommandErrorCode LabelEdit::printLine(unsigned startX, unsigned startY, unsigned endX,
                                       unsigned endY, unsigned thickness) {
-    LPSDK_REFUSE_IF(startX > kMaxCoordinate, "LabelEdit::printLine start_x too large");
-    LPSDK_REFUSE_IF(startY > kMaxCoordinate, "LabelEdit::printLine start_y too large");
-    LPSDK_REFUSE_IF(endX > kMaxCoordinate, "LabelEdit::printLine end_x too large");
-    LPSDK_REFUSE_IF(endY > kMaxCoordinate, "LabelEdit::printLine end_y too large");
+    LPSDK_REFUSE_ABOVE(startX, kMaxCoordinate, "startX", "LabelEdit::printLine start_x too large");
+    LPSDK_REFUSE_ABOVE(startY, kMaxCoordinate, "startY", "LabelEdit::printLine start_y too large");
+    LPSDK_REFUSE_ABOVE(endX, kMaxCoordinate, "endX", "LabelEdit::printLine end_x too large");
+    LPSDK_REFUSE_ABOVE(endY, kMaxCoordinate, "endY", "LabelEdit::printLine end_y too large");
     if (thickness == 0 || thickness > kMaxCoordinate) {
         LOGE("LabelEdit::printLine thickness invalid ", thickness, ", set to default 1.");
         thickness = 1;
@@ -255,13 +259,14 @@ CommandErrorCode LabelEdit::printLine(unsigned startX, unsigned startY, unsigned
 
 CommandErrorCode LabelEdit::printTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
                                           unsigned x3, unsigned y3, unsigned thickness) {
-    LPSDK_REFUSE_IF(x1 > kMaxCoordinate, "LabelEdit::printTriangle x1 too large");
-    LPSDK_REFUSE_IF(y1 > kMaxCoordinate, "LabelEdit::printTriangle y1 too large");
-    LPSDK_REFUSE_IF(x2 > kMaxCoordinate, "LabelEdit::printTriangle x2 too large");
-    LPSDK_REFUSE_IF(y2 > kMaxCoordinate, "LabelEdit::printTriangle y2 too large");
-    LPSDK_REFUSE_IF(x3 > kMaxCoordinate, "LabelEdit::printTriangle x3 too large");
-    LPSDK_REFUSE_IF(y3 > kMaxCoordinate, "LabelEdit::printTriangle y3 too large");
-    LPSDK_REFUSE_IF(thickness > kMaxCoordinate, "LabelEdit::printTriangle thickness too large");
+    LPSDK_REFUSE_ABOVE(x1, kMaxCoordinate, "x1", "LabelEdit::printTriangle x1 too large");
+    LPSDK_REFUSE_ABOVE(y1, kMaxCoordinate, "y1", "LabelEdit::printTriangle y1 too large");
+    LPSDK_REFUSE_ABOVE(x2, kMaxCoordinate, "x2", "LabelEdit::printTriangle x2 too large");
+    LPSDK_REFUSE_ABOVE(y2, kMaxCoordinate, "y2", "LabelEdit::printTriangle y2 too large");
+    LPSDK_REFUSE_ABOVE(x3, kMaxCoordinate, "x3", "LabelEdit::printTriangle x3 too large");
+    LPSDK_REFUSE_ABOVE(y3, kMaxCoordinate, "y3", "LabelEdit::printTriangle y3 too large");
+    LPSDK_REFUSE_ABOVE(thickness, kMaxCoordinate, "thickness",
+                       "LabelEdit::printTriangle thickness too large");
     return forEachColumn([&](uint32_t dx) {
         return getCommandMethord()->PrintTriangle(x1 + dx, y1, x2 + dx, y2, x3 + dx, y3, thickness);
     });
@@ -294,8 +299,8 @@ CommandErrorCode LabelEdit::printBarcodePDF417(unsigned x, unsigned y, ROTATED r
     const std::string operation = std::string(ruleOwner()) + "::printBarcodePDF417";
     LPSDK_REFUSE_IF(content == nullptr, operation + " content is NULL ");
     checkContentLength(operation.c_str(), contentLength, false);
-    LPSDK_REFUSE_IF(x > kMaxCoordinate, operation + " x too large");
-    LPSDK_REFUSE_IF(y > kMaxCoordinate, operation + " y too large");
+    LPSDK_REFUSE_ABOVE(x, kMaxCoordinate, "x", operation + " x too large");
+    LPSDK_REFUSE_ABOVE(y, kMaxCoordinate, "y", operation + " y too large");
     std::string data = symbolContent(content, contentLength);
     return forEachColumnRefusable(operation.c_str(), [&](uint32_t dx) {
         return getCommandMethord()->printBarcodePDF417(
@@ -311,8 +316,8 @@ CommandErrorCode LabelEdit::printBarcodeQR(unsigned x, unsigned y, ROTATED rotat
     const std::string operation = std::string(ruleOwner()) + "::printBarcodeQR";
     LPSDK_REFUSE_IF(content == nullptr, operation + " content is NULL ");
     checkContentLength(operation.c_str(), contentLength, false);
-    LPSDK_REFUSE_IF(x > kMaxCoordinate, operation + " x too large");
-    LPSDK_REFUSE_IF(y > kMaxCoordinate, operation + " y too large");
+    LPSDK_REFUSE_ABOVE(x, kMaxCoordinate, "x", operation + " x too large");
+    LPSDK_REFUSE_ABOVE(y, kMaxCoordinate, "y", operation + " y too large");
     ecc = qrEccOrDefault(operation.c_str(), ecc);
     if (model != 1 && model != 2) {
         LOGW(operation + " model invalid ", model, ", set to defalut 2.");
@@ -330,8 +335,8 @@ CommandErrorCode LabelEdit::printBarcodeMaxiCode(unsigned x, unsigned y, unsigne
                                                  unsigned contentLength, unsigned mode) {
     if (content == nullptr) throw ExceptionSDK(INVALID_PARAMETER);
     checkContentLength("LabelEdit::printBarcodeMaxiCode", contentLength, true);
-    LPSDK_REFUSE_IF(x > kMaxCoordinate, "PrintText x param invalid ", x);
-    LPSDK_REFUSE_IF(y > kMaxCoordinate, "PrintText y param invalid ", y);
+    LPSDK_REFUSE_ABOVE(x, kMaxCoordinate, "x", "PrintText x param invalid ", x);
+    LPSDK_REFUSE_ABOVE(y, kMaxCoordinate, "y", "PrintText y param invalid ", y);
     return forEachColumnRefusable("LabelEdit::printBarcodeMaxiCode", [&](uint32_t dx) {
         return getCommandMethord()->printBarcodeMAXICODE(x + dx, y, content, contentLength, mode);
     });
@@ -343,8 +348,8 @@ CommandErrorCode LabelEdit::printBarcodeDataMatrix(unsigned x, unsigned y, ROTAT
                                                    unsigned moduleSize) {
     LPSDK_REFUSE_IF(content == nullptr, "LabelEdit::printBarcodeDMATRIX content is NULL ");
     checkContentLength("LabelEdit::printBarcodeDMATRIX", contentLength, true);
-    LPSDK_REFUSE_IF(x > kMaxCoordinate, "LabelEdit::printBarcodeDMATRIX x too large");
-    LPSDK_REFUSE_IF(y > kMaxCoordinate, "LabelEdit::printBarcodeDMATRIX y too large");
+    LPSDK_REFUSE_ABOVE(x, kMaxCoordinate, "x", "LabelEdit::printBarcodeDMATRIX x too large");
+    LPSDK_REFUSE_ABOVE(y, kMaxCoordinate, "y", "LabelEdit::printBarcodeDMATRIX y too large");
     return forEachColumnRefusable("LabelEdit::printBarcodeDMATRIX", [&](uint32_t dx) {
         return getCommandMethord()->printBarcodeDMATRIX(x + dx, y, static_cast<unsigned>(rotation),
                                                         content, contentLength, rows, columns,

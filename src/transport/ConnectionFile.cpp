@@ -34,6 +34,11 @@ FILE* openInput(const char* path) {
 
 }  // namespace
 
+std::string ConnectionFile::writeFailureSentence(const char* verb, int error) const {
+    std::string why = error == ENOSPC ? "the disk is full" : system_reason(error);
+    return std::string("cannot ") + verb + " the trace file " + outputPath_ + ": " + why;
+}
+
 ConnectionFile::~ConnectionFile() {
     closeStream(output_);
     closeStream(input_);
@@ -54,13 +59,17 @@ void ConnectionFile::connect(PortInfo* portInfo) {
         LOGE("ConnectionFile: connect-----INVALID_PARAMETER.");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
+    outputPath_ = file.outputPath;
     if (std::strcmp(file.outputPath, "stdout") == 0) {
         output_ = stdout;
     } else {
         output_ = std::fopen(file.outputPath, "w+be");
         if (output_ == nullptr) {
-            LOGE("ConnectionFile::connect fopen error ", file.outputPath, std::strerror(errno));
-            throw ExceptionSDK(OPEN_FILE_ERROR);
+            const int error = errno;
+            LOGE("ConnectionFile::connect fopen error ", file.outputPath, std::strerror(error));
+            throw ExceptionSDK(OPEN_FILE_ERROR,
+                               "cannot create the trace file " + outputPath_ + ": " +
+                                   (error == ENOENT ? "no such directory" : system_reason(error)));
         }
     }
     if (file.inputPath[0] != '\0') {
@@ -98,9 +107,10 @@ void ConnectionFile::write(unsigned char* data, int data_len, int* real_write_le
     // device) the stream's error stays set, and this write and every later one
     // report it, as the disconnect does for bytes still buffered.
     if (count != static_cast<size_t>(data_len) || std::ferror(output_)) {
+        const int error = errno;
         LOGE("ConnectionFile::write failed, written ", count, " of ", data_len,
-             std::strerror(errno));
-        throw ExceptionSDK(COMMUNICATION_ERROR);
+             std::strerror(error));
+        throw ExceptionSDK(COMMUNICATION_ERROR, writeFailureSentence("write", error));
     }
 }
 
@@ -142,7 +152,8 @@ void ConnectionFile::disconnect() {
     if (!flushed || !closed) {
         LOGE("ConnectionFile::disconnect output not saved ",
              std::strerror(flushed ? closeError : flushError));
-        throw ExceptionSDK(COMMUNICATION_ERROR);
+        throw ExceptionSDK(COMMUNICATION_ERROR,
+                           writeFailureSentence("save", flushed ? closeError : flushError));
     }
 }
 

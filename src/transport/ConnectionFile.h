@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "transport/Connection.h"
@@ -49,8 +50,11 @@ class ConnectionFile : public Connection {
     void writtenBytes(std::vector<unsigned char>& out);
 
   private:
+    std::string writeFailureSentence(const char* verb, int error) const;
+
     FILE* input_ = nullptr;
     FILE* output_ = nullptr;
+    std::string outputPath_;  // for the sentences of failures
 };
 
 }  // namespace ORLN

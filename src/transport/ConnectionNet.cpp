@@ -45,13 +45,44 @@ std::string describeAddress(const sockaddr* address) {
     return std::string(text) + ":" + std::to_string(port);
 }
 
-int connect_with_timeout(int fd, const sockaddr* address, socklen_t length, int timeout_ms) {
+std::string connectFailureSentence(const std::string& address, int reason, int timeout_ms) {
+    std::string text = "cannot connect to " + address + ": ";
+    switch (reason) {
+        case ECONNREFUSED:
+            return text + "connection refused (is the printer on and listening?)";
+        case ETIMEDOUT:
+            return text + "no answer within " + std::to_string(timeout_ms) +
+                   " ms (is the address right and the printer on?)";
+        case ENETUNREACH:
+            return text + "network unreachable (is this machine on the printer's network?)";
+        case EHOSTUNREACH:
+            return text + "host unreachable (is the address right and the printer on?)";
+        default:
+            break;
+    }
+    return text + system_reason(reason);
+}
+
+namespace {
+std::string badAddressSentence(const char* ip) {
+    return std::string("the printer address \"") + ip +
+           "\" is not an IPv4 or IPv6 address (write it as 192.168.1.20 or fe80::1)";
+}
+}  // namespace
+
+int connect_with_timeout(int fd, const sockaddr* address, socklen_t length, int timeout_ms,
+                         int* reason) {
+    int ignored = 0;
+    int& why = reason ? *reason : ignored;
+    why = 0;
     int flags = fcntl(fd, F_GETFL, 0);
     if (flags < 0) {
+        why = errno;
         LOGE("ConnectionNet: connect-----F_GETFL failed  ", flags, " errorno ", strerror(errno));
         return -1;
     }
     if (fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
+        why = errno;
         LOGE("ConnectionNet: connect-----F_SETFL failed  errorno", strerror(errno));
         return -1;
     }
@@ -59,6 +90,7 @@ int connect_with_timeout(int fd, const sockaddr* address, socklen_t length, int 
     if (result < 0) {
         if (errno != EINPROGRESS && errno != EINTR) {
             const int error = errno;
+            why = error;
             LOGE("ConnectionNet: connect-----TCP ::connect failed  ", result, " errorno ",
                  strerror(error), "address", describeAddress(address));
             return -1;
@@ -66,6 +98,7 @@ int connect_with_timeout(int fd, const sockaddr* address, socklen_t length, int 
         LOGD("ConnectionNet::connect EINPROGRESS in selecting\n");
         int ready = net::wait_for(fd, POLLOUT, timeout_ms);
         if (ready <= 0) {
+            why = ready == 0 ? ETIMEDOUT : errno;
             LOGE("ConnectionNet::connect-----select failed or timeout  ", ready, " error ",
                  ready == 0 ? "timeout" : strerror(errno), "address", describeAddress(address));
             return -1;
@@ -73,16 +106,19 @@ int connect_with_timeout(int fd, const sockaddr* address, socklen_t length, int 
         int pending = 0;
         socklen_t pendingLength = sizeof pending;
         if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &pending, &pendingLength) < 0) {
+            why = errno;
             LOGE("ConnectionNet::connect-----getsockopt error  ", strerror(errno));
             return -1;
         }
         if (pending != 0) {
+            why = pending;
             LOGE("ConnectionNet::connect-----Error in delayed  ", pending, " error ",
                  strerror(pending), "address", describeAddress(address));
             return -1;
         }
     }
     if (fcntl(fd, F_SETFL, flags) < 0) {
+        why = errno;
         LOGE("ConnectionNet: connect-----F_SETFL back failed  errorno", strerror(errno));
         return -1;
     }
@@ -105,7 +141,8 @@ void ConnectionNet::connect(PortInfo* portInfo) {
     LOGI("ConnectionNet::connect ip ", ip, ", port:", info_.port);
     if (info_.port == 0 || info_.port > 65535) {
         LOGE("ConnectionNet: connect-----invalid port ", info_.port);
-        throw ExceptionSDK(INVALID_PARAMETER);
+        throw ExceptionSDK(INVALID_PARAMETER, "port " + std::to_string(info_.port) +
+                                                  " is not a TCP port (1 to 65535)");
     }
 
     sockaddr_storage address;
@@ -114,12 +151,12 @@ void ConnectionNet::connect(PortInfo* portInfo) {
         case net::AddressResult::Ok:
             break;
         case net::AddressResult::NoFamily:
-            throw ExceptionSDK(INVALID_PARAMETER);
+            throw ExceptionSDK(INVALID_PARAMETER, badAddressSentence(ip));
         case net::AddressResult::Unparsable:
             // Connecting to what a failed parse leaves (the broadcast address, or
             // "::", which is this host) would reach the wrong peer.
             LOGE("ConnectionNet: connect-----invalid address ", ip);
-            throw ExceptionSDK(INVALID_PARAMETER);
+            throw ExceptionSDK(INVALID_PARAMETER, badAddressSentence(ip));
     }
 
     int fd = net::open_socket(address.ss_family, SOCK_STREAM);
@@ -127,10 +164,14 @@ void ConnectionNet::connect(PortInfo* portInfo) {
         LOGE("ConnectionNet: connect-----CreateSocket failed  ", fd);
         throw ExceptionSDK(INVALID_HANDLE);
     }
-    if (connect_with_timeout(fd, reinterpret_cast<sockaddr*>(&address), length,
-                             kConnectTimeoutMs) != 0) {
+    int reason = 0;
+    if (connect_with_timeout(fd, reinterpret_cast<sockaddr*>(&address), length, kConnectTimeoutMs,
+                             &reason) != 0) {
         close(fd);
-        throw ExceptionSDK(INVALID_HANDLE);
+        throw ExceptionSDK(
+            INVALID_HANDLE,
+            connectFailureSentence(describeAddress(reinterpret_cast<sockaddr*>(&address)), reason,
+                                   kConnectTimeoutMs));
     }
     handle_port = fd;
     // The write time-out holds from the start, also before a caller sets one.

@@ -69,7 +69,14 @@ class ConnectionNet : public Connection {
 
 // Connects `fd` to `address`, waiting at most timeout_ms for the handshake.
 // Returns 0 or -1 (logged); the socket's blocking mode is restored on success.
-int connect_with_timeout(int fd, const sockaddr* address, socklen_t length, int timeout_ms);
+// `reason`, when given, receives the system error of a failure (ETIMEDOUT when
+// the handshake did not finish in time).
+int connect_with_timeout(int fd, const sockaddr* address, socklen_t length, int timeout_ms,
+                         int* reason = nullptr);
+
+// The sentence for people of a connect to `address` ("127.0.0.9:9100") that
+// failed with the system error `reason`, waiting at most timeout_ms.
+std::string connectFailureSentence(const std::string& address, int reason, int timeout_ms);
 
 // Opens a UDP socket bound to `local` (IPv4 or IPv6) and sends the discovery
 // probe from it: limited broadcast for IPv4, the link-local all-nodes group for

@@ -144,7 +144,10 @@ void parsePortInfo(const char* text, PortInfo* portInfo) {
             return parseFileInfo(text, portInfo);
         default:
             LOGE("ConnectPrinter REQUEST_NOT_SUPPORTED");
-            throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
+            throw ExceptionSDK(REQUEST_NOT_SUPPORTED,
+                               "port type " + std::to_string(portInfo->type) +
+                                   " is not one of 1 serial, 3 USB, 4 network, 7 Bluetooth, "
+                                   "8 file trace");
     }
 }
 

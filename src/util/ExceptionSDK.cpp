@@ -1,5 +1,8 @@
 #include "util/ExceptionSDK.h"
 
+#include <cctype>
+#include <cstring>
+
 #include "LabelPrinterSDK.h"
 #include "log/Log.h"
 
@@ -57,10 +60,18 @@ const char* ExceptionSDK::what() const {
     return result_code_message(code_);
 }
 
-void check_parameter_invalid(bool failed, std::string message) {
+std::string system_reason(int error) {
+    std::string text = error != 0 ? std::strerror(error) : "unknown system error";
+    if (!text.empty() && std::isupper(static_cast<unsigned char>(text[0])) &&
+        !(text.size() > 1 && std::isupper(static_cast<unsigned char>(text[1]))))
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+void check_parameter_invalid(bool failed, std::string message, std::string sentence) {
     if (!failed) return;
     if (!message.empty()) LOGE(message);
-    throw ExceptionSDK(INVALID_PARAMETER);
+    throw ExceptionSDK(INVALID_PARAMETER, std::move(sentence));
 }
 
 void check_load_dll_error(bool failed, std::string message) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace ORLN {
 
@@ -33,22 +34,36 @@ enum tagExceptionCommunicationValue : int {
 class ExceptionSDK {
   public:
     explicit ExceptionSDK(tagExceptionCommunicationValue code) : code_(code) {}
+    // `sentence` says, for the person using the program, what failed, on what,
+    // why and what to try ("cannot connect to 127.0.0.9:9100: connection
+    // refused (is the printer on and listening?)"). The throw site states it
+    // once; it becomes the caller's lpsdk_LastError() text.
+    ExceptionSDK(tagExceptionCommunicationValue code, std::string sentence)
+        : code_(code), sentence_(std::move(sentence)) {}
     ~ExceptionSDK() {}
 
     // Fixed message of the code (one table for 1..18); "Other errors" for 18
     // and for any code outside the table.
     const char* what() const;
     int GetErrorCode() const { return code_; }
+    // The sentence for people; empty when the throw site gave none.
+    const std::string& sentence() const { return sentence_; }
 
   private:
     int code_;
+    std::string sentence_;
 };
 
 // Message text of a result code, as ExceptionSDK::what() gives it.
 const char* result_code_message(int code);
 
-// Throws code 2 when `failed`; logs `message` at error severity first unless it is empty.
-void check_parameter_invalid(bool failed, std::string message);
+// The system's text of an errno value in lower case, for the sentences of
+// ExceptionSDK ("no such file or directory").
+std::string system_reason(int error);
+
+// Throws code 2 when `failed`; logs `message` at error severity first unless
+// it is empty. `sentence` is the exception's text for people.
+void check_parameter_invalid(bool failed, std::string message, std::string sentence = {});
 // Throws code 4 when `failed`; logs `message` at error severity first unless it is empty.
 void check_load_dll_error(bool failed, std::string message);
 

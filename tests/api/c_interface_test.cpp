@@ -53,8 +53,11 @@ TEST(LastError, FailuresSetItSuccessesKeepItThreadsDoNotShareIt) {
         EXPECT_EQ(ConnectPrinter(LPSDK_PORT_FILE, "/nonexistent-dir/x.prn", LANGUAGE_VEXZ, &handle),
                   LPSDK_ERR_OPEN_FILE);
         const std::string failed = lpsdk_LastError();
-        EXPECT_NE(failed.find("/nonexistent-dir/x.prn"), std::string::npos) << failed;
-        EXPECT_NE(failed.find("No such file or directory"), std::string::npos) << failed;
+        EXPECT_EQ(failed, "cannot create the trace file /nonexistent-dir/x.prn: no such directory");
+        // The internal line stays available, with the system's own reason.
+        const std::string detail = lpsdk_LastErrorDetail();
+        EXPECT_NE(detail.find("/nonexistent-dir/x.prn"), std::string::npos) << detail;
+        EXPECT_NE(detail.find("No such file or directory"), std::string::npos) << detail;
 
         // A success leaves it as it was.
         char version[16];
@@ -67,12 +70,14 @@ TEST(LastError, FailuresSetItSuccessesKeepItThreadsDoNotShareIt) {
             EXPECT_STRNE(lpsdk_LastError(), "");
         });
         EXPECT_EQ(lpsdk_LastError(), failed);
+        EXPECT_EQ(lpsdk_LastErrorDetail(), detail);
 
-        // A failure without an error line of its own gives the code's message.
+        // A failure whose site gives no sentence names the function and the code.
         EXPECT_EQ(lpsdk_SetLogLevel(99), LPSDK_ERR_INVALID_PARAMETER);
-        EXPECT_NE(std::string(lpsdk_LastError()).find("severity out of range 99"),
+        EXPECT_STREQ(lpsdk_LastError(), "lpsdk_SetLogLevel failed: Invalid parameter (code 2)");
+        EXPECT_NE(std::string(lpsdk_LastErrorDetail()).find("severity out of range 99"),
                   std::string::npos)
-            << lpsdk_LastError();
+            << lpsdk_LastErrorDetail();
     });
 }
 
@@ -82,9 +87,12 @@ TEST(LastError, RefusedConnectionNamesTheSystemReason) {
         // Nothing listens on this loopback address.
         EXPECT_NE(ConnectPrinter(LPSDK_PORT_NET, "127.250.251.252", LANGUAGE_VEXZ, &handle),
                   LPSDK_OK);
-        const std::string text = lpsdk_LastError();
-        EXPECT_NE(text.find("Connection refused"), std::string::npos) << text;
-        EXPECT_NE(text.find("127.250.251.252"), std::string::npos) << text;
+        EXPECT_STREQ(lpsdk_LastError(),
+                     "cannot connect to 127.250.251.252:9100: connection refused (is the printer "
+                     "on and listening?)");
+        const std::string detail = lpsdk_LastErrorDetail();
+        EXPECT_NE(detail.find("Connection refused"), std::string::npos) << detail;
+        EXPECT_NE(detail.find("127.250.251.252"), std::string::npos) << detail;
     });
 }
 

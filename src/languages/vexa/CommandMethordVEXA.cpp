@@ -129,7 +129,7 @@ void CommandMethordVEXA::getPrinterStatus(PrinterStatus* status) {
     if (reply.empty()) {
         LOGE(network ? "CommandMethordVEXA::getPrinterStatus net read nothing"
                      : "CommandMethordVEXA::getPrinterStatus read nothing");
-        throw ExceptionSDK(COMMUNICATION_ERROR);
+        throw ExceptionSDK(COMMUNICATION_ERROR, noAnswerSentence("status request"));
     }
     unsigned char a = 0;
     unsigned char b = 0;
@@ -137,7 +137,7 @@ void CommandMethordVEXA::getPrinterStatus(PrinterStatus* status) {
         LOGE(network ? "CommandMethordVEXA::getPrinterStatus net status error"
                      : "CommandMethordVEXA::getPrinterStatus status error",
              byte_2_str_space(reply));
-        throw ExceptionSDK(INVALID_DATA);
+        throw ExceptionSDK(INVALID_DATA, notAReplySentence("status request"));
     }
     LOGD("CommandMethordVEXA::getPrinterStatus status", byte_2_str_space(reply));
     vexaSetStatusFlags(a, b, status);

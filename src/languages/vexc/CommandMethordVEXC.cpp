@@ -138,15 +138,17 @@ void CommandMethordVEXC::getPrinterStatus(PrinterStatus* status) {
         LOGE("CommandMethordVEXC::getPrinterStatus status is NULL");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
+    const VexcReplySentences sentences{noAnswerSentence("status request"),
+                                       notAReplySentence("status request")};
     unsigned char s1 =
         vexcReplyByte(askForByte(kFirstStatus, 3, 100),
                       "CommandMethordVEXC::getPrinterStatus check status 02 error",
-                      "CommandMethordVEXC::getPrinterStatus status 02 reply invalid");
+                      "CommandMethordVEXC::getPrinterStatus status 02 reply invalid", &sentences);
     vexcApplyFirstStatus(s1, status);
     unsigned char s2 =
         vexcReplyByte(askForByte(kSecondStatus, 3, 0),
                       "CommandMethordVEXC::getPrinterStatus check status 03 error",
-                      "CommandMethordVEXC::getPrinterStatus status 03 reply invalid");
+                      "CommandMethordVEXC::getPrinterStatus status 03 reply invalid", &sentences);
     vexcApplySecondStatus(s2, status);
 }
 

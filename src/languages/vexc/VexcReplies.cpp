@@ -12,14 +12,14 @@
 namespace ORLN {
 
 unsigned char vexcReplyByte(const std::string& reply, const char* emptyMessage,
-                            const char* invalidMessage) {
+                            const char* invalidMessage, const VexcReplySentences* sentences) {
     if (reply.empty()) {
         LOGE(emptyMessage);
-        throw ExceptionSDK(COMMUNICATION_ERROR);
+        throw ExceptionSDK(COMMUNICATION_ERROR, sentences ? sentences->noAnswer : std::string());
     }
     if (reply.size() != 1) {
         LOGE(invalidMessage, byte_2_str_space(reply.substr(0, 16)), "length", reply.size());
-        throw ExceptionSDK(INVALID_DATA);
+        throw ExceptionSDK(INVALID_DATA, sentences ? sentences->notAReply : std::string());
     }
     return static_cast<unsigned char>(reply[0]);
 }

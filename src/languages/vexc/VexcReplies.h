@@ -13,10 +13,18 @@
 
 namespace ORLN {
 
+// The sentences for people of a one-byte query that failed.
+struct VexcReplySentences {
+    std::string noAnswer;
+    std::string notAReply;
+};
+
 // A status or paper-mode reply is exactly one byte. Empty: `emptyMessage` at
-// error severity and code 3; any other length: code 17.
+// error severity and code 3; any other length: code 17; each with its
+// sentence of `sentences` when given.
 unsigned char vexcReplyByte(const std::string& reply, const char* emptyMessage,
-                            const char* invalidMessage);
+                            const char* invalidMessage,
+                            const VexcReplySentences* sentences = nullptr);
 // Flags of the first status byte (head opened, paper out, busy, other error)
 // and of the second (cutter error, head too hot); other flags are untouched.
 void vexcApplyFirstStatus(unsigned char s1, PrinterStatus* status);

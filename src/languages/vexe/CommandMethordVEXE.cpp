@@ -188,7 +188,8 @@ void CommandMethordVEXE::getPrinterStatus(PrinterStatus* status) {
     if (!vexeParseStatusCode(reply.get(), static_cast<size_t>(received), &code)) {
         LOGE("CommandMethordVEXE::getPrinterStatus reply is not a status code:",
              byte_2_str_space(reply.get(), received < 16 ? received : 16));
-        throw ExceptionSDK(INVALID_DATA);
+        throw ExceptionSDK(INVALID_DATA, received == 0 ? noAnswerSentence("status request")
+                                                       : notAReplySentence("status request"));
     }
     vexeApplyStatusCode(code, status);
 }

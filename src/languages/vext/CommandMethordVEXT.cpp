@@ -183,7 +183,8 @@ void CommandMethordVEXT::getPrinterStatus(PrinterStatus* status) {
     if (!vextParseStatus(reply.get(), static_cast<size_t>(received), status)) {
         LOGE("CommandMethordVEXT::getPrinterStatus reply is not a status reply",
              byte_2_str_space(reply.get(), received));
-        throw ExceptionSDK(INVALID_DATA);
+        throw ExceptionSDK(INVALID_DATA, received == 0 ? noAnswerSentence("status request")
+                                                       : notAReplySentence("status request"));
     }
 }
 

@@ -152,12 +152,12 @@ void CommandMethordVEXZ::getPrinterStatus(PrinterStatus* status) {
         writeAndReadDataAfterClear("~HS\r\n", 100, 0, ReplyEnd::framed('\x02', "\x03\r\n", 3));
     if (reply.empty()) {
         LOGE("CommandMethordVEXZ::getPrinterStatus read nothing");
-        throw ExceptionSDK(COMMUNICATION_ERROR);
+        throw ExceptionSDK(COMMUNICATION_ERROR, noAnswerSentence("status request"));
     }
     if (!vexzParseHostStatus(reply, status)) {
         LOGE("CommandMethordVEXZ::getPrinterStatus reply is not a host status ",
              byte_2_str(reply.data(), static_cast<int>(std::min<size_t>(reply.size(), 64))));
-        throw ExceptionSDK(INVALID_DATA);
+        throw ExceptionSDK(INVALID_DATA, notAReplySentence("status request"));
     }
 }
 
