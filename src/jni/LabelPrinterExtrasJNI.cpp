@@ -183,7 +183,7 @@ JNI_EXTRA(jstring, LastError)(JNIEnv* env, jclass) {
 }
 
 JNI_EXTRA(jstring, LastErrorDetail)(JNIEnv* env, jclass) {
-    return javaText(env, lpsdk_LastError());  // FIXME lpsdk_LastErrorDetail once merged
+    return javaText(env, lpsdk_LastErrorDetail());
 }
 
 JNI_EXTRA(jstring, GetSDKVersion)(JNIEnv* env, jclass) {
@@ -227,7 +227,9 @@ JNI_EXTRA(jint, SetLogListener)(JNIEnv* env, jclass, jobject target) {
                 LOGE(
                     "LabelPrinter.SetLogListener the SDK's LogListener or LogLevel class is "
                     "missing from the application");
-                throw ExceptionSDK(SDK_NOT_INITIALIZED);
+                throw ExceptionSDK(SDK_NOT_INITIALIZED,
+                                   "cannot install the log listener: the application lacks the "
+                                   "SDK's class com.orln.sdk.LogListener or LogLevel");
             }
         }
         swapListener(env, global, levels, onLog);
@@ -239,7 +241,8 @@ JNI_EXTRA(jint, PreviewData)
 (JNIEnv* env, jclass, jint language, jbyteArray data, jint dpi, jstring pngPath, jobject report) {
     LPSDK_ENTRY(entry);
     return entry.run([&]() -> int {
-        check_parameter_invalid(data == nullptr, "LabelPrinter.PreviewData the data is null");
+        check_parameter_invalid(data == nullptr, "LabelPrinter.PreviewData the data is null",
+                                "the preview got no command data (null)");
         std::vector<char> bytes = bytesOf(env, data);
         std::string png = jstring2string(env, pngPath);
         return preview(env, report, [&](PreviewReport* record) {

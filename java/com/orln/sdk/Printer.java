@@ -4,6 +4,7 @@ import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Objects;
+import java.util.concurrent.atomic.AtomicBoolean;
 
 /**
  * One connected printer: the SDK as an object. Every method is one call of
@@ -30,8 +31,9 @@ import java.util.Objects;
 public final class Printer implements AutoCloseable {
     static { System.loadLibrary("LabelPrinterSDK"); }
 
-    private volatile long handle;
+    private final long handle;
     private final Language language;
+    private final AtomicBoolean open = new AtomicBoolean(true);
 
     private Printer(long handle, Language language) {
         this.handle = handle;
@@ -75,7 +77,10 @@ public final class Printer implements AutoCloseable {
         return found;
     }
 
-    /** The SDK handle, for {@link LabelPrinter}; 0 once closed. */
+    /**
+     * The SDK handle, for {@link LabelPrinter}. It stays the same after
+     * {@link #close()}; the SDK then refuses it (code 13) and never hands it out again.
+     */
     public long handle() { return handle; }
 
     /** The language given to {@link #connect}. */
@@ -83,19 +88,15 @@ public final class Printer implements AutoCloseable {
 
     /**
      * Closes the connection. Closing again does nothing; any other call on a
-     * closed printer throws a {@link PrinterException} with code 13.
+     * closed printer throws a {@link PrinterException} with code 13, "no printer
+     * handle 0x10000 (already disconnected?)".
      *
      * @throws PrinterException when buffered bytes could not be written (code 3)
      */
     @Override
     public void close() {
-        long h;
-        synchronized (this) {
-            h = handle;
-            handle = 0;
-        }
-        if (h != 0)
-            check(LabelPrinter.DisconnectPrinter(h));
+        if (open.getAndSet(false))
+            check(LabelPrinter.DisconnectPrinter(handle));
     }
 
     // ---- composing a label ------------------------------------------------------------

@@ -151,14 +151,14 @@ final class PrinterTest {
         return new PrinterException(0, "", "");
     }
 
-    /** A call that must fail with `code` and a sentence containing each of `words`. */
-    static void expectFailure(String what, int code, Runnable call, String... words) {
+    /** A call that must fail with `code` and `sentence` (null: any sentence). */
+    static void expectFailure(String what, int code, Runnable call, String sentence) {
         PrinterException e = thrown(call);
         equal(code, e.getCode(), what + ": code (" + e.getMessage() + ")");
-        for (String word : words)
-            isTrue(e.getMessage().contains(word),
-                what + ": sentence <" + e.getMessage() + "> names " + word);
-        isTrue(!e.getDetail().isEmpty(), what + ": a detail line");
+        if (sentence != null)
+            equal(sentence, e.getMessage(), what + ": sentence");
+        isTrue(!e.getMessage().isEmpty() && !e.getDetail().isEmpty(),
+            what + ": a sentence and a detail line");
     }
 
     /** Records of the log listener, as "LEVEL message". */
@@ -240,9 +240,9 @@ final class PrinterTest {
                 isTrue(h != 0, "a handle while open");
             }
             equal(13, LabelPrinter.FeedLabel(h), "the handle is gone after the block");
-            equal(0, kept.handle(), "the printer forgot it");
             kept.close();
-            expectFailure("a call on a closed printer", 13, kept::feed);
+            expectFailure("a call on a closed printer", 13, kept::feed,
+                String.format("no printer handle 0x%x (already disconnected?)", h));
         });
 
         test("common failures throw their code and sentence", () -> {
@@ -250,32 +250,44 @@ final class PrinterTest {
             expectFailure("connection refused", 1,
                 ()
                     -> Printer.connect(PortType.NETWORK, free, Language.VEXZ),
-                "cannot connect to " + free + ":9100", "connection refused");
+                "cannot connect to " + free
+                    + ":9100: connection refused (is the printer on and listening?)");
             expectFailure("missing directory", 5,
                 ()
                     -> Printer.connect(PortType.FILE, "/no/such/dir/x.prn", Language.VEXZ),
-                "/no/such/dir/x.prn");
+                "cannot create the trace file /no/such/dir/x.prn: no such directory");
             try (Printer p = Printer.connect(PortType.FILE, path("errors.prn"), Language.VEXZ)) {
                 expectFailure("coordinate out of range", 2,
-                    () -> p.printText(40000, 0, "0", "X", Rotation.DEGREES_0, 20, 20), "40000");
+                    ()
+                        -> p.printText(40000, 0, "0", "X", Rotation.DEGREES_0, 20, 20),
+                    "x 40000 is out of range (0 to 32000 dots)");
                 expectFailure("no TrueType text in this language", 11,
-                    () -> p.printTrueTypeText(0, 0, "Sans", 20, 20, "X", Rotation.DEGREES_0, 0));
+                    ()
+                        -> p.printTrueTypeText(0, 0, "Sans", 20, 20, "X", Rotation.DEGREES_0, 0),
+                    "VEXZ printers do not support PrintTrueTypeText (the language has no such command)");
                 expectFailure("a resolution the preview does not draw", 2,
-                    () -> p.preview(100, path("x.png")), "100");
+                    () -> p.preview(100, path("x.png")), "dpi 100 is not 203, 300 or 600");
                 expectFailure("no such image file", 5,
-                    () -> p.printImageFile(0, 0, path("missing.png")), "missing.png");
+                    () -> p.printImageFile(0, 0, path("missing.png")), null);
             }
             try (Simulator sim = new Simulator(3, "--language", "vexz", "--no-reply");
                  Printer p = Printer.connect(PortType.NETWORK, sim.address, Language.VEXZ)) {
                 p.setTimeouts(new Printer.Timeouts(300, 1000, 0, 0));
-                expectFailure("no answer", 3, p::status, "300 ms");
-                expectFailure(
-                    "preview of a network printer", 11, () -> p.preview(203, path("net.png")));
+                expectFailure("no answer", 3, p::status,
+                    "the printer did not answer the status request within 300 ms (is it switched on, "
+                        + "connected and not busy?)");
+                expectFailure("preview of a network printer", 11,
+                    ()
+                        -> p.preview(203, path("net.png")),
+                    "only a file trace can be previewed: this handle is not one (port type 8)");
             } catch (IOException e) {
                 throw new UncheckedIOException(e);
             }
-            expectFailure(
-                "discovery over a file trace", 11, () -> Printer.discover(PortType.FILE, 100));
+            expectFailure("discovery over a file trace", 11,
+                ()
+                    -> Printer.discover(PortType.FILE, 100),
+                "cannot search for printers over port type 8: only USB (3), the network (4) and "
+                    + "Bluetooth (7) are searched");
         });
 
         test("preview of a trace, of a command stream and of a command file", () -> {

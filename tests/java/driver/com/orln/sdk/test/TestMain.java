@@ -7,6 +7,7 @@ package com.orln.sdk.test;
  *   logging-existing   the logging set-up with a configuration file present
  *   logging-missing    a child JVM with the SDK alone (no trace module beside it)
  *   printer            the Printer layer against lpsdk-sim and the file trace
+ *   example            the README's Java examples in child JVMs without environment
  * System properties: lpsdk.reference (the C reference label program),
  * lpsdk.libDir (the SDK's directory), lpsdk.bareClassPath (the class path of
  * the child without the enumeration classes), lpsdk.sim (the simulator); the logging groups set
@@ -24,6 +25,9 @@ public final class TestMain {
                 break;
             case "printer":
                 PrinterTest.run();
+                break;
+            case "example":
+                ExampleTest.run();
                 break;
             case "logging-fresh":
                 LoggingTest.fresh();
