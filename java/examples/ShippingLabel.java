@@ -52,6 +52,7 @@ public class ShippingLabel {
     }
 
     public static void main(String[] args) {
+        System.loadLibrary("LabelPrinterSDK");
         printShippingLabel(args[0]);
         connectToNobody(args[1]);
         previewShippingLabel(args[2]);

@@ -20,7 +20,8 @@ import java.util.concurrent.atomic.AtomicBoolean;
  * }
  * }</pre>
  *
- * <p>Loading this class loads {@code libLabelPrinterSDK.so}. Coordinates and
+ * <p>Load the library once with {@code System.loadLibrary("LabelPrinterSDK")}, as
+ * for {@link LabelPrinter}. Coordinates and
  * sizes are printer dots, times milliseconds. Texts and barcode contents go to
  * the printer as UTF-8 bytes (set {@link Codepage#UTF8} for text beyond
  * ASCII); {@link LabelPrinter} takes raw bytes where another encoding is
@@ -29,8 +30,6 @@ import java.util.concurrent.atomic.AtomicBoolean;
  * for the static methods of {@link LabelPrinter}, which stay available.
  */
 public final class Printer implements AutoCloseable {
-    static { System.loadLibrary("LabelPrinterSDK"); }
-
     private final long handle;
     private final Language language;
     private final AtomicBoolean open = new AtomicBoolean(true);

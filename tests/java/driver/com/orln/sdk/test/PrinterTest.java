@@ -166,6 +166,7 @@ final class PrinterTest {
 
     static void run() throws Exception {
         dir = Files.createTempDirectory("lpsdk-java-printer").toFile();
+        System.loadLibrary("LabelPrinterSDK");
         final byte[] image = png();
         final String imagePath = path("image.png");
         Files.write(new File(imagePath).toPath(), image);
