@@ -80,7 +80,7 @@ void LabelPrinterSDKInitialize::initLogger() {
         // configuration: the trace module then gets an empty path.
         std::string configPath;
         if (filesDir.empty()) {
-            std::fprintf(stderr, "LabelPrinterSDKInitialize no external files directory\n");
+            LOGD("LabelPrinterSDKInitialize no external files directory");
         } else {
             configPath = log::createLogINI(filesDir);
         }
@@ -90,7 +90,13 @@ void LabelPrinterSDKInitialize::initLogger() {
             traceModuleAppender =
                 std::make_shared<plog::ORLNTraceModuleAppender<plog::NoNewLineFormatter>>(
                     configPath);
-        log::installPlatformSinks({androidAppender, traceModuleAppender});
+        // The Android log is quiet below warning unless LABELPRINTER_LOG_LEVEL or
+        // lpsdk_SetLogLevel asks for more; the trace module filters by its own
+        // configuration file, and gets nothing while it is not initialised.
+        if (traceModuleAppender->active())
+            log::installPlatformSinks({androidAppender}, {traceModuleAppender});
+        else
+            log::installPlatformSinks({androidAppender});
         LOGI("LabelPrinterSDKInitialize::loggerInitalize end, Module Dir:", moduleDir,
              ", log config path:", configPath);
         LOGI("LabelPrinterSDK VERSION:", kSdkVersion);

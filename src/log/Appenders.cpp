@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "log/Log.h"
+
 namespace plog {
 
 std::string NoNewLineFormatter::format(const spdlog::details::log_msg& record) {
@@ -49,8 +51,7 @@ template <class Formatter>
 ORLNTraceModuleAppender<Formatter>::ORLNTraceModuleAppender(const std::string& configPath,
                                                             const char* library) {
     libraryHandle_ = dlopen(library, RTLD_LAZY);
-    if (libraryHandle_ == nullptr)
-        std::fprintf(stderr, "ORLNTraceModuleAppender load dll failed %s\n", library);
+    if (libraryHandle_ == nullptr) LOGD("ORLNTraceModuleAppender load dll failed", library);
     auto find = [this](const char* name) {
         return libraryHandle_ ? dlsym(libraryHandle_, name) : nullptr;
     };
@@ -70,13 +71,13 @@ ORLNTraceModuleAppender<Formatter>::ORLNTraceModuleAppender(const std::string& c
     SourceInfo_ = find("SourceInfo");
     GetVersionInfo_ = find("GetVersionInfo");
     if (LOG_MODULE_INIT_ == nullptr) {
-        std::fprintf(stderr, "ORLN_LOG_MODULE_INIT NULL \n");
+        LOGD("ORLN_LOG_MODULE_INIT NULL");
         return;
     }
     void* module = nullptr;
     int result = LOG_MODULE_INIT_(configPath.c_str(), ORLN::log::kTraceSection, &module);
     if (result != 0) {
-        std::fprintf(stderr, "ORLN_LOG_MODULE_INIT call failed: %d\n", result);
+        LOGD("ORLN_LOG_MODULE_INIT call failed:", result);
         return;
     }
     moduleHandle_ = module;
@@ -147,16 +148,14 @@ std::string createLogINI(std::string dir, const char* library) {
     if (stat(configPath.c_str(), &st) == 0) return configPath;
     void* ini = dlopen(library, RTLD_LAZY);
     if (ini == nullptr) {
-        std::fprintf(stderr, "LabelPrinterSDKInitialize createLogINI load dll failed %s\n",
-                     library);
+        LOGD("LabelPrinterSDKInitialize createLogINI load dll failed", library);
         return std::string();
     }
     using WriteFunction = int (*)(const char*, const char*, const char*, const char*);
     auto writeKey = reinterpret_cast<WriteFunction>(dlsym(ini, "WriteConfigFileString"));
     if (writeKey == nullptr) {
-        std::fprintf(stderr,
-                     "LabelPrinterSDKInitialize createLogINI load dll failed "
-                     "WriteConfigFileString == NULL\n");
+        LOGD(
+            "LabelPrinterSDKInitialize createLogINI load dll failed WriteConfigFileString == NULL");
         dlclose(ini);
         return std::string();
     }

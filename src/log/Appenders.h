@@ -35,8 +35,8 @@ class AndroidAppender : public spdlog::sinks::base_sink<spdlog::details::null_mu
 // Forwards each record to the trace-module library. Construction opens the
 // library (by bare name unless a test names another file), looks up its
 // fourteen functions and initialises the module from `configPath`; every
-// failure is written to standard error and leaves the appender dropping
-// records. Neither the module nor the library is ever closed.
+// failure is logged at debug severity (never to standard error of its own)
+// and leaves the appender dropping records. Neither the module nor the library is ever closed.
 template <class Formatter>
 class ORLNTraceModuleAppender : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
   public:
@@ -85,8 +85,8 @@ namespace log {
 constexpr const char* kTraceSection = "log_mode_labelprintersdk";
 
 // Writes DIR/logs/labelprintersdk/LogConfigLabelPrinter.ini through the INI
-// library when it does not exist and returns its path; "" (after a line on
-// standard error) when the INI library or its function is missing.
+// library when it does not exist and returns its path; "" (after a
+// debug line) when the INI library or its function is missing.
 std::string createLogINI(std::string dir, const char* library = "libIniProfile.so");
 
 }  // namespace log

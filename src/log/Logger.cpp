@@ -26,9 +26,15 @@ namespace {
 
 std::mutex g_installMutex;
 std::shared_ptr<spdlog::logger> g_logger;  // guarded by atomic_load/atomic_store
+// What the environment or lpsdk_SetLogLevel asked for: the level of every sink
+// but those that filter by a configuration of their own (the trace module).
+int g_userSeverity = SEV_NONE;                  // guarded by g_installMutex
+std::vector<spdlog::sink_ptr> g_selfFiltering;  // guarded by g_installMutex
 
 spdlog::level::level_enum toSpdlog(int severity) {
     switch (severity) {
+        case SEV_NONE:
+            return spdlog::level::off;
         case SEV_FATAL:
             return spdlog::level::critical;
         case SEV_ERROR:
@@ -80,8 +86,38 @@ void write(int severity, const char* function, int line, const std::string& mess
     logger->log(spdlog::source_loc{"", line, function}, toSpdlog(severity), message);
 }
 
+namespace {
+
+bool filtersItself(const spdlog::sink_ptr& sink) {
+    for (const spdlog::sink_ptr& own : g_selfFiltering)
+        if (own == sink) return true;
+    return false;
+}
+
+// Gives each sink of `logger` its level (the user's, or everything for a sink
+// that filters itself) and sets the maximum severity that is built: the
+// user's, or verbose while a self-filtering sink is attached. Called with
+// g_installMutex held.
+void applyLevels(const std::shared_ptr<spdlog::logger>& logger) {
+    if (!logger || g_userSeverity <= SEV_NONE) {
+        g_maxSeverity.store(SEV_NONE, std::memory_order_relaxed);
+        return;
+    }
+    bool selfFiltering = false;
+    for (const spdlog::sink_ptr& sink : logger->sinks()) {
+        const bool own = filtersItself(sink);
+        selfFiltering = selfFiltering || own;
+        sink->set_level(own ? spdlog::level::trace : toSpdlog(g_userSeverity));
+    }
+    g_maxSeverity.store(selfFiltering ? SEV_VERBOSE : g_userSeverity, std::memory_order_relaxed);
+}
+
+}  // namespace
+
 void install(std::shared_ptr<spdlog::logger> logger, int maxSeverity) {
     std::lock_guard<std::mutex> lock(g_installMutex);
+    g_userSeverity = logger ? maxSeverity : SEV_NONE;
+    g_selfFiltering.clear();
     if (logger) {
         logger->set_level(spdlog::level::trace);
         logger->set_pattern(kPattern);
@@ -109,19 +145,22 @@ void addSink(spdlog::sink_ptr sink) {
     logger->sinks().push_back(std::move(sink));
 }
 
-void installPlatformSinks(const std::vector<spdlog::sink_ptr>& sinks) {
-    std::shared_ptr<spdlog::logger> existing = current();
+void installPlatformSinks(const std::vector<spdlog::sink_ptr>& sinks,
+                          const std::vector<spdlog::sink_ptr>& selfFiltering) {
+    std::lock_guard<std::mutex> lock(g_installMutex);
+    std::shared_ptr<spdlog::logger> existing = std::atomic_load(&g_logger);
     std::vector<spdlog::sink_ptr> all;
-    if (existing) {
-        spdlog::level::level_enum level = toSpdlog(g_maxSeverity.load());
-        for (const spdlog::sink_ptr& sink : existing->sinks()) {
-            sink->set_level(level);
-            all.push_back(sink);
-        }
-    }
+    if (existing) all = existing->sinks();
+    // Quiet unless asked: without the environment's level, warnings and errors only.
+    if (!existing || g_userSeverity <= SEV_NONE) g_userSeverity = SEV_WARNING;
     all.insert(all.end(), sinks.begin(), sinks.end());
+    all.insert(all.end(), selfFiltering.begin(), selfFiltering.end());
+    g_selfFiltering.insert(g_selfFiltering.end(), selfFiltering.begin(), selfFiltering.end());
     auto logger = std::make_shared<spdlog::logger>("LabelPrinterSDK", all.begin(), all.end());
-    install(std::move(logger), SEV_VERBOSE);
+    logger->set_level(spdlog::level::trace);
+    logger->set_pattern(kPattern);
+    std::atomic_store(&g_logger, logger);
+    applyLevels(logger);
 }
 
 int severityFromName(const std::string& name) {
@@ -215,8 +254,9 @@ void swapLogger(std::vector<spdlog::sink_ptr> sinks, int severity) {
     logger->set_level(spdlog::level::trace);
     logger->set_pattern(kPattern);
     logger->flush_on(spdlog::level::trace);
-    std::atomic_store(&g_logger, std::move(logger));
-    g_maxSeverity.store(severity, std::memory_order_relaxed);
+    std::atomic_store(&g_logger, logger);
+    g_userSeverity = severity;
+    applyLevels(logger);
 }
 
 }  // namespace
@@ -224,15 +264,12 @@ void swapLogger(std::vector<spdlog::sink_ptr> sinks, int severity) {
 void setMaxSeverity(int severity) {
     std::lock_guard<std::mutex> lock(g_installMutex);
     std::shared_ptr<spdlog::logger> logger = std::atomic_load(&g_logger);
-    if (severity <= SEV_NONE) {
-        g_maxSeverity.store(SEV_NONE, std::memory_order_relaxed);
-        return;
-    }
-    if (!logger) {
+    if (!logger && severity > SEV_NONE) {
         swapLogger({std::make_shared<spdlog::sinks::stderr_sink_mt>()}, severity);
         return;
     }
-    g_maxSeverity.store(severity, std::memory_order_relaxed);
+    g_userSeverity = severity < SEV_NONE ? SEV_NONE : severity;
+    applyLevels(logger);
 }
 
 void setCallback(RecordCallback callback, void* user) {
@@ -244,8 +281,7 @@ void setCallback(RecordCallback callback, void* user) {
             if (!std::dynamic_pointer_cast<CallbackSink>(sink)) sinks.push_back(sink);
     }
     if (callback) sinks.push_back(std::make_shared<CallbackSink>(callback, user));
-    int severity = g_maxSeverity.load(std::memory_order_relaxed);
-    swapLogger(std::move(sinks), severity == SEV_NONE ? SEV_INFO : severity);
+    swapLogger(std::move(sinks), g_userSeverity <= SEV_NONE ? SEV_INFO : g_userSeverity);
 }
 
 void configureFromEnvironment() {

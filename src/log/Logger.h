@@ -23,9 +23,12 @@ std::shared_ptr<spdlog::logger> current();
 // Adds a sink to the installed logger; creates a logger at verbose when none exists.
 void addSink(spdlog::sink_ptr sink);
 
-// Adds the platform sinks and lets every severity through: sinks already
-// installed (the environment's) keep the maximum they had as their own level.
-void installPlatformSinks(const std::vector<spdlog::sink_ptr>& sinks);
+// Adds the platform sinks. `sinks` (the Android log) take the level the
+// environment set, or warning when it set none, as the sinks already
+// installed do; `selfFiltering` sinks (the trace module, which filters by its
+// own configuration) get every record.
+void installPlatformSinks(const std::vector<spdlog::sink_ptr>& sinks,
+                          const std::vector<spdlog::sink_ptr>& selfFiltering = {});
 
 // Parses a severity word of LABELPRINTER_LOG_LEVEL; returns 0 for an unknown word.
 int severityFromName(const std::string& name);
@@ -45,8 +48,8 @@ namespace log {
 // Run-time control, for the exported logging functions. Both are safe while
 // other threads log: a change builds a new logger and swaps it in.
 using RecordCallback = void (*)(int severity, const char* text, void* user);
-// 0 turns logging off; 1..6 sets the maximum, starting a standard-error
-// logger when none exists.
+// 0 turns logging off; 1..6 sets the maximum of every destination but the
+// trace module, starting a standard-error logger when none exists.
 void setMaxSeverity(int severity);
 // Adds (or, for a null callback, removes) the callback destination.
 void setCallback(RecordCallback callback, void* user);

@@ -22,6 +22,7 @@
 #include "TraceModule.h"
 #include "log/Log.h"
 #include "log/Logger.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -76,15 +77,20 @@ TEST_F(CreateLogIni, WritesTheTwelveKeysInOrderOnceAndNeverTouchesAnExistingFile
     EXPECT_EQ(slurp(path), "user's own\n");
 }
 
-TEST_F(CreateLogIni, AMissingLibraryOrFunctionWritesNothing) {
+TEST_F(CreateLogIni, AMissingLibraryOrFunctionWritesNothingAndTellsOnlyAtDebug) {
+    lpsdk_test::LogCapture log;
     testing::internal::CaptureStderr();
     EXPECT_EQ(ORLN::log::createLogINI(dir, "libNoSuchIniProfile.so"), "");
     EXPECT_EQ(ORLN::log::createLogINI(dir, LPSDK_RECORDING_TRACE_MODULE), "");
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err,
-              "LabelPrinterSDKInitialize createLogINI load dll failed libNoSuchIniProfile.so\n"
-              "LabelPrinterSDKInitialize createLogINI load dll failed WriteConfigFileString == "
-              "NULL\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(log.has(ORLN::log::SEV_DEBUG,
+                        "LabelPrinterSDKInitialize createLogINI load dll failed "
+                        "libNoSuchIniProfile.so "))
+        << log.dump();
+    EXPECT_TRUE(log.has(ORLN::log::SEV_DEBUG,
+                        "LabelPrinterSDKInitialize createLogINI load dll failed "
+                        "WriteConfigFileString == NULL "))
+        << log.dump();
     struct stat st {};
     EXPECT_NE(stat((dir + "/logs").c_str(), &st), 0);
 }
@@ -141,19 +147,19 @@ TEST(TraceModuleAppender, CallsTheSeverityFunctionWithPercentSAndTheBareText) {
               "[" + std::to_string(verbose.thread_id) + "] x");
 }
 
-TEST(TraceModuleAppender, AMissingLibraryIsReportedAndEveryRecordDropped) {
+TEST(TraceModuleAppender, AMissingLibraryIsReportedAtDebugAndEveryRecordDropped) {
+    lpsdk_test::LogCapture log;
     testing::internal::CaptureStderr();
     plog::ORLNTraceModuleAppender<plog::NoNewLineFormatter> appender("", "libNoSuchTrace.so");
     appender.write(record(spdlog::level::err, "dropped"));
     EXPECT_FALSE(appender.active());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "ORLNTraceModuleAppender load dll failed libNoSuchTrace.so\n"
-              "ORLN_LOG_MODULE_INIT NULL \n");
-    testing::internal::CaptureStderr();
     plog::ORLNTraceModuleAppender<plog::NoNewLineFormatter> refused("/no/such.ini",
                                                                     LPSDK_TRACE_MODULE);
     EXPECT_FALSE(refused.active());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ORLN_LOG_MODULE_INIT call failed: 2\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    for (const char* line : {"ORLNTraceModuleAppender load dll failed libNoSuchTrace.so ",
+                             "ORLN_LOG_MODULE_INIT NULL ", "ORLN_LOG_MODULE_INIT call failed: 2 "})
+        EXPECT_TRUE(log.has(ORLN::log::SEV_DEBUG, line)) << line << "\n" << log.dump();
 }
 
 using RealTraceModule = TempDir;

@@ -107,16 +107,18 @@ final class LoggingTest {
                                        "com.orln.sdk.test.TestMain", "logging-missing-child")
                         .redirectErrorStream(true);
         child.environment().remove("LD_LIBRARY_PATH");  // nothing beside the lonely SDK
+        // What the library tells about its missing helpers is debug.
+        child.environment().put("LABELPRINTER_LOG_LEVEL", "debug");
         Process p = child.start();
         String output = new String(p.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
         int code = p.waitFor();
         test("without the trace module and the INI library the load still succeeds", () -> {
             equal(0, code, "child exit code; output:\n" + output);
-            isTrue(output.contains("LabelPrinterSDKInitialize createLogINI load dll failed libIniProfile.so\n"),
+            isTrue(output.contains("LabelPrinterSDKInitialize createLogINI load dll failed libIniProfile.so "),
                    "INI library line: " + output);
-            isTrue(output.contains("ORLNTraceModuleAppender load dll failed libTraceModule.so\n"),
+            isTrue(output.contains("ORLNTraceModuleAppender load dll failed libTraceModule.so "),
                    "trace module line");
-            isTrue(output.contains("ORLN_LOG_MODULE_INIT NULL \n"), "module init line");
+            isTrue(output.contains("ORLN_LOG_MODULE_INIT NULL "), "module init line");
             isTrue(output.contains("JNI_OnLoad success"), "the Android appender still writes");
             isTrue(output.contains("child calls done"), "calls went on");
             isTrue(output.contains("ConnectionUSB::discoverDevice Failed to load class"), "USB line");
