@@ -17,8 +17,8 @@ import java.util.Map;
 /**
  * The README's Java examples in JVMs of their own with no environment beyond
  * what a sanitizer build needs: what they print, and that standard error
- * stays empty. System property lpsdk.exampleClassPath: the product jar and the
- * examples.
+ * holds no more than the error record of a failure they provoke. System property
+ * lpsdk.exampleClassPath: the product jar and the examples.
  */
 final class ExampleTest {
     private ExampleTest() {}
@@ -63,25 +63,33 @@ final class ExampleTest {
     static void run() throws Exception {
         File dir = Files.createTempDirectory("lpsdk-java-example").toFile();
 
-        test("ShippingLabel prints, meets the refused connection and previews, quietly", () -> {
-            String nobody = Simulator.loopback(5);
-            try (Simulator sim = new Simulator(4, "--language", "vexz")) {
-                Run run = example(dir, "ShippingLabel", sim.address, nobody, dir.getPath());
-                equal(0, run.code, "exit code; output:\n" + run.out + run.err);
-                equal("", run.err, "standard error");
-                List<String> lines = Arrays.asList(run.out.split("\n"));
-                equal(Arrays.asList("printed on " + sim.address,
-                          "cannot connect to " + nobody
-                              + ":9100: connection refused (is the printer on and listening?)",
-                          "code 1", "1 label(s), 1 page(s), 0 unknown command(s)"),
-                    lines, "output");
-                isTrue(sim.await("1 label(s), 1 copies") != null,
-                    "the simulator printed the job: " + sim.lines());
-                isTrue(new File(dir, "label.png").length() > 0, "the preview PNG");
-            } catch (IOException e) {
-                throw new UncheckedIOException(e);
-            }
-        });
+        test(
+            "ShippingLabel prints, meets the refused connection and previews; only the failure is logged",
+            () -> {
+                String nobody = Simulator.loopback(5);
+                try (Simulator sim = new Simulator(4, "--language", "vexz")) {
+                    Run run = example(dir, "ShippingLabel", sim.address, nobody, dir.getPath());
+                    equal(0, run.code, "exit code; output:\n" + run.out + run.err);
+                    // The refused connection is an error record, which the Android log
+                    // (standard error off Android) takes by default; nothing else is written.
+                    for (String line : run.err.split("\n"))
+                        isTrue(line.isEmpty() || line.startsWith("LabelPrinterSDK E "),
+                            "only error records on standard error: " + line);
+                    isTrue(run.err.contains("Connection refused address " + nobody + ":9100"),
+                        "the refused connection's record: " + run.err);
+                    List<String> lines = Arrays.asList(run.out.split("\n"));
+                    equal(Arrays.asList("printed on " + sim.address,
+                              "cannot connect to " + nobody
+                                  + ":9100: connection refused (is the printer on and listening?)",
+                              "code 1", "1 label(s), 1 page(s), 0 unknown command(s)"),
+                        lines, "output");
+                    isTrue(sim.await("1 label(s), 1 copies") != null,
+                        "the simulator printed the job: " + sim.lines());
+                    isTrue(new File(dir, "label.png").length() > 0, "the preview PNG");
+                } catch (IOException e) {
+                    throw new UncheckedIOException(e);
+                }
+            });
 
         test("PrintLabel writes its trace and nothing to standard error", () -> {
             Run run = example(dir, "PrintLabel", "print-label.prn");
