@@ -7,11 +7,14 @@ package com.orln.sdk;
  * <p>{@link #onLog} runs on the thread that logs: the caller's thread inside
  * an SDK call, or a native thread of the application, which is attached to
  * the Java VM for the call and detached afterwards. Records reach the
- * listener one at a time. A record logged while a listener runs on the same
- * thread is not handed to it again. An exception the listener throws is
- * cleared and the record dropped; the SDK call that logged goes on. Calls into
- * the SDK from inside {@code onLog} other than the text, version and logging
- * methods wait for the record being written and must be avoided.
+ * listener one at a time. An exception the listener throws is cleared and the
+ * record dropped; the SDK call that logged goes on, and an exception that was
+ * pending on the thread before stays pending. A record logged by the
+ * listener's own SDK calls is not handed to it again. The listener runs while
+ * the call that logged holds its printer's lock: it should return quickly and
+ * leave printers alone (the text, version and logging methods are fine).
+ * Detaching it ({@code setLogListener(null)}) is safe at any time, also from
+ * inside {@code onLog}.
  */
 @FunctionalInterface
 public interface LogListener {

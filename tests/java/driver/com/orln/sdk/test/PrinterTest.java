@@ -342,19 +342,28 @@ final class PrinterTest {
                          Printer.connect(PortType.FILE, path("throwing.prn"), Language.VEXZ)) {
                     p.feed().feed(); // each record throws inside the listener; the calls go on
                 }
-                // A listener that calls the SDK: records of its own calls are not handed to it
-                // again.
+                // A listener whose own SDK call logs (an error: the level is out of
+                // range): that record is not handed to it again, and nothing waits.
                 Printer.setLogListener((level, message) -> {
-                    if (RECORDS.size() < 1000)
-                        RECORDS.add(Printer.version() + " " + message);
+                    RECORDS.add(LabelPrinter.SetLogLevel(99) + " " + message);
                 });
                 RECORDS.clear();
                 try (
                     Printer p = Printer.connect(PortType.FILE, path("nested.prn"), Language.VEXZ)) {
                     p.feed();
                 }
-                isTrue(contains("2.3.2.1 ", "FeedLabel"),
-                    "the nested listener ran: " + RECORDS.size());
+                isTrue(contains("2 ", "FeedLabel"), "the nested listener ran: " + RECORDS.size());
+                isTrue(!contains("", "out of range"), "its own records stay away: " + RECORDS);
+                // A listener that detaches itself on its first record gets no second one.
+                Printer.setLogListener((level, message) -> {
+                    RECORDS.add(message);
+                    Printer.setLogListener(null);
+                });
+                RECORDS.clear();
+                try (Printer p = Printer.connect(PortType.FILE, path("self.prn"), Language.VEXZ)) {
+                    p.feed();
+                }
+                equal(1, RECORDS.size(), "records of a listener that detached itself: " + RECORDS);
                 Printer.setLogListener(null);
                 Printer.setLogLevel(LogLevel.OFF);
                 RECORDS.clear();
