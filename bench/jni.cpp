@@ -2,7 +2,8 @@
 // FeedLabel (little work behind the native) and a ten-element label, each
 // composed into a file trace on /dev/null, per call or per label (the Java
 // loop runs 100 times per up-call, so the up-call does not count). The
-// ratio to the C figure is the cost of the binding. Decode4000x3000 decodes
+// ratio to the C figure is the cost of the binding; Label10_Layer against
+// Label10_Java is the cost of the Printer layer over the bare natives. Decode4000x3000 decodes
 // a 4000 x 3000 PNG through the Android decoding path with the stand-in
 // bitmap classes and reports the native memory the library held at its peak
 // (native_peak_MiB, counted at operator new) next to one RGBA copy (rgba_MiB).
@@ -57,7 +58,7 @@ constexpr int kPerCall = 100;
 struct Bench {
     JNIEnv* env;
     jclass type;
-    jmethodID feed, label;
+    jmethodID feed, label, open, layer;
     Bench() {
         lpsdk_test::testJvm();
         env = lpsdk_test::testEnv();
@@ -65,6 +66,8 @@ struct Bench {
             static_cast<jclass>(env->NewGlobalRef(env->FindClass("com/orln/sdk/bench/LabelBench")));
         feed = env->GetStaticMethodID(type, "feed", "(JI)I");
         label = env->GetStaticMethodID(type, "label", "(JI)I");
+        open = env->GetStaticMethodID(type, "open", "(Ljava/lang/String;)Lcom/orln/sdk/Printer;");
+        layer = env->GetStaticMethodID(type, "layer", "(Lcom/orln/sdk/Printer;I)I");
     }
 };
 Bench& bench() {
@@ -131,6 +134,34 @@ void BM_Label10_Java(benchmark::State& state) {
     DisconnectPrinter(h);
 }
 
+void BM_Label10_Layer(benchmark::State& state) {
+    Bench& b = bench();
+    jstring path = b.env->NewStringUTF("/dev/null");
+    jobject printer = b.env->CallStaticObjectMethod(b.type, b.open, path);
+    b.env->DeleteLocalRef(path);
+    if (printer == nullptr || b.env->ExceptionCheck()) {
+        b.env->ExceptionDescribe();
+        b.env->ExceptionClear();
+        state.SkipWithError("Printer.connect failed");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(b.env->CallStaticIntMethod(b.type, b.layer, printer, kPerCall));
+        if (b.env->ExceptionCheck()) {
+            b.env->ExceptionDescribe();
+            b.env->ExceptionClear();
+            state.SkipWithError("the Printer layer threw");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kPerCall);
+    jclass type = b.env->GetObjectClass(printer);
+    b.env->CallVoidMethod(printer, b.env->GetMethodID(type, "close", "()V"));
+    b.env->ExceptionClear();
+    b.env->DeleteLocalRef(type);
+    b.env->DeleteLocalRef(printer);
+}
+
 // ---- the Android decoding path ----------------------------------------------------
 thread_local jbyteArray t_locked;
 thread_local void* t_pixels;
@@ -191,5 +222,6 @@ BENCHMARK(BM_FeedLabel_C);
 BENCHMARK(BM_FeedLabel_Java);
 BENCHMARK(BM_Label10_C);
 BENCHMARK(BM_Label10_Java);
+BENCHMARK(BM_Label10_Layer);
 BENCHMARK(BM_Decode4000x3000_Android)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_MAIN();

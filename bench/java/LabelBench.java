@@ -1,8 +1,17 @@
 package com.orln.sdk.bench;
 
+import com.orln.sdk.BarcodeType;
 import com.orln.sdk.LabelPrinter;
+import com.orln.sdk.Language;
+import com.orln.sdk.PortType;
+import com.orln.sdk.Printer;
+import com.orln.sdk.QrErrorCorrection;
+import com.orln.sdk.Rotation;
 
-/** The Java side of bench_jni: the same work as its C counterpart, n times. */
+/**
+ * The Java side of bench_jni: the same work as its C counterpart, n times,
+ * through the natives and through the Printer layer.
+ */
 public final class LabelBench {
     private LabelBench() {}
 
@@ -33,5 +42,29 @@ public final class LabelBench {
             failed |= LabelPrinter.PrintLabel(h, 1, 1);
         }
         return failed;
+    }
+
+    /** A file trace for {@link #layer}. */
+    public static Printer open(String path) {
+        return Printer.connect(PortType.FILE, path, Language.VEXZ);
+    }
+
+    /** The ten-element label of {@link #label} through the Printer layer, n times. */
+    public static int layer(Printer p, int n) {
+        for (int i = 0; i < n; i++) {
+            p.setLabelSize(812, 609)
+                .printRectangle(10, 10, 792, 589, 4)
+                .printText(40, 40, "0", "SHIP TO: J. DOE", Rotation.DEGREES_0, 30, 30)
+                .printText(40, 80, "0", "SHIP TO: J. DOE", Rotation.DEGREES_0, 20, 20)
+                .printLine(20, 120, 790, 120, 3)
+                .printBarcode1D(40, 160, BarcodeType.CODE128, Rotation.DEGREES_0,
+                    "1Z999AA10123456784", 100, true, 2, 5)
+                .printQrCode(40, 330, Rotation.DEGREES_0, "https://track.example/1Z999AA1",
+                    QrErrorCorrection.M, 5, 2)
+                .printDataMatrix(300, 340, Rotation.DEGREES_0, "1Z999AA10123456784", 0, 0, 6)
+                .printLine(20, 500, 790, 500, 3)
+                .print(1, 1);
+        }
+        return 0;
     }
 }

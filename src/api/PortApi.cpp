@@ -86,22 +86,25 @@ LPSDK_API int DiscoverPrinter(int portType, char* deviceInfo, int* deviceInfoLen
                               int timeout) {
     LPSDK_ENTRY(entry);
     LOGI("DiscoverPrinter start, portType:", portType);
-    if (portType < LPSDK_PORT_USB || portType > LPSDK_PORT_BLUETOOTH) {
-        LOGW("DiscoverPrinter end ", LPSDK_ERR_NOT_SUPPORTED);
-        return LPSDK_ERR_NOT_SUPPORTED;
-    }
-    if (deviceInfo == nullptr) {
-        LOGE("DiscoverPrinter deviceInfo is NULL");
-        return LPSDK_ERR_INVALID_PARAMETER;
-    }
     int capacity = deviceInfoLen ? *deviceInfoLen : kDefaultDiscoverCapacity;
-    if (capacity < 1) {
-        LOGE("DiscoverPrinter deviceInfoLen is invalid ", capacity);
-        return LPSDK_ERR_INVALID_PARAMETER;
-    }
     unsigned int bytesNeeded = deviceCount ? static_cast<unsigned int>(*deviceCount) : 0;
     int code = entry.run(
         [&] {
+            // Refusals run inside the entry too, so that they become the last error.
+            if (portType < LPSDK_PORT_USB || portType > LPSDK_PORT_BLUETOOTH) {
+                LOGW("DiscoverPrinter end ", LPSDK_ERR_NOT_SUPPORTED);
+                throw ExceptionSDK(REQUEST_NOT_SUPPORTED,
+                                   "cannot search for printers over port type " +
+                                       std::to_string(portType) +
+                                       ": only USB (3), the network (4) and "
+                                       "Bluetooth (7) are searched");
+            }
+            check_parameter_invalid(deviceInfo == nullptr, "DiscoverPrinter deviceInfo is NULL",
+                                    "no buffer for the printers found (deviceInfo is null)");
+            check_parameter_invalid(
+                capacity < 1,
+                "DiscoverPrinter deviceInfoLen is invalid " + std::to_string(capacity),
+                "the buffer capacity " + std::to_string(capacity) + " is below 1 byte");
             PortInfo record;
             std::memset(&record, 0, sizeof record);
             record.type = static_cast<uint32_t>(portType);

@@ -1,6 +1,9 @@
 #include "log/Logger.h"
 
 #include <spdlog/sinks/base_sink.h>
+// The compiled spdlog instantiates base_sink for std::mutex only; the
+// recursive one of CallbackSink is instantiated here.
+#include <spdlog/sinks/base_sink-inl.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
@@ -203,8 +206,10 @@ void installFromEnvironment() {
 
 namespace {
 
-// Hands each record's severity and message text to a caller's function.
-class CallbackSink final : public spdlog::sinks::base_sink<std::mutex> {
+// Hands each record's severity and message text to a caller's function. The
+// mutex is recursive: a record logged by the callback itself reaches the
+// callback again on the same thread instead of waiting for itself.
+class CallbackSink final : public spdlog::sinks::base_sink<std::recursive_mutex> {
   public:
     CallbackSink(RecordCallback callback, void* user) : callback_(callback), user_(user) {}
 

@@ -30,19 +30,37 @@ for src in "$work"/block*.c "$work"/block*.cpp; do
     fi
     echo "README $name: compiled and ran"
 done
-# The Java block is the example program's body, which a Java test runs: every
-# line of it must stand in java/examples/PrintLabel.java.
-example="$(dirname "$readme")/java/examples/PrintLabel.java"
-awk '/^```java$/ { inside = 1; next } /^```/ && inside { inside = 0; next } inside { print }' \
-    "$readme" >"$work/java-block.txt"
-while IFS= read -r line; do
-    trimmed=$(echo "$line" | sed 's/^[[:space:]]*//')
-    [ -z "$trimmed" ] && continue
-    if ! grep -qF -- "$trimmed" "$example"; then
-        echo "README Java line not in $example: $trimmed"
+# Every Java block is part of an example program that a Java test runs: its
+# lines, in their order, stand in one file of java/examples.
+examples="$(dirname "$readme")/java/examples"
+awk -v dir="$work" '
+    /^```java$/ { n++; file = dir "/java-block" n ".txt"; inside = 1; next }
+    /^```/ && inside { inside = 0; close(file); next }
+    inside { print > file }
+' "$readme"
+for block in "$work"/java-block*.txt; do
+    [ -e "$block" ] || continue
+    found=""
+    for example in "$examples"/*.java; do
+        if awk '
+            function trim(s) { sub(/^[ \t]+/, "", s); sub(/[ \t]+$/, "", s); return s }
+            NR == FNR { t = trim($0); if (t != "") line[++n] = t; next }
+            { t = trim($0); if (t == "") next
+              while (++i <= n && line[i] != t) {}
+              if (i > n) { missing = 1; exit } }
+            END { exit missing }
+        ' "$example" "$block"; then
+            found=$example
+            break
+        fi
+    done
+    if [ -z "$found" ]; then
+        echo "README $(basename "$block" .txt) is not, line by line and in order, part of a program in $examples:"
+        cat "$block"
         exit 1
     fi
-done <"$work/java-block.txt"
+    echo "README $(basename "$block" .txt): part of $(basename "$found")"
+done
 
 if [ "$count" -eq 0 ]; then
     echo "no C or C++ blocks found in $readme"

@@ -6,6 +6,10 @@ package com.orln.sdk;
  * Every method returns 0 on success or one of the SDK's result codes; a
  * device handle is the {@code long} that {@link #ConnectPrinter} stores in
  * element 0 of its array.
+ *
+ * <p>Beyond these, the class carries the result and error texts, the SDK
+ * version, run-time logging with a {@link LogListener} and the label preview.
+ * {@link Printer} is the same SDK as objects and exceptions.
  */
 public final class LabelPrinter {
     private LabelPrinter() {}
@@ -28,6 +32,17 @@ public final class LabelPrinter {
         public int is_printer_busy;
         public int is_head_too_hot;
         public int is_cutter_error;
+    }
+
+    /** What a preview found: the labels the stream prints, the PNG files written, the commands skipped. */
+    public static final class PreviewReport {
+        public int labels;
+        public int pages;
+        public int unknownCommands;
+        /** The first command skipped, printable characters only; "" if none. */
+        public String firstUnknown = "";
+        /** Why the preview failed, or a warning (a symbol not drawn); "" if none. */
+        public String message = "";
     }
 
     public static native int DiscoverPrinter(int portType, String[] deviceInfo, int timeout);
@@ -83,4 +98,40 @@ public final class LabelPrinter {
                                            int method, int customThreshold);
     public static native int DownloadImageFile(long hDev, String imagePath, String nameForStored);
     public static native int SetImageBinaryMethod(long hDev, int method, int threshold);
+
+    /** The fixed message of a result code ("Invalid parameter" for 2); never null. */
+    public static native String ResultText(int code);
+    /**
+     * The calling thread's last error as one sentence: what failed, on what, why
+     * and what to try. Set by every call that fails on this thread, left alone
+     * by every call that succeeds; "" until a call failed.
+     */
+    public static native String LastError();
+    /** The library's internal error line behind {@link #LastError}; "" until a call failed. */
+    public static native String LastErrorDetail();
+    /** The library's version, "2.3.2.1". */
+    public static native String GetSDKVersion();
+    /**
+     * Writes log records of this severity and more severe ones: 0 off, 1 fatal,
+     * 2 error, 3 warning, 4 info, 5 debug, 6 verbose. Outside 0..6: code 2.
+     */
+    public static native int SetLogLevel(int severity);
+    /**
+     * Hands every record that passes the level to {@code listener}, on the thread
+     * that logs; null detaches it. See {@link LogListener} for what a listener
+     * may do.
+     */
+    public static native int SetLogListener(LogListener listener);
+    /**
+     * Renders a command stream in {@code language} (2 VEXZ ... 6 VEXA) into
+     * {@code pngPath}, label k (k &gt; 1) into the same name with "-k" before its
+     * extension; dpi 203, 300 or 600. {@code report} may be null.
+     */
+    public static native int PreviewData(int language, byte[] data, int dpi, String pngPath,
+                                         PreviewReport report);
+    /** The same for a command file of at most 64 MiB. */
+    public static native int PreviewFile(int language, String commandFile, int dpi, String pngPath,
+                                         PreviewReport report);
+    /** The same for what a file-trace handle (port type 8) has written so far. */
+    public static native int PreviewTrace(long hDev, int dpi, String pngPath, PreviewReport report);
 }

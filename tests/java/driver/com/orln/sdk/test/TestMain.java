@@ -6,9 +6,11 @@ package com.orln.sdk.test;
  *   logging-fresh      the logging set-up with no configuration file present
  *   logging-existing   the logging set-up with a configuration file present
  *   logging-missing    a child JVM with the SDK alone (no trace module beside it)
+ *   printer            the Printer layer against lpsdk-sim and the file trace
+ *   example            the README's Java examples in child JVMs without environment
  * System properties: lpsdk.reference (the C reference label program),
  * lpsdk.libDir (the SDK's directory), lpsdk.bareClassPath (the class path of
- * the child without the enumeration classes); the logging groups set
+ * the child without the enumeration classes), lpsdk.sim (the simulator); the logging groups set
  * lpsdk.filesDir, the stand-in application's files directory, to a new
  * temporary directory.
  */
@@ -20,6 +22,12 @@ public final class TestMain {
         switch (group) {
             case "natives":
                 NativesTest.run();
+                break;
+            case "printer":
+                PrinterTest.run();
+                break;
+            case "example":
+                ExampleTest.run();
                 break;
             case "logging-fresh":
                 LoggingTest.fresh();
