@@ -75,6 +75,13 @@ struct Output {
     std::vector<std::string> events;  // one plain line per job or setting change, for the log
 };
 
+// Most bytes an answerer holds for one client (commands not complete yet,
+// the label being composed, a format being defined): a client that makes it
+// hold more is dropped with a log line, so whatever a client streams, the
+// simulator's memory stays bounded. A stored file or a graphic of the
+// largest size a language takes (64 MiB) fits with its label.
+constexpr std::size_t kMaxHeldBytes = 128u * 1024 * 1024;
+
 class LanguageSim {
   public:
     virtual ~LanguageSim() = default;
@@ -85,7 +92,25 @@ class LanguageSim {
     // Consumes bytes received from the client. A command may arrive in
     // pieces: whatever is incomplete is kept for the next call.
     virtual void receive(const char* data, std::size_t size, State& state, Output& out) = 0;
+    // The client has closed its side: a last command that lacks only its
+    // line end runs as if the line end had come (binary data still awaited
+    // does not).
+    virtual void endOfInput(State& state, Output& out) = 0;
+    // The bytes the answerer holds for the client now.
+    virtual std::size_t heldBytes() const = 0;
 };
+
+// The bytes of a list of texts.
+inline std::size_t bytesOf(const std::vector<std::string>& texts) {
+    std::size_t total = 0;
+    for (const std::string& t : texts) total += t.size();
+    return total;
+}
+
+// True when `bytes` hold anything but blanks and line ends.
+inline bool holdsCommand(const std::string& bytes) {
+    return bytes.find_first_not_of(" \t\r\n") != std::string::npos;
+}
 
 // The simulator of a language by its command-line name, or nullptr.
 std::unique_ptr<LanguageSim> makeLanguageSim(const std::string& name);

@@ -475,6 +475,11 @@ class VexcSim final : public CommandStream {
 
     static void changed(Output& out, const std::string& what) { out.events.push_back(what); }
 
+    std::size_t heldByCommands() const override {
+        return label_.size() + formName_.size() + body_.size() + recallName_.size() +
+               recallBody_.size() + bytesOf(values_);
+    }
+
     Mode mode_ = Mode::Commands;
     bool utilityNext_ = false;
     std::string label_;

@@ -481,6 +481,13 @@ class VexeSim final : public CommandStream {
         out.events.push_back("unknown command: " + line.substr(0, 40));
     }
 
+    std::size_t heldByCommands() const override {
+        std::size_t setup = 0;
+        for (const auto& s : setup_) setup += s.first.size() + s.second.size();
+        return page_.size() + setup + formName_.size() + formBody_.size() + recall_.size() +
+               recallBody_.size() + bytesOf(values_);
+    }
+
     std::string page_;                                        // the image buffer
     std::vector<std::pair<std::string, std::string>> setup_;  // label settings, by command
     bool defining_ = false;
