@@ -73,13 +73,17 @@ struct Output {
     std::vector<long> printed;        // per label stream, the labels printed from it
                                       // (copies included); may stay empty (1 each)
     std::vector<std::string> events;  // one plain line per job or setting change, for the log
+    bool dropClient = false;          // a limit of the answerer was passed (the event says
+                                      // which): the client is dropped
 };
 
 // Most bytes an answerer holds for one client (commands not complete yet,
 // the label being composed, a format being defined): a client that makes it
 // hold more is dropped with a log line, so whatever a client streams, the
 // simulator's memory stays bounded. A stored file or a graphic of the
-// largest size a language takes (64 MiB) fits with its label.
+// largest size a language takes (64 MiB) fits with its label. An answerer's
+// own limits (a label, a format or an unfinished command above 64 MiB) drop
+// the client the same way (Output::dropClient).
 constexpr std::size_t kMaxHeldBytes = 128u * 1024 * 1024;
 
 class LanguageSim {

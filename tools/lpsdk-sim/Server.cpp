@@ -289,7 +289,7 @@ bool Server::consume(int fd, const char* data, std::size_t size, bool closeable)
         else
             sim_->receive(data, size, state_, out);
         held = sim_->heldBytes();
-        if (held > options_.maxHeldBytes) {
+        if (out.dropClient || held > options_.maxHeldBytes) {
             // What the client left unfinished goes with it.
             if (std::unique_ptr<LanguageSim> fresh = makeLanguageSim(sim_->name()))
                 sim_ = std::move(fresh);
@@ -314,10 +314,12 @@ bool Server::consume(int fd, const char* data, std::size_t size, bool closeable)
     changed_.notify_all();
     for (const std::string& event : out.events) line(event);
     for (Job& job : jobs) queueJob(std::move(job));
-    if (held > options_.maxHeldBytes) {
-        line((closeable ? "client dropped: " : "input dropped: ") + std::string("it left ") +
-             std::to_string(held) + " bytes unfinished, above the limit of " +
-             std::to_string(options_.maxHeldBytes));
+    if (out.dropClient || held > options_.maxHeldBytes) {
+        line((closeable ? "client dropped: " : "input dropped: ") +
+             (out.dropClient
+                  ? std::string("it passed a limit of the answerer")
+                  : "it left " + std::to_string(held) + " bytes unfinished, above the limit of " +
+                        std::to_string(options_.maxHeldBytes)));
         if (closeable) {
             ::shutdown(fd, SHUT_RDWR);
             return false;

@@ -120,6 +120,7 @@ void VexaSim::receive(const char* data, std::size_t size, State& state, Output& 
     pending_.erase(0, at);
     if (pending_.size() > text::kMaxPending) {
         out.events.push_back(format("dropped %zu bytes of an unfinished command", pending_.size()));
+        out.dropClient = true;
         pending_.clear();
     }
 }

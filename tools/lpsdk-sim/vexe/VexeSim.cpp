@@ -187,6 +187,7 @@ class VexeSim final : public CommandStream {
                 defining_ = false;
                 formBody_.clear();
                 out.events.push_back("format dropped: longer than " + std::to_string(kMaxData));
+                out.dropClient = true;
             } else {
                 formBody_ += raw;
             }

@@ -370,6 +370,7 @@ void VexzSim::receive(const char* data, std::size_t size, State& state, Output& 
         out.events.push_back("dropped " + std::to_string(pending_.size()) +
                              " bytes of an unfinished command");
         pending_.clear();
+        out.dropClient = true;
     }
 }
 
@@ -581,6 +582,7 @@ std::size_t VexzSim::caret(std::string_view p, State& state, Output& out) {
         if (format_.size() > static_cast<std::size_t>(kMaxPayload)) {
             out.events.push_back("format dropped: longer than " + std::to_string(kMaxPayload) +
                                  " bytes");
+            out.dropClient = true;
             inFormat_ = false;
             format_.clear();
             defines_.clear();
