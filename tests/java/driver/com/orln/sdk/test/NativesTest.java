@@ -54,6 +54,17 @@ final class NativesTest {
         }
     }
 
+    /** A file in the test folder holding `text`, for a file trace to read back. */
+    static String replyFile(String name, String text) {
+        String file = path(name);
+        try {
+            Files.write(new File(file).toPath(), ascii(text));
+        } catch (IOException e) {
+            throw new RuntimeException(e);
+        }
+        return file;
+    }
+
     /** Connects a file trace; fails the check and returns 0 when it cannot. */
     static long connectFile(String portInfo) {
         long[] h = new long[1];
@@ -232,12 +243,7 @@ final class NativesTest {
         });
 
         test("ReadPort copies what was read and its count", () -> {
-            String in = path("reply.bin");
-            try {
-                Files.write(new File(in).toPath(), ascii("REPLY"));
-            } catch (IOException e) {
-                throw new RuntimeException(e);
-            }
+            String in = replyFile("reply.bin", "REPLY");
             long h = connectFile(path("read.prn") + "|" + in);
             byte[] buffer = new byte[16];
             Arrays.fill(buffer, (byte) '#');
@@ -271,12 +277,7 @@ final class NativesTest {
         });
 
         test("natives that copy into a Java array refuse a null (2) or short (10) array untouched", () -> {
-            String in = path("reply-short.bin");
-            try {
-                Files.write(new File(in).toPath(), ascii("REPLY"));
-            } catch (IOException e) {
-                throw new RuntimeException(e);
-            }
+            String in = replyFile("reply-short.bin", "REPLY");
             long h = connectFile(path("short.prn") + "|" + in);
             byte[] two = {'#', '#'};
             int[] count = {-1};
