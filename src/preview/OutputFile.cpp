@@ -58,7 +58,14 @@ bool writeReplacing(const std::string& path,
         why = failed("cannot create", path);
         return false;
     }
-    if (replaces) ::fchmod(fd, existing.st_mode & 07777);
+    if (replaces) {
+        // The file it replaces keeps its permission bits, and its owner
+        // where the process may give it (root).
+        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+            // Not ours to give: the picture belongs to this process.
+        }
+        ::fchmod(fd, existing.st_mode & 07777);
+    }
     std::FILE* f = ::fdopen(fd, "wb");
     if (f == nullptr) {
         why = failed("cannot create", path);

@@ -81,10 +81,11 @@ struct Output {
 // the label being composed, a format being defined): a client that makes it
 // hold more is dropped with a log line, so whatever a client streams, the
 // simulator's memory stays bounded. A stored file or a graphic of the
-// largest size a language takes (64 MiB) fits with its label. An answerer's
+// largest size a language takes (64 MiB) fits with its label; the rest of
+// the limit stays below the next doubling of a text that grows past 64 MiB. An answerer's
 // own limits (a label, a format or an unfinished command above 64 MiB) drop
 // the client the same way (Output::dropClient).
-constexpr std::size_t kMaxHeldBytes = 128u * 1024 * 1024;
+constexpr std::size_t kMaxHeldBytes = 96u * 1024 * 1024;
 
 class LanguageSim {
   public:
