@@ -174,8 +174,8 @@ const char kLabel[] =
 // each time right after a client sent 200 labels, which the simulator is
 // then drawing.
 void statusAnswer(benchmark::State& state, bool drawing, int address) {
-    const std::string out = "lpsdk-bench-sim-" + std::to_string(getpid()) + "-" +
-                            std::to_string(address);
+    const std::string out =
+        "lpsdk-bench-sim-" + std::to_string(getpid()) + "-" + std::to_string(address);
     std::filesystem::create_directories(out);
     {
         SimProcess sim("vexz", address, out);

@@ -15,8 +15,9 @@ namespace preview {
 // (a directory, a device, a pipe, a symbolic link) is refused and left as it
 // is. The content goes to a new temporary file in the same directory, renamed
 // over `path` once it is written and closed; a file it replaces keeps its
-// permission bits (and its owner, where the process may give it). On any failure only that temporary file is removed and
-// `why` names the path and the reason.
+// permission bits (and its owner, where the process may give it). On any
+// failure only that temporary file is removed and `why` names the path and
+// the reason.
 bool writeReplacing(const std::string& path,
                     const std::function<bool(std::FILE*, std::string&)>& write, std::string& why);
 
