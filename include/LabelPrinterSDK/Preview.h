@@ -28,7 +28,10 @@
  *                                     203/300/600, a report whose size is not
  *                                     sizeof(PreviewReport), a negative len
  *   LPSDK_ERR_OPEN_FILE (5)           the command file cannot be opened, a PNG
- *                                     cannot be created, the font is missing
+ *                                     cannot be written (what stood at its path
+ *                                     is left as it was) or its path exists
+ *                                     and is not a regular file, the font is
+ *                                     missing
  *   LPSDK_ERR_FILE_OPERATION (7)      reading the command file or the trace
  *                                     back failed, or the font is no font
  *   LPSDK_ERR_MEMORY_OPERATION (8)    no memory for the stream's model

@@ -40,6 +40,23 @@ jsize lengthOf(JNIEnv* env, jarray array) {
     return array == nullptr ? 0 : env->GetArrayLength(array);
 }
 
+// The end of a native that copied into Java arrays: a Java exception one of
+// the copies raised is cleared (after its description), so that the method
+// never returns to Java with one pending, and the call fails with 153.
+jint settled(JNIEnv* env, const char* name, jint code) {
+    if (!env->ExceptionCheck()) return code;
+    clearJavaException(env);
+    LOGE(name, " a Java exception was raised and cleared");
+    return LPSDK_ERR_UNEXPECTED;
+}
+
+// A Java array the native copies into: null is code 2 with an error line.
+bool present(jarray array, const char* name) {
+    if (array != nullptr) return true;
+    LOGE(name, " array null.");
+    return false;
+}
+
 // Runs a native's body; an allocation failure of a conversion is code 8 and
 // never leaves the library.
 template <typename Body>
@@ -74,10 +91,12 @@ JNI_NATIVE(DiscoverPrinter)
         int count = 0;
         int code = DiscoverPrinter(portType, buffer.data(), &length, &count, timeout);
         jstring text = charToJstring(env, buffer.data());
-        env->SetObjectArrayElement(deviceInfo, 0, text);
-        env->DeleteLocalRef(text);
+        if (text != nullptr) {
+            env->SetObjectArrayElement(deviceInfo, 0, text);
+            env->DeleteLocalRef(text);
+        }
         LOGI("Java_com_orln_sdk_LabelPrinter_DiscoverPrinter end");
-        return code;
+        return settled(env, "Java_com_orln_sdk_LabelPrinter_DiscoverPrinter", code);
     });
 }
 
@@ -88,7 +107,10 @@ JNI_NATIVE(ConnectPrinter)
         if (lengthOf(env, hDev) <= 0) return LPSDK_ERR_INVALID_PARAMETER;
         std::string info = jstring2string(env, portInfo);
         jlong* elements = env->GetLongArrayElements(hDev, nullptr);
-        if (elements == nullptr) return LPSDK_ERR_MEMORY_OPERATION;
+        if (elements == nullptr) {
+            env->ExceptionClear();
+            return LPSDK_ERR_MEMORY_OPERATION;
+        }
         void* handle = nullptr;
         int code = ConnectPrinter(portType, info.c_str(), language, &handle);
         if (code == LPSDK_OK) {
@@ -122,13 +144,19 @@ JNI_NATIVE(WritePort)(JNIEnv* env, jclass, jlong hDev, jbyteArray data, jint len
 
 JNI_NATIVE(ReadPort)(JNIEnv* env, jclass, jlong hDev, jbyteArray buffer, jintArray readLen) {
     LPSDK_ENTRY_POINT();
-    return guarded("Java_com_orln_sdk_LabelPrinter_ReadPort", [&]() -> jint {
+    constexpr const char* kName = "Java_com_orln_sdk_LabelPrinter_ReadPort";
+    return guarded(kName, [&]() -> jint {
         jsize arrayLength = lengthOf(env, buffer);
         LOGD("Java_com_orln_sdk_LabelPrinter_ReadPort array Len ", arrayLength);
+        if (!present(buffer, kName)) return LPSDK_ERR_INVALID_PARAMETER;
         std::vector<char> temporary(static_cast<size_t>(arrayLength) + 1, '\0');
         int length = arrayLength;
         int code = ReadPort(handleOf(hDev), temporary.data(), &length);
         if (code == LPSDK_OK) {
+            if (length < 0 || length > arrayLength) {
+                LOGE(kName, " read count beyond the array:", length, arrayLength);
+                return LPSDK_ERR_INSUFFICIENT_BUFFER;
+            }
             env->SetByteArrayRegion(buffer, 0, length,
                                     reinterpret_cast<const jbyte*>(temporary.data()));
             if (lengthOf(env, readLen) >= 1) {
@@ -136,7 +164,7 @@ JNI_NATIVE(ReadPort)(JNIEnv* env, jclass, jlong hDev, jbyteArray buffer, jintArr
                 env->SetIntArrayRegion(readLen, 0, 1, &count);
             }
         }
-        return code;
+        return settled(env, kName, code);
     });
 }
 
@@ -196,13 +224,21 @@ JNI_NATIVE(GetPrinterStatus)(JNIEnv* env, jclass, jlong hDev, jobject status) {
 }
 
 JNI_NATIVE(GetPrinterInfo)(JNIEnv* env, jclass, jlong hDev, jint infoID, jbyteArray buffer) {
+    constexpr const char* kName = "Java_com_orln_sdk_LabelPrinter_GetPrinterInfo";
+    if (!present(buffer, kName)) return LPSDK_ERR_INVALID_PARAMETER;
     // GetPrinterInfo writes up to LPSDK_PRINTER_INFO_MAX bytes; the Java side
-    // receives at most the first 100 of its text.
+    // receives at most the first 100 of its text, and only into an array
+    // that holds all of it.
     char local[LPSDK_PRINTER_INFO_MAX] = {0};
     int code = GetPrinterInfo(handleOf(hDev), infoID, local);
     jsize length = static_cast<jsize>(strnlen(local, kPrinterInfoCopy));
+    jsize capacity = env->GetArrayLength(buffer);
+    if (length > capacity) {
+        LOGE(kName, " array too short for the text, array:", capacity, "text:", length);
+        return code != LPSDK_OK ? code : LPSDK_ERR_INSUFFICIENT_BUFFER;
+    }
     env->SetByteArrayRegion(buffer, 0, length, reinterpret_cast<const jbyte*>(local));
-    return code;
+    return settled(env, kName, code);
 }
 
 #define JNI_INT1(name)                                      \

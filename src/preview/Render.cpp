@@ -10,6 +10,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "preview/OutputFile.h"
 #include "preview/Symbols.h"
 #include "preview/TextRender.h"
 
@@ -104,23 +105,21 @@ void renderLabel(const Label& label, int dpi, Page& page, std::vector<std::strin
 }
 
 bool writePng(const Page& page, const std::string& path, std::string& why) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        why = "cannot create " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok;
-    {
-        std::unique_ptr<spng_ctx, SpngDeleter> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
-        ok = ctx && spng_set_png_file(ctx.get(), f) == 0 && encodeRows(ctx.get(), page, why);
-        if (!ctx) why = "no memory for the PNG encoder";
-    }
-    if (std::fclose(f) != 0 && ok) {
-        why = "cannot write " + path + ": " + std::strerror(errno);
-        ok = false;
-    }
-    if (!ok) std::remove(path.c_str());
-    return ok;
+    return writeReplacing(
+        path,
+        [&](std::FILE* f, std::string& reason) {
+            std::unique_ptr<spng_ctx, SpngDeleter> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+            if (!ctx) {
+                reason = "no memory for the PNG encoder";
+                return false;
+            }
+            if (spng_set_png_file(ctx.get(), f) != 0) {
+                reason = "the PNG encoder takes no file";
+                return false;
+            }
+            return encodeRows(ctx.get(), page, reason);
+        },
+        why);
 }
 
 bool encodePng(const Page& page, std::vector<std::uint8_t>& out, std::string& why) {

@@ -1,5 +1,6 @@
 #include "transport/ConnectionJava.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -100,42 +101,60 @@ void ConnectionJava::connect(PortInfo* portInfo) {
     LOGD(std::string(texts_.name) + ": connect-----out success.");
 }
 
-void ConnectionJava::read(unsigned char* receive_buf, int need_read_len, int* real_read_len) {
+void ConnectionJava::checkRead(const unsigned char* buffer, const int* count, int size) const {
     if (connectedFlag != 1) {
         LOGE("ConnectionUSB: read-----handle_port is NULL.");
         throw ExceptionSDK(INVALID_HANDLE);
     }
-    if (receive_buf == nullptr) {
+    if (buffer == nullptr) {
         LOGE(std::string(texts_.name) + ": read-----receive_buf is NULL.");
         throw ExceptionSDK(INVALID_BUFFER);
     }
-    if (real_read_len == nullptr || need_read_len < 0) {
+    if (count == nullptr || size < 0) {
         LOGE(std::string(texts_.name) + ": read-----real_read_len is invalid.");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
-    JNIEnv* e = env();
-    const int arraySize = need_read_len == 0 ? texts_.defaultReadSize : need_read_len;
+}
+
+int ConnectionJava::readJava(JNIEnv* e, unsigned char* buffer, int arraySize, int count) {
     LocalRef array(e, e->NewByteArray(arraySize));
     if (array.get() == nullptr) {
         e->ExceptionClear();
         throw ExceptionSDK(MEMORY_OPERATE_ERROR);
     }
     jmethodID readData = methodOf(e, port_, "readData", "([BI)I");
-    int result = readData ? e->CallIntMethod(port_, readData, array.get(), need_read_len) : -1;
+    int result = readData ? e->CallIntMethod(port_, readData, array.get(), count) : -1;
     if (clearJavaException(e)) result = -1;
-    if (result < 0) {
-        *real_read_len = 0;
-        throw ExceptionSDK(COMMUNICATION_ERROR);
-    }
+    if (result < 0) throw ExceptionSDK(COMMUNICATION_ERROR);
     // The count must fit the request (USB reports an overrun) and always the array.
-    if ((texts_.checkReadOverrun && need_read_len >= 1 && result > need_read_len) ||
-        result > arraySize) {
+    if ((texts_.checkReadOverrun && count >= 1 && result > count) || result > arraySize) {
         LOGE("ConnectionUSB: read-----readData 1 INSUFFICIENT_BUFFER.");
         throw ExceptionSDK(INSUFFICIENT_BUFFER);
     }
-    *real_read_len = result;
     e->GetByteArrayRegion(static_cast<jbyteArray>(array.get()), 0, result,
-                          reinterpret_cast<jbyte*>(receive_buf));
+                          reinterpret_cast<jbyte*>(buffer));
+    return result;
+}
+
+void ConnectionJava::read(unsigned char* receive_buf, int need_read_len, int* real_read_len) {
+    checkRead(receive_buf, real_read_len, need_read_len);
+    JNIEnv* e = env();
+    const int arraySize = need_read_len == 0 ? texts_.defaultReadSize : need_read_len;
+    int result = 0;
+    {
+        std::lock_guard<std::mutex> lock(javaRead_);
+        if (javaWaitShortened_) {
+            setTimeouts(writeTimeout, readTimeout);
+            javaWaitShortened_ = false;
+        }
+        try {
+            result = readJava(e, receive_buf, arraySize, need_read_len);
+        } catch (const ExceptionSDK& failure) {
+            if (failure.GetErrorCode() == COMMUNICATION_ERROR) *real_read_len = 0;
+            throw;
+        }
+    }
+    *real_read_len = result;
     if (waitTimeAfterRead != 0) sleep_ms(waitTimeAfterRead);
     if (texts_.checkReadOverrun) {
         LOGD("ConnectionUSB: read-----out. real_read_len ", result, "readdata ",
@@ -143,6 +162,24 @@ void ConnectionJava::read(unsigned char* receive_buf, int need_read_len, int* re
     } else {
         LOGD(std::string(texts_.name) + ": read-----out. real_read_len ", result);
     }
+}
+
+int ConnectionJava::receive(unsigned char* buffer, int capacity, int wait_ms) {
+    int count = 0;
+    checkRead(buffer, &count, capacity);
+    JNIEnv* e = env();
+    // One Java array per call: at most what a read of size 0 offers.
+    const int arraySize = std::max(1, std::min(capacity, texts_.defaultReadSize));
+    const unsigned wait = wait_ms > 0 ? static_cast<unsigned>(wait_ms) : 1;
+    std::lock_guard<std::mutex> lock(javaRead_);
+    setTimeouts(writeTimeout, wait);
+    javaWaitShortened_ = true;
+    // A count of 0 asks for whatever is there, up to the array.
+    count = readJava(e, buffer, arraySize, 0);
+    if (count > 0) {
+        LOGD(std::string(texts_.name) + ": receive-----out. real_read_len ", count);
+    }
+    return count;
 }
 
 void ConnectionJava::write(unsigned char* data, int data_len, int* real_write_len) {
@@ -190,7 +227,9 @@ void ConnectionJava::setReadTimeout(unsigned int ms) {
         LOGE(std::string(texts_.name) + ": setReadTimeout-----timeout is invalid.");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
+    std::lock_guard<std::mutex> lock(javaRead_);
     setTimeouts(writeTimeout, ms);
+    javaWaitShortened_ = false;
     readTimeout = ms;
 }
 
@@ -203,7 +242,9 @@ void ConnectionJava::setWriteTimeout(unsigned int ms) {
         LOGE(std::string(texts_.name) + ": setWriteTimeout-----timeout is invalid.");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
+    std::lock_guard<std::mutex> lock(javaRead_);
     setTimeouts(ms, readTimeout);
+    javaWaitShortened_ = false;
     writeTimeout = ms;
 }
 

@@ -6,6 +6,8 @@
 
 #include <jni.h>
 
+#include <mutex>
+
 #include "transport/Connection.h"
 
 namespace ORLN {
@@ -32,6 +34,12 @@ class ConnectionJava : public Connection {
                        unsigned int* need_bytes) override;
     void connect(PortInfo* portInfo) override;
     void read(unsigned char* receive_buf, int need_read_len, int* real_read_len) override;
+    // The reply reader's primitive on the Java read: the port object's read
+    // time-out is set to the wait (at least 1 ms, as 0 would wait without
+    // end on the Java side) and one readData call of size 0 takes what
+    // arrives within it. The next read() sets the connection's read time-out
+    // again.
+    int receive(unsigned char* buffer, int capacity, int wait_ms) override;
     void write(unsigned char* data, int data_len, int* real_write_len) override;
     using Connection::write;
     void getConnectionInfo(char* buffer, unsigned int size, unsigned int* need_bytes) override;
@@ -60,9 +68,19 @@ class ConnectionJava : public Connection {
 
   private:
     void setTimeouts(unsigned int writeMs, unsigned int readMs);
+    // Checks the port and the arguments of a read (codes 1, 9, 2).
+    void checkRead(const unsigned char* buffer, const int* count, int size) const;
+    // One readData call into a new array of arraySize bytes asking for
+    // `count` bytes: the count it returned (checked against the request and
+    // the array), its bytes copied to `buffer`. A Java failure is code 3.
+    int readJava(JNIEnv* e, unsigned char* buffer, int arraySize, int count);
 
     const Texts& texts_;
     jobject port_ = nullptr;  // global reference, released by the destructor
+    // Guards the Java read time-out and the read that depends on it.
+    std::mutex javaRead_;
+    // The Java read time-out is a wait of receive(), not the connection's.
+    bool javaWaitShortened_ = false;
 };
 
 }  // namespace ORLN

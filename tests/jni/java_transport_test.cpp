@@ -13,11 +13,13 @@
 #include "support/LogCapture.h"
 #include "transport/ConnectionBluetooth.h"
 #include "transport/ConnectionUSB.h"
+#include "transport/ReplyReader.h"
 #include "util/ExceptionSDK.h"
 
 using lpsdk_test::FakeNetPrinter;
 using lpsdk_test::LogCapture;
 using lpsdk_test::Reply;
+using lpsdk_test::scriptCalls;
 using lpsdk_test::scriptCallsStartingWith;
 using lpsdk_test::scriptSetInt;
 using lpsdk_test::scriptSetInteger;
@@ -97,6 +99,68 @@ TEST_P(JavaTransport, AReadOfSizeZeroOffersTheWholeArray) {
     EXPECT_EQ(got, 0);
     EXPECT_EQ(scriptCallsStartingWith(p("readData")),
               Calls{p("readData ") + std::to_string(GetParam().defaultReadSize) + " 0"});
+}
+
+// The read time-out of each Java read the reply reader made since `from`
+// calls were recorded, and whether each was a read of size 0.
+std::vector<int> javaReadWaits(const std::string& prefix, size_t from, bool* allSizeZero) {
+    std::vector<std::string> calls = scriptCalls();
+    std::vector<int> waits;
+    int wait = -1;
+    *allSizeZero = true;
+    for (size_t i = from; i < calls.size(); ++i) {
+        const std::string& c = calls[i];
+        if (c.rfind(prefix + ".setTimeout ", 0) == 0) wait = std::stoi(c.substr(c.rfind(' ') + 1));
+        if (c.rfind(prefix + ".readData ", 0) == 0) {
+            waits.push_back(wait);
+            if (c.substr(c.rfind(' ')) != " 0") *allSizeZero = false;
+        }
+    }
+    return waits;
+}
+
+TEST_P(JavaTransport, TheReplyReaderWaitsOnTheJavaReadWithItsOwnTimeOut) {
+    port->connect(&record);
+    port->setReadTimeout(5000);
+    char reply[64];
+    bool sizeZero = false;
+
+    // A silent line: every Java read waits at most what is left of the
+    // reader's 300 ms, and the connection keeps its own read time-out.
+    size_t from = scriptCalls().size();
+    ORLN::ReplyRead silent =
+        ORLN::readReply(*port, reply, sizeof reply, ORLN::ReplyEnd::quiet(), 300, "test");
+    EXPECT_TRUE(silent.timedOut);
+    EXPECT_EQ(silent.count, 0u);
+    std::vector<int> waits = javaReadWaits(GetParam().prefix, from, &sizeZero);
+    ASSERT_FALSE(waits.empty());
+    for (int wait : waits) {
+        EXPECT_GE(wait, 1);
+        EXPECT_LE(wait, 300);
+    }
+    EXPECT_TRUE(sizeZero);
+    EXPECT_EQ(port->getReadTimeout(), 5000u);
+
+    // A reply in three pieces is read whole.
+    printer.answer("~HS", Reply().send("ab").pause(40).send("cd").pause(40).send("ef"));
+    unsigned char request[] = "~HS\r\n";
+    int written = 0;
+    port->write(request, 5, &written);
+    ORLN::ReplyRead pieces =
+        ORLN::readReply(*port, reply, sizeof reply, ORLN::ReplyEnd::bytes(6), 2000, "test");
+    EXPECT_TRUE(pieces.complete);
+    EXPECT_EQ(std::string(reply, pieces.count), "abcdef");
+
+    // A sized read afterwards waits with the connection's read time-out again.
+    printer.answer("~HQ", Reply().send("X"));
+    unsigned char again[] = "~HQ\r\n";
+    port->write(again, 5, &written);
+    unsigned char byte = 0;
+    int got = 0;
+    from = scriptCalls().size();
+    port->read(&byte, 1, &got);
+    EXPECT_EQ(got, 1);
+    EXPECT_EQ(javaReadWaits(GetParam().prefix, from, &sizeZero), std::vector<int>{5000});
 }
 
 TEST_P(JavaTransport, ACountBeyondTheRequestIsRefused) {

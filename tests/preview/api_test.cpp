@@ -1,13 +1,21 @@
 // The preview's C functions: arguments and their codes, the report, the
 // names of the pages, hostile streams refused with a message in the report
 // and the last error, and the preview of a file trace as it stands.
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "../support/FakeNetPrinter.h"
 #include "PreviewSupport.h"
@@ -30,6 +38,121 @@ int previewData(const std::string& stream, const std::string& png, PreviewReport
                 int dpi = 203) {
     return lpsdk_PreviewData(LANGUAGE_VEXZ, stream.data(), int(stream.size()), dpi, png.c_str(),
                              report);
+}
+
+// A directory of the test's own, removed with what it holds.
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char name[] = "/tmp/lpsdk_preview_out_XXXXXX";
+        path = ::mkdtemp(name) ? name : "";
+    }
+    ~TempDir() {
+        for (const std::string& entry : entries()) {
+            std::string p = path + "/" + entry;
+            if (::rmdir(p.c_str()) != 0) ::unlink(p.c_str());
+        }
+        ::rmdir(path.c_str());
+    }
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        if (DIR* d = ::opendir(path.c_str())) {
+            while (dirent* e = ::readdir(d))
+                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                    names.push_back(e->d_name);
+            ::closedir(d);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+mode_t typeOf(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
+const char kBoxLabel[] = "^XA^FO1,1^GB20,20,2^FS^XZ";
+
+TEST(PreviewOutput, APathThatIsNotARegularFileIsRefusedWithCode5AndLeftAsItIs) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    ASSERT_EQ(::mkdir((dir / "folder.png").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0644), 0);
+    // A reader on the pipe, so that a writer that opens it does not block.
+    int reader = ::open((dir / "pipe.png").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    writeText(dir / "target.txt", "keep me");
+    ASSERT_EQ(::symlink("target.txt", (dir / "link.png").c_str()), 0);
+    struct Case {
+        const char* what;
+        std::string path;
+        mode_t type;
+    };
+    std::vector<Case> cases = {{"a directory", dir / "folder.png", S_IFDIR},
+                               {"a pipe", dir / "pipe.png", S_IFIFO},
+                               {"a symbolic link to a file", dir / "link.png", S_IFLNK}};
+    std::vector<std::string> names = {"folder.png", "link.png", "pipe.png", "target.txt"};
+    // A device node of the test's own that is always full (as root, where a
+    // careless writer would delete it).
+    if (::mknod((dir / "full.png").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) {
+        cases.push_back({"a device that is always full", dir / "full.png", S_IFCHR});
+        names.insert(names.begin() + 1, "full.png");
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PreviewReport report = freshReport();
+        EXPECT_EQ(previewData(kBoxLabel, c.path, &report), LPSDK_ERR_OPEN_FILE);
+        EXPECT_NE(std::string(report.message).find(c.path + " exists and is not a regular file"),
+                  std::string::npos)
+            << report.message;
+        EXPECT_EQ(report.pages, 0);
+        EXPECT_EQ(typeOf(c.path), c.type);
+    }
+    ::close(reader);
+    EXPECT_EQ(lpsdk_test::slurp(dir / "target.txt"), "keep me");
+    EXPECT_EQ(dir.entries(), names);
+}
+
+TEST(PreviewOutput, AFailedWriteKeepsTheFileItWouldHaveReplacedAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const std::string png = dir / "label.png";
+    writeText(png, "the picture of yesterday");
+    ASSERT_EQ(::chmod(png.c_str(), 0640), 0);
+    // Writes beyond 64 bytes fail (as on a full disk), for root too.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    PreviewReport report = freshReport();
+    int code = previewData(kBoxLabel, png, &report);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previous);
+    EXPECT_EQ(code, LPSDK_ERR_OPEN_FILE);
+    EXPECT_NE(std::string(report.message).find("cannot write " + png), std::string::npos)
+        << report.message;
+    EXPECT_EQ(lpsdk_test::slurp(png), "the picture of yesterday");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"label.png"});
+
+    // Written whole, the picture replaces the file and keeps its permissions.
+    ASSERT_EQ(previewData(kBoxLabel, png, &report), 0) << report.message;
+    preview_test::Picture picture;
+    EXPECT_TRUE(preview_test::readPng(png, picture));
+    struct stat st;
+    ASSERT_EQ(::stat(png.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"label.png"});
 }
 
 TEST(PreviewApi, ArgumentsOutsideTheContractAreRefusedWithCode2) {

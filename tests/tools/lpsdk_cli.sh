@@ -186,6 +186,10 @@ sim_case() {
         run 0 preview --json --dpi 300 "${opts[@]}" label.prn -o label300.png && expect out.txt '"pages":1'
         run 3 preview "${opts[@]}" plain.txt -o plain.png && expect err.txt 'prints no label'
         [ -e plain.png ] && fail "a failed preview left a picture behind"
+        # An output path that is not a regular file is refused and left as it is.
+        mkdir -p taken.png
+        run 3 preview "${opts[@]}" label.prn -o taken.png && expect err.txt 'taken.png exists and is not a regular file'
+        [ -d taken.png ] || fail "a refused preview removed the folder at its output path"
     else
         echo "note: no $lang preview interpreter in this tree: preview not checked"
     fi

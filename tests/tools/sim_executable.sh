@@ -56,6 +56,12 @@ else
     port=${BASH_REMATCH[1]}
     printf 'state\npaper-out on\nsplit 0\ndelay 0\nbogus\nstate\n' >&7
     wait_for '^error unknown command: bogus$' || fail "no answer to bogus: $(cat "$work/out")"
+    # A control line of 10000 bytes is refused once, and no piece of it runs.
+    { head -c 10000 /dev/zero | tr '\0' 'x'; printf '\nstate\n'; } >&7
+    wait_for '^error command line too long' || fail "no answer to a long line: $(cat "$work/out")"
+    [ "$(grep -c '^error command line too long' "$work/out")" -eq 1 ] ||
+        fail "a long line was answered more than once: $(cat "$work/out")"
+    grep -q '^error unknown command: x' "$work/out" && fail "a piece of a long line ran as a command"
     wait_for 'paper-out=on' || fail "state after paper-out on: $(cat "$work/out")"
     grep -qE '^ok language=vexz paper-out=off .* no-reply=on ' "$work/out" ||
         fail "--no-reply is not in the first state line: $(cat "$work/out")"

@@ -35,6 +35,10 @@ class CommandStream : public LanguageSim {
             in_.clear();
         }
     }
+    void endOfInput(State& state, Output& out) final {
+        if (!waitingForData_ && holdsCommand(in_)) receive("\r\n", 2, state, out);
+    }
+    std::size_t heldBytes() const final { return in_.size() + heldByCommands(); }
 
   protected:
     // One command from the start of p (n > 0 bytes): the bytes it took, or 0
@@ -42,6 +46,8 @@ class CommandStream : public LanguageSim {
     // data calls waitForData() so that the wait is not cut short.
     virtual std::size_t step(const char* p, std::size_t n, State& state, Output& out) = 0;
     void waitForData() { waitingForData_ = true; }
+    // The bytes the language's own state holds (the label, a format ...).
+    virtual std::size_t heldByCommands() const = 0;
 
   private:
     std::string in_;

@@ -73,7 +73,19 @@ struct Output {
     std::vector<long> printed;        // per label stream, the labels printed from it
                                       // (copies included); may stay empty (1 each)
     std::vector<std::string> events;  // one plain line per job or setting change, for the log
+    bool dropClient = false;          // a limit of the answerer was passed (the event says
+                                      // which): the client is dropped
 };
+
+// Most bytes an answerer holds for one client (commands not complete yet,
+// the label being composed, a format being defined): a client that makes it
+// hold more is dropped with a log line, so whatever a client streams, the
+// simulator's memory stays bounded. A stored file or a graphic of the
+// largest size a language takes (64 MiB) fits with its label; the rest of
+// the limit stays below the next doubling of a text that grows past 64 MiB. An answerer's
+// own limits (a label, a format or an unfinished command above 64 MiB) drop
+// the client the same way (Output::dropClient).
+constexpr std::size_t kMaxHeldBytes = 96u * 1024 * 1024;
 
 class LanguageSim {
   public:
@@ -85,7 +97,25 @@ class LanguageSim {
     // Consumes bytes received from the client. A command may arrive in
     // pieces: whatever is incomplete is kept for the next call.
     virtual void receive(const char* data, std::size_t size, State& state, Output& out) = 0;
+    // The client has closed its side: a last command that lacks only its
+    // line end runs as if the line end had come (binary data still awaited
+    // does not).
+    virtual void endOfInput(State& state, Output& out) = 0;
+    // The bytes the answerer holds for the client now.
+    virtual std::size_t heldBytes() const = 0;
 };
+
+// The bytes of a list of texts.
+inline std::size_t bytesOf(const std::vector<std::string>& texts) {
+    std::size_t total = 0;
+    for (const std::string& t : texts) total += t.size();
+    return total;
+}
+
+// True when `bytes` hold anything but blanks and line ends.
+inline bool holdsCommand(const std::string& bytes) {
+    return bytes.find_first_not_of(" \t\r\n") != std::string::npos;
+}
 
 // The simulator of a language by its command-line name, or nullptr.
 std::unique_ptr<LanguageSim> makeLanguageSim(const std::string& name);

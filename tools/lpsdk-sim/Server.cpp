@@ -98,6 +98,11 @@ void Server::start() {
         closeFd(wakeWrite_);
         throw;
     }
+    {
+        std::lock_guard<std::mutex> guard(queueMutex_);
+        drawing_ = true;
+    }
+    worker_ = std::thread([this] { drawJobs(); });
     thread_ = std::thread([this] { serve(); });
 }
 
@@ -174,6 +179,17 @@ void Server::stop() {
         // The thread also checks stopping_ at each wake-up.
     }
     thread_.join();
+    std::size_t left = 0;
+    {
+        std::lock_guard<std::mutex> guard(queueMutex_);
+        drawing_ = false;
+        left = queue_.size();
+        queue_.clear();
+        queuedBytes_ = 0;
+    }
+    queueChanged_.notify_all();
+    worker_.join();
+    if (left > 0) line(std::to_string(left) + " job(s) not drawn: the simulator stopped");
     closeFd(listenFd_);
     closeFd(ptyMaster_);
     closeFd(ptySlave_);
@@ -219,15 +235,15 @@ void Server::serve() {
         int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
         line("connected " + peerText(peer));
-        // A fresh answerer for each client: a command the last client left
-        // unfinished (a download cut short) does not swallow this one's bytes.
-        // The printer's state lives on in state_.
+        serveClient(fd, true);
+        ::close(fd);
+        // A fresh answerer for the next client: a command this client left
+        // unfinished (a download cut short) does not swallow the next one's
+        // bytes, nor keeps its memory. The printer's state lives on in state_.
         if (std::unique_ptr<LanguageSim> fresh = makeLanguageSim(sim_->name())) {
             std::lock_guard<std::mutex> guard(mutex_);
             sim_ = std::move(fresh);
         }
-        serveClient(fd, true);
-        ::close(fd);
         line("disconnected");
     }
 }
@@ -244,6 +260,11 @@ void Server::serveClient(int fd, bool closeable) {
         if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
         ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n == 0 && closeable) {
+            // The client closed its side: its last command runs.
+            consume(fd, nullptr, 0, closeable);
+            return;
+        }
         if (n <= 0) {
             if (closeable) return;
             // A pseudo-terminal reports no end while the simulator holds its
@@ -258,11 +279,21 @@ void Server::serveClient(int fd, bool closeable) {
 bool Server::consume(int fd, const char* data, std::size_t size, bool closeable) {
     Output out;
     std::vector<Job> jobs;
+    std::size_t held = 0;
     {
         std::lock_guard<std::mutex> guard(mutex_);
         long labelsBefore = state_.labelsPrinted;
         long jobsBefore = state_.jobs;
-        sim_->receive(data, size, state_, out);
+        if (data == nullptr)
+            sim_->endOfInput(state_, out);
+        else
+            sim_->receive(data, size, state_, out);
+        held = sim_->heldBytes();
+        if (out.dropClient || held > options_.maxHeldBytes) {
+            // What the client left unfinished goes with it.
+            if (std::unique_ptr<LanguageSim> fresh = makeLanguageSim(sim_->name()))
+                sim_ = std::move(fresh);
+        }
         // The answerer counts labels, copies included, and jobs when it knows
         // them; otherwise each label stream counts once.
         std::size_t count = out.labels.size();
@@ -282,15 +313,63 @@ bool Server::consume(int fd, const char* data, std::size_t size, bool closeable)
     }
     changed_.notify_all();
     for (const std::string& event : out.events) line(event);
-    for (const Job& job : jobs) {
+    for (Job& job : jobs) queueJob(std::move(job));
+    if (out.dropClient || held > options_.maxHeldBytes) {
+        line((closeable ? "client dropped: " : "input dropped: ") +
+             (out.dropClient
+                  ? std::string("it passed a limit of the answerer")
+                  : "it left " + std::to_string(held) + " bytes unfinished, above the limit of " +
+                        std::to_string(options_.maxHeldBytes)));
+        if (closeable) {
+            ::shutdown(fd, SHUT_RDWR);
+            return false;
+        }
+        return true;
+    }
+    if (out.reply.empty()) return true;
+    return sendReply(fd, std::move(out.reply), closeable);
+}
+
+void Server::queueJob(Job job) {
+    std::size_t waiting = 0, bytes = 0;
+    bool fits = false;
+    {
+        std::lock_guard<std::mutex> guard(queueMutex_);
+        waiting = queue_.size();
+        bytes = queuedBytes_;
+        // One job always fits an empty queue, whatever its size.
+        fits = waiting == 0 || (waiting < options_.maxQueuedJobs &&
+                                bytes + job.stream.size() <= options_.maxQueuedBytes);
+        if (fits) {
+            queuedBytes_ += job.stream.size();
+            queue_.push_back(std::move(job));
+        }
+    }
+    if (fits) {
+        queueChanged_.notify_one();
+        return;
+    }
+    line("job " + std::to_string(job.number) + ": " + std::to_string(job.printed) +
+         " label(s) printed, not drawn: " + std::to_string(waiting) + " job(s) of " +
+         std::to_string(bytes) + " bytes wait to be drawn");
+}
+
+void Server::drawJobs() {
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    for (;;) {
+        queueChanged_.wait(lock, [&] { return !drawing_ || !queue_.empty(); });
+        if (!drawing_) return;
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        queuedBytes_ -= job.stream.size();
+        lock.unlock();
         if (jobHandler_)
             jobHandler_(job);
         else
             line("job " + std::to_string(job.number) + ": " + std::to_string(job.printed) +
                  " label(s) printed");
+        lock.lock();
     }
-    if (out.reply.empty()) return true;
-    return sendReply(fd, std::move(out.reply), closeable);
 }
 
 bool Server::sendReply(int fd, std::string reply, bool closeable) {

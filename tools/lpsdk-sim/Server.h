@@ -8,11 +8,18 @@
 // first one has closed. A client that disconnects (cleanly or not) leaves the
 // simulator running and its state as it was; the next client starts with a
 // fresh answerer of the same language, so what the last one left unfinished
-// is dropped.
+// is dropped. A client that closes its side cleanly has its last command run
+// even without its line end. A client that makes the answerer hold more than
+// its limit is dropped with a log line.
+//
+// Jobs are handed to a worker thread through a bounded queue, so a line is
+// answered while the labels before are drawn; a job that finds the queue
+// full is logged as not drawn.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,11 +49,19 @@ constexpr int kSplitPauseMs = 20;
 // A long reply holds at least this many bytes.
 constexpr std::size_t kLongReplyBytes = 11 * 1024;
 
+// Jobs waiting to be drawn, at most.
+constexpr std::size_t kMaxQueuedJobs = 1000;
+constexpr std::size_t kMaxQueuedBytes = 128u * 1024 * 1024;
+
 struct ServerOptions {
     std::string address = "127.0.0.1";
     int port = 9100;  // 0: any free port
     bool allowRemote = false;
     bool serial = false;  // a pseudo-terminal in place of TCP
+    // The limits above (smaller ones let tests reach them quickly).
+    std::size_t maxHeldBytes = kMaxHeldBytes;
+    std::size_t maxQueuedJobs = kMaxQueuedJobs;
+    std::size_t maxQueuedBytes = kMaxQueuedBytes;
 };
 
 // One label stream the client printed.
@@ -96,9 +111,10 @@ class Server {
     // answerer consumed) or timeoutMs passes; returns whether it held.
     bool waitFor(const std::function<bool(const State&)>& pred, int timeoutMs);
 
-    // Handlers called on the serving thread, outside the lock: every label
-    // job, and every line for the log (answerer events, connections). Set
-    // them before start().
+    // Handlers called outside the lock: every label job (on the worker, one
+    // job at a time), and every line for the log (answerer events,
+    // connections, jobs not drawn; on the serving thread). Set them before
+    // start().
     void onJob(std::function<void(const Job&)> handler) { jobHandler_ = std::move(handler); }
     void onLine(std::function<void(const std::string&)> handler) {
         lineHandler_ = std::move(handler);
@@ -115,9 +131,12 @@ class Server {
     void openSerial();
     void serve();
     void serveClient(int fd, bool closeable);
-    // Feeds bytes to the answerer and acts on what it produced; false when
-    // the connection was dropped on purpose.
+    // Feeds bytes to the answerer (none: the input has ended) and acts on
+    // what it produced; false when the connection was dropped on purpose.
     bool consume(int fd, const char* data, std::size_t size, bool closeable);
+    // Hands a job to the worker, or logs it as not drawn.
+    void queueJob(Job job);
+    void drawJobs();
     // Sends the reply with the faults that apply; false when it dropped the
     // connection.
     bool sendReply(int fd, std::string reply, bool closeable);
@@ -145,6 +164,13 @@ class Server {
     int wakeWrite_ = -1;
     std::atomic<bool> stopping_{false};
     std::thread thread_;
+
+    std::mutex queueMutex_;
+    std::condition_variable queueChanged_;
+    std::deque<Job> queue_;
+    std::size_t queuedBytes_ = 0;
+    bool drawing_ = false;  // the worker runs (guarded by queueMutex_)
+    std::thread worker_;
 };
 
 }  // namespace lpsdk_sim

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ControlLines.h"
 #include "Render.h"
 #include "Server.h"
 
@@ -183,9 +184,24 @@ int main(int argc, char** argv) {
 
     // Control commands until quit, a signal, or (with standard input closed)
     // a signal alone.
-    std::string pending;
+    lpsdk_sim::ControlLines control;
     bool input = true;
-    for (;;) {
+    bool quit = false;
+    auto run = [&](const std::vector<lpsdk_sim::ControlLines::Line>& lines) {
+        for (const auto& command : lines) {
+            if (quit) return;
+            if (command.tooLong) {
+                say("error command line too long (more than " +
+                    std::to_string(lpsdk_sim::ControlLines::kMaxLine) + " bytes): ignored");
+                continue;
+            }
+            if (command.text.find_first_not_of(" \t") == std::string::npos) continue;
+            std::string answer = server.control(command.text);
+            say(answer);
+            quit = answer == "ok quit";
+        }
+    };
+    while (!quit) {
         pollfd p[2] = {{signalFd, POLLIN, 0}, {input ? 0 : -1, POLLIN, 0}};
         if (::poll(p, 2, -1) < 0) continue;
         if (p[0].revents & POLLIN) break;
@@ -194,24 +210,10 @@ int main(int argc, char** argv) {
         ssize_t n = ::read(0, buffer, sizeof(buffer));
         if (n <= 0) {
             input = false;
+            run(control.finish());
             continue;
         }
-        pending.append(buffer, static_cast<std::size_t>(n));
-        bool quit = false;
-        for (std::size_t end; !quit && (end = pending.find('\n')) != std::string::npos;) {
-            std::string command = pending.substr(0, end);
-            pending.erase(0, end + 1);
-            if (!command.empty() && command.back() == '\r') command.pop_back();
-            if (command.find_first_not_of(" \t") == std::string::npos) continue;
-            std::string answer = server.control(command);
-            say(answer);
-            quit = answer == "ok quit";
-        }
-        if (quit) break;
-        if (pending.size() > 4096) {
-            say("error command line too long");
-            pending.clear();
-        }
+        run(control.feed(buffer, static_cast<std::size_t>(n)));
     }
     server.stop();
     return 0;

@@ -77,6 +77,16 @@ class VexaSim : public LanguageSim {
     const char* name() const override { return "vexa"; }
     int language() const override { return kLanguageVexa; }
     void receive(const char* data, std::size_t size, State& state, Output& out) override;
+    void endOfInput(State& state, Output& out) override {
+        // A download or an image in the label still waits for its bytes.
+        const bool data = pending_.compare(0, 2, "\x02I") == 0 ||
+                          (inLabel_ && pending_.size() >= 2 && pending_[1] == 'Y');
+        if (!data && holdsCommand(pending_)) receive("\r\n", 2, state, out);
+    }
+    std::size_t heldBytes() const override {
+        return pending_.size() + label_.size() + bytesOf(placed_) + widthLine_.size() +
+               lengthLine_.size();
+    }
 
   private:
     std::size_t step(std::size_t at, State& state, Output& out);
@@ -110,6 +120,7 @@ void VexaSim::receive(const char* data, std::size_t size, State& state, Output& 
     pending_.erase(0, at);
     if (pending_.size() > text::kMaxPending) {
         out.events.push_back(format("dropped %zu bytes of an unfinished command", pending_.size()));
+        out.dropClient = true;
         pending_.clear();
     }
 }

@@ -116,6 +116,7 @@ class VexcSim final : public CommandStream {
                     body_.clear();
                 } else if (body_.size() > kMaxData) {
                     out.events.push_back("format dropped: longer than " + std::to_string(kMaxData));
+                    out.dropClient = true;
                     body_.clear();
                     mode_ = Mode::Commands;
                 }
@@ -305,6 +306,7 @@ class VexcSim final : public CommandStream {
         if (line != "PRINT") {
             if (label_.size() > kMaxData) {
                 out.events.push_back("label dropped: longer than " + std::to_string(kMaxData));
+                out.dropClient = true;
                 label_.clear();
                 mode_ = Mode::Commands;
             }
@@ -474,6 +476,11 @@ class VexcSim final : public CommandStream {
     }
 
     static void changed(Output& out, const std::string& what) { out.events.push_back(what); }
+
+    std::size_t heldByCommands() const override {
+        return label_.size() + formName_.size() + body_.size() + recallName_.size() +
+               recallBody_.size() + bytesOf(values_);
+    }
 
     Mode mode_ = Mode::Commands;
     bool utilityNext_ = false;

@@ -187,6 +187,7 @@ class VexeSim final : public CommandStream {
                 defining_ = false;
                 formBody_.clear();
                 out.events.push_back("format dropped: longer than " + std::to_string(kMaxData));
+                out.dropClient = true;
             } else {
                 formBody_ += raw;
             }
@@ -479,6 +480,13 @@ class VexeSim final : public CommandStream {
 
     static void unknown(const std::string& line, Output& out) {
         out.events.push_back("unknown command: " + line.substr(0, 40));
+    }
+
+    std::size_t heldByCommands() const override {
+        std::size_t setup = 0;
+        for (const auto& s : setup_) setup += s.first.size() + s.second.size();
+        return page_.size() + setup + formName_.size() + formBody_.size() + recall_.size() +
+               recallBody_.size() + bytesOf(values_);
     }
 
     std::string page_;                                        // the image buffer

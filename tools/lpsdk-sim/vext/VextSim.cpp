@@ -93,6 +93,15 @@ class VextSim : public LanguageSim {
     const char* name() const override { return "vext"; }
     int language() const override { return kLanguageVext; }
     void receive(const char* data, std::size_t size, State& state, Output& out) override;
+    void endOfInput(State& state, Output& out) override {
+        // A download or a bitmap still waits for its bytes: no line end ends it.
+        const bool data =
+            pending_.compare(0, 3, "~DY") == 0 || pending_.compare(0, 7, "BITMAP ") == 0;
+        if (skip_ == 0 && !data && holdsCommand(pending_)) receive("\r\n", 2, state, out);
+    }
+    std::size_t heldBytes() const override {
+        return pending_.size() + size_.size() + label_.size() + bytesOf(placed_);
+    }
 
   private:
     // Bytes consumed by the command at `at`, or 0 when it is not complete yet.
@@ -133,6 +142,7 @@ void VextSim::receive(const char* data, std::size_t size, State& state, Output& 
     pending_.erase(0, at);
     if (pending_.size() > text::kMaxPending) {
         out.events.push_back(format("dropped %zu bytes of an unfinished command", pending_.size()));
+        out.dropClient = true;
         pending_.clear();
     }
 }

@@ -158,6 +158,16 @@ class VexzSim : public LanguageSim {
     const char* name() const override { return "vexz"; }
     int language() const override { return kLanguageVexz; }
     void receive(const char* data, std::size_t size, State& state, Output& out) override;
+    // Only a tilde command ends at a line end; a download (~D...) still
+    // waits for its bytes, and a caret command ends at the next command.
+    void endOfInput(State& state, Output& out) override {
+        if (pending_.size() >= 3 && pending_[0] == '~' &&
+            std::toupper(static_cast<unsigned char>(pending_[1])) != 'D')
+            receive("\r\n", 2, state, out);
+    }
+    std::size_t heldBytes() const override {
+        return pending_.size() + format_.size() + defines_.size();
+    }
 
   private:
     // Parses the one command at the start of p; returns the bytes it took,
@@ -360,6 +370,7 @@ void VexzSim::receive(const char* data, std::size_t size, State& state, Output& 
         out.events.push_back("dropped " + std::to_string(pending_.size()) +
                              " bytes of an unfinished command");
         pending_.clear();
+        out.dropClient = true;
     }
 }
 
@@ -571,6 +582,7 @@ std::size_t VexzSim::caret(std::string_view p, State& state, Output& out) {
         if (format_.size() > static_cast<std::size_t>(kMaxPayload)) {
             out.events.push_back("format dropped: longer than " + std::to_string(kMaxPayload) +
                                  " bytes");
+            out.dropClient = true;
             inFormat_ = false;
             format_.clear();
             defines_.clear();

@@ -2,6 +2,7 @@ package com.orln.sdk.test;
 
 import static com.orln.sdk.test.Check.bytes;
 import static com.orln.sdk.test.Check.equal;
+import static com.orln.sdk.test.Check.fail;
 import static com.orln.sdk.test.Check.isTrue;
 import static com.orln.sdk.test.Check.test;
 
@@ -26,6 +27,11 @@ final class NativesTest {
 
     private static File dir;
 
+    /** One native call of a case table. */
+    interface Call {
+        int run();
+    }
+
     private NativesTest() {}
 
     static byte[] ascii(String s) {
@@ -46,6 +52,17 @@ final class NativesTest {
         } catch (IOException e) {
             return new byte[0];
         }
+    }
+
+    /** A file in the test folder holding `text`, for a file trace to read back. */
+    static String replyFile(String name, String text) {
+        String file = path(name);
+        try {
+            Files.write(new File(file).toPath(), ascii(text));
+        } catch (IOException e) {
+            throw new RuntimeException(e);
+        }
+        return file;
     }
 
     /** Connects a file trace; fails the check and returns 0 when it cannot. */
@@ -226,12 +243,7 @@ final class NativesTest {
         });
 
         test("ReadPort copies what was read and its count", () -> {
-            String in = path("reply.bin");
-            try {
-                Files.write(new File(in).toPath(), ascii("REPLY"));
-            } catch (IOException e) {
-                throw new RuntimeException(e);
-            }
+            String in = replyFile("reply.bin", "REPLY");
             long h = connectFile(path("read.prn") + "|" + in);
             byte[] buffer = new byte[16];
             Arrays.fill(buffer, (byte) '#');
@@ -261,6 +273,35 @@ final class NativesTest {
             equal(0, LabelPrinter.GetPrinterInfo(h, 0, buffer), "GetPrinterInfo");
             equal("V2.3.2.1", new String(buffer, 0, 8, StandardCharsets.ISO_8859_1), "text");
             equal(0, buffer[8], "terminated");
+            equal(0, LabelPrinter.DisconnectPrinter(h), "disconnect");
+        });
+
+        test("natives that copy into a Java array refuse a null (2) or short (10) array untouched", () -> {
+            String in = replyFile("reply-short.bin", "REPLY");
+            long h = connectFile(path("short.prn") + "|" + in);
+            byte[] two = {'#', '#'};
+            int[] count = {-1};
+            Object[][] cases = {
+                {"GetPrinterInfo null buffer", 2, (Call) () -> LabelPrinter.GetPrinterInfo(h, 0, null)},
+                {"GetPrinterInfo 2-byte buffer", 10, (Call) () -> LabelPrinter.GetPrinterInfo(h, 0, two)},
+                {"ReadPort null buffer", 2, (Call) () -> LabelPrinter.ReadPort(h, null, count)},
+                {"ReadPort empty buffer", 2, (Call) () -> LabelPrinter.ReadPort(h, new byte[0], count)},
+                {"DiscoverPrinter null array", 2, (Call) () -> LabelPrinter.DiscoverPrinter(PORT_USB, null, 1000)},
+                {"ConnectPrinter null handle array", 2,
+                 (Call) () -> LabelPrinter.ConnectPrinter(PORT_FILE, path("null.prn"), VEXZ, null)},
+            };
+            for (Object[] c : cases) {
+                try {
+                    equal((long) (Integer) c[1], (long) ((Call) c[2]).run(), (String) c[0]);
+                } catch (Throwable t) {
+                    fail(c[0] + " left an exception pending: " + t);
+                }
+            }
+            equal("##", new String(two, StandardCharsets.ISO_8859_1), "the short buffer is untouched");
+            equal(-1, count[0], "the count is untouched");
+            byte[] exact = new byte[8];
+            equal(0, LabelPrinter.GetPrinterInfo(h, 0, exact), "a buffer of exactly the text");
+            equal("V2.3.2.1", new String(exact, StandardCharsets.ISO_8859_1), "text");
             equal(0, LabelPrinter.DisconnectPrinter(h), "disconnect");
         });
 
