@@ -154,6 +154,14 @@ TEST(ErrorSentences, TheCommonFailuresSayWhatFailedOnWhatAndWhy) {
          },
          LPSDK_ERR_NOT_SUPPORTED,
          "port type 9 is not one of 1 serial, 3 USB, 4 network, 7 Bluetooth, 8 file trace"},
+        {"a serial device that is not there",
+         [] {
+             void* h = nullptr;
+             return ConnectPrinter(LPSDK_PORT_COM, "/dev/lpsdk-no-tty|9600", LANGUAGE_VEXZ, &h);
+         },
+         LPSDK_ERR_INVALID_HANDLE,
+         "cannot open the serial port /dev/lpsdk-no-tty (is the device there, and may this "
+         "program use it?)"},
         {"a trace in a missing directory",
          [] {
              void* h = nullptr;
