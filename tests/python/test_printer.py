@@ -57,8 +57,12 @@ def test_every_method_against_the_simulator(simulator, folder):
             .set_image_binarization(lp.Binarization.THRESHOLD, 100)
             .print_label(1, 2)
         ) is p
-        # What VEXZ lacks says so.
-        assert raises(lambda: p.print_truetype_text(10, 50, "TrueType", "DejaVuSans.ttf")).code == 11
+        # What the language lacks says so.
+        truetype = raises(lambda: p.print_truetype_text(10, 50, "TrueType", "DejaVuSans.ttf"))
+        assert (truetype.code, truetype.sentence) == (
+            11,
+            "TrueType text is not drawn in any printer language (use PrintText with a printer font)",
+        )
         assert raises(lambda: p.set_english_font("0")).sentence == (
             "VEXZ printers do not support SetEnglishFontName (the language has no such command)"
         )
