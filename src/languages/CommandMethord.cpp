@@ -223,9 +223,15 @@ size_t CommandMethord::exchange(const char* request, size_t length, char* reply,
 }
 
 std::string CommandMethord::noAnswerSentence(const char* request) const {
-    unsigned ms = std::min(printer_->getConnection()->getReadTimeout(), replyLoopLimitMs_);
-    return std::string("the printer did not answer the ") + request + " within " +
-           std::to_string(ms) + " ms (is it switched on, connected and not busy?)";
+    std::string within = "in time";
+    try {
+        unsigned ms = std::min(printer_->getConnection()->getReadTimeout(), replyLoopLimitMs_);
+        within = "within " + std::to_string(ms) + " ms";
+    } catch (const ExceptionSDK&) {
+        // a connection marked closed: the sentence goes without the figure
+    }
+    return std::string("the printer did not answer the ") + request + " " + within +
+           " (is it switched on, connected and not busy?)";
 }
 
 std::string CommandMethord::notAReplySentence(const char* request) const {

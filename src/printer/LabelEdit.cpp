@@ -18,6 +18,13 @@ namespace {
     throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
 }
 
+// The three TrueType forms: no language draws TrueType text.
+[[noreturn]] void noTrueType() {
+    throw ExceptionSDK(REQUEST_NOT_SUPPORTED,
+                       "TrueType text is not drawn in any printer language (use PrintText with a "
+                       "printer font)");
+}
+
 ExceptionSDK sameCode(const ExceptionSDK& e) {
     return ExceptionSDK(static_cast<tagExceptionCommunicationValue>(e.GetErrorCode()),
                         e.sentence());
@@ -60,22 +67,29 @@ std::string LabelEdit::symbolContent(const unsigned char* content, unsigned leng
 
 namespace {
 
-[[noreturn]] void refuseSize(const char* text, bool withValue, unsigned value) {
+[[noreturn]] void refuseSize(const char* text, bool withValue, unsigned value, const char* side,
+                             unsigned min, unsigned max) {
     if (withValue)
         LOGE(text, value);
     else
         LOGE(text);
-    throw ExceptionSDK(INVALID_PARAMETER);
+    throw ExceptionSDK(INVALID_PARAMETER, std::string("a label ") + side + " of " +
+                                              std::to_string(static_cast<int>(value)) +
+                                              " dots is out of range (" + std::to_string(min) +
+                                              " to " + std::to_string(max) + ")");
 }
 
 }  // namespace
 
 CommandErrorCode LabelEdit::setLabelSize(unsigned width, unsigned height) {
     const LabelSizeRule& rule = labelSizeRule();
-    if (width < 2) refuseSize(rule.widthTooSmall, rule.withValue, width);
-    if (width > rule.maxWidth) refuseSize(rule.widthTooLarge, rule.withValue, width);
-    if (height < 1) refuseSize(rule.heightTooSmall, rule.withValue, height);
-    if (height > rule.maxHeight) refuseSize(rule.heightTooLarge, rule.withValue, height);
+    if (width < 2) refuseSize(rule.widthTooSmall, rule.withValue, width, "width", 2, rule.maxWidth);
+    if (width > rule.maxWidth)
+        refuseSize(rule.widthTooLarge, rule.withValue, width, "width", 2, rule.maxWidth);
+    if (height < 1)
+        refuseSize(rule.heightTooSmall, rule.withValue, height, "height", 1, rule.maxHeight);
+    if (height > rule.maxHeight)
+        refuseSize(rule.heightTooLarge, rule.withValue, height, "height", 1, rule.maxHeight);
     return sendLabelSize(width, height);
 }
 
@@ -101,9 +115,9 @@ CommandErrorCode LabelEdit::printText(unsigned x, unsigned y, char* fontName, ch
     LPSDK_REFUSE_IF(text == nullptr, "LabelEdit::printText text param invalid ");
     LPSDK_REFUSE_ABOVE(x, kMaxCoordinate, "x", "LabelEdit::printText x too large");
     LPSDK_REFUSE_ABOVE(y, kMaxCoordinate, "y", "LabelEdit::printText y too large");
-    LPSDK_REFUSE_ABOVE(hsize, kMaxCoordinate, "hsize",
+    LPSDK_REFUSE_ABOVE(hsize, kMaxCoordinate, "the font width",
                        "LabelEdit::printText font_size_horizontal too large");
-    LPSDK_REFUSE_ABOVE(vsize, kMaxCoordinate, "vsize",
+    LPSDK_REFUSE_ABOVE(vsize, kMaxCoordinate, "the font height",
                        "LabelEdit::printText font_size_vertical too large");
     return forEachColumn([&](uint32_t dx) {
         return getCommandMethord()->printText(x + dx, y, fontName, text, textLength, angle, vsize,
@@ -115,7 +129,7 @@ CommandErrorCode LabelEdit::printTextUseTTF(int, int, const char* fontName, int,
                                             const char* text, ROTATED, int, int, int) {
     LPSDK_REFUSE_IF(fontName == nullptr, "LabelEdit::printTextUseTTF font_name is invalid ");
     LPSDK_REFUSE_IF(text == nullptr, "LabelEdit::printTextUseTTF text param invalid ");
-    notSupported();
+    noTrueType();
 }
 
 CommandErrorCode LabelEdit::printTextFreeType(int, int, const char* fontName, int, int,
@@ -123,14 +137,14 @@ CommandErrorCode LabelEdit::printTextFreeType(int, int, const char* fontName, in
     LPSDK_REFUSE_IF(fontName == nullptr, "LabelEdit::printTextFreeType font_name is invalid");
     LPSDK_REFUSE_IF(text == nullptr, "LabelEdit::printTextFreeType text param invalid ");
     LOGE("LabelEdit: printTextFreeType REQUEST_NOT_SUPPORTED.");
-    notSupported();
+    noTrueType();
 }
 
 CommandErrorCode LabelEdit::printTextUseTTFUnicode(int, int, const wchar_t* fontName, int, int,
                                                    const wchar_t* text, ROTATED, int, int, int) {
     LPSDK_REFUSE_IF(fontName == nullptr, "LabelEdit::printTextUseTTFUnicode font_name is invalid ");
     LPSDK_REFUSE_IF(text == nullptr, "LabelEdit::printTextUseTTFUnicode text param invalid ");
-    notSupported();
+    noTrueType();
 }
 
 CommandErrorCode LabelEdit::printBarcode1D(unsigned x, unsigned y, BARCODETYPE type,

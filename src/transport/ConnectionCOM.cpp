@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "languages/CommandMethord.h"
@@ -86,7 +87,9 @@ void ConnectionCOM::connect(PortInfo* portInfo) {
     int result = port_->OpenPort(&params);
     if (result != CCOMPort::OK) {
         LOGE("ConnectionCOM: connect-----OpenPort failed. ", result);
-        throw ExceptionSDK(INVALID_HANDLE);
+        throw ExceptionSDK(INVALID_HANDLE,
+                           std::string("cannot open the serial port ") + params.path +
+                               " (is the device there, and may this program use it?)");
     }
     portTimeouts_ = TimeoutConfigRec{kConnectTimeoutMs, kConnectTimeoutMs, 0, 0};
     if (port_->SetTimeouts(portTimeouts_) != CCOMPort::OK) {

@@ -334,15 +334,22 @@ void ConnectionNet::sendAll(iovec* parts, size_t count, size_t total, int* real_
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
             *real_write_len = static_cast<int>(sent);
-            LOGE("ConnectionNet: write-----send failed ", n, strerror(errno));
-            throw ExceptionSDK(COMMUNICATION_ERROR);
+            const int error = errno;
+            LOGE("ConnectionNet: write-----send failed ", n, strerror(error));
+            throw ExceptionSDK(COMMUNICATION_ERROR,
+                               "cannot send to the printer: " + system_reason(error) +
+                                   " (is it still on and connected?)");
         }
         unsigned left = deadline.remainingMs();
         if (left == 0 || net::wait_for(handle_port, POLLOUT, static_cast<int>(left)) <= 0) {
             *real_write_len = static_cast<int>(sent);
             LOGE("ConnectionNet: write-----send timed out, sent:", sent, "of", total,
                  "write timeout:", writeTimeout);
-            throw ExceptionSDK(COMMUNICATION_ERROR);
+            throw ExceptionSDK(COMMUNICATION_ERROR,
+                               "the printer took " + std::to_string(sent) + " of " +
+                                   std::to_string(total) + " bytes within " +
+                                   std::to_string(writeTimeout) +
+                                   " ms and no more (is it paused, or out of paper?)");
         }
     }
     *real_write_len = static_cast<int>(sent);

@@ -119,6 +119,20 @@ TEST(ErrorSentences, TheCommonFailuresSayWhatFailedOnWhatAndWhy) {
                                 [](void* h) { return PrintLine(h, 0, -5, 100, 5, 2); });
          },
          LPSDK_ERR_INVALID_PARAMETER, "startY -5 is out of range (0 to 32000 dots)"},
+        {"a label too narrow",
+         [&] {
+             return withPrinter(LPSDK_PORT_FILE, trace, LANGUAGE_VEXZ,
+                                [](void* h) { return SetLabelSize(h, 0, 100); });
+         },
+         LPSDK_ERR_INVALID_PARAMETER, "a label width of 0 dots is out of range (2 to 32000)"},
+        {"a trace path too long for its field",
+         [] {
+             void* h = nullptr;
+             const std::string path(70, 'p');
+             return ConnectPrinter(LPSDK_PORT_FILE, path.c_str(), LANGUAGE_VEXZ, &h);
+         },
+         LPSDK_ERR_INVALID_PARAMETER,
+         "the outputPath \"" + std::string(70, 'p') + "\" is too long (70 bytes, at most 63)"},
         {"a missing text",
          [&] {
              return withPrinter(LPSDK_PORT_FILE, trace, LANGUAGE_VEXZ, [](void* h) {
@@ -140,6 +154,14 @@ TEST(ErrorSentences, TheCommonFailuresSayWhatFailedOnWhatAndWhy) {
          },
          LPSDK_ERR_NOT_SUPPORTED,
          "port type 9 is not one of 1 serial, 3 USB, 4 network, 7 Bluetooth, 8 file trace"},
+        {"a serial device that is not there",
+         [] {
+             void* h = nullptr;
+             return ConnectPrinter(LPSDK_PORT_COM, "/dev/lpsdk-no-tty|9600", LANGUAGE_VEXZ, &h);
+         },
+         LPSDK_ERR_INVALID_HANDLE,
+         "cannot open the serial port /dev/lpsdk-no-tty (is the device there, and may this "
+         "program use it?)"},
         {"a trace in a missing directory",
          [] {
              void* h = nullptr;
