@@ -22,6 +22,7 @@ import com.orln.sdk.PrinterException;
 import com.orln.sdk.PrinterInfo;
 import com.orln.sdk.QrErrorCorrection;
 import com.orln.sdk.Rotation;
+import com.orln.sdk.standin.Script;
 import java.awt.image.BufferedImage;
 import java.io.ByteArrayOutputStream;
 import java.io.File;
@@ -30,6 +31,7 @@ import java.io.UncheckedIOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.Collections;
 import java.util.List;
 import javax.imageio.ImageIO;
@@ -213,6 +215,32 @@ final class PrinterTest {
             } catch (IOException e) {
                 throw new UncheckedIOException(e);
             }
+        });
+
+        test("the English font of a VEXA label reaches the trace", () -> {
+            String out = path("vexa.prn");
+            try (Printer p = Printer.connect(PortType.FILE, out, Language.VEXA)) {
+                p.setLabelSize(400, 240).setEnglishFont("ABC", 3);
+            }
+            long[] h = new long[1];
+            String bare = path("vexa-natives.prn");
+            equal(0, LabelPrinter.ConnectPrinter(8, bare, 6, h), "connect natives");
+            equal(0,
+                LabelPrinter.SetLabelSize(h[0], 400, 240)
+                    | LabelPrinter.SetEnglishFontName(h[0], "ABC", 3),
+                "natives");
+            equal(0, LabelPrinter.DisconnectPrinter(h[0]), "disconnect natives");
+            isTrue(read(out).length > 0, "the font command was written");
+            bytes(read(bare), read(out), "layer against natives");
+        });
+
+        test("discovery lists the items the enumeration reports", () -> {
+            Script.reset();
+            Script.usbDescription = "2@LP-USB@";
+            equal(Arrays.asList("2", "LP-USB"), Printer.discover(PortType.USB, 100), "USB");
+            Script.bluetoothEnumResult = 0;
+            equal(Collections.emptyList(), Printer.discover(PortType.BLUETOOTH, 100),
+                "no bonded device");
         });
 
         test("raw bytes go out and come back through write and read", () -> {
