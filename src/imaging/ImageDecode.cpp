@@ -400,12 +400,16 @@ bool isReadableRegularFile(const char* path) {
 }
 
 std::string readFileData(const char* path) {
+    const char* shown = path ? path : "(null)";
     struct stat st {};
     int fd = openRegularFile(path, st);
     if (fd < 0) {
+        const int error = errno;
         LOGE("ImageAndFontVEXC: downloadImage-----open BMP failed.",
-             errno == EINVAL ? "not a regular file" : std::strerror(errno));
-        throw ExceptionSDK(OPEN_FILE_ERROR);
+             error == EINVAL ? "not a regular file" : std::strerror(error));
+        throw ExceptionSDK(OPEN_FILE_ERROR, std::string("cannot read the file ") + shown + ": " +
+                                                (error == EINVAL ? "it is not a regular file"
+                                                                 : system_reason(error)));
     }
     struct Closer {
         int fd;
@@ -413,11 +417,14 @@ std::string readFileData(const char* path) {
     } closer{fd};
     if (st.st_size <= 0) {
         LOGE("ImageAndFontVEXZ: downloadBMP-----GetFileSize failed.");
-        throw ExceptionSDK(FILE_OPERATE_ERROR);
+        throw ExceptionSDK(FILE_OPERATE_ERROR, std::string("the file ") + shown + " is empty");
     }
     if (static_cast<uint64_t>(st.st_size) > kMaxInputFileBytes) {
         LOGE("readFileData file too large", st.st_size, "bytes, limit", kMaxInputFileBytes);
-        throw ExceptionSDK(MEMORY_OPERATE_ERROR);
+        throw ExceptionSDK(MEMORY_OPERATE_ERROR,
+                           std::string("the file ") + shown + " is too large (" +
+                               std::to_string(st.st_size) + " bytes, at most " +
+                               std::to_string(kMaxInputFileBytes) + ")");
     }
     std::string data(static_cast<size_t>(st.st_size), '\0');
     size_t got = 0;

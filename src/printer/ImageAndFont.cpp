@@ -1,5 +1,6 @@
 #include "printer/ImageAndFont.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -90,8 +91,12 @@ void ImageAndFont::downloadPCXFile(char* pcxPath, char* nameForStored) {
 void ImageAndFont::decodeImageFile(const char* path, const char* openFailedMessage,
                                    std::vector<unsigned char>& result, int& width, int& height) {
     if (!ORLN::isReadableRegularFile(path)) {
+        const int error = errno;
         LOGE(openFailedMessage, path);
-        throw ExceptionSDK(OPEN_FILE_ERROR);
+        throw ExceptionSDK(
+            OPEN_FILE_ERROR,
+            std::string("cannot read the image file ") + (path ? path : "(null)") + ": " +
+                (error == EINVAL ? "it is not a regular file" : system_reason(error)));
     }
     ORLN::imageDecodeFile(path, method_, threshold_, result, width, height, printer_);
 }

@@ -19,7 +19,8 @@ namespace {
 }
 
 ExceptionSDK sameCode(const ExceptionSDK& e) {
-    return ExceptionSDK(static_cast<tagExceptionCommunicationValue>(e.GetErrorCode()));
+    return ExceptionSDK(static_cast<tagExceptionCommunicationValue>(e.GetErrorCode()),
+                        e.sentence());
 }
 
 }  // namespace
@@ -59,22 +60,29 @@ std::string LabelEdit::symbolContent(const unsigned char* content, unsigned leng
 
 namespace {
 
-[[noreturn]] void refuseSize(const char* text, bool withValue, unsigned value) {
+[[noreturn]] void refuseSize(const char* text, bool withValue, unsigned value, const char* side,
+                             unsigned min, unsigned max) {
     if (withValue)
         LOGE(text, value);
     else
         LOGE(text);
-    throw ExceptionSDK(INVALID_PARAMETER);
+    throw ExceptionSDK(INVALID_PARAMETER, std::string("a label ") + side + " of " +
+                                              std::to_string(static_cast<int>(value)) +
+                                              " dots is out of range (" + std::to_string(min) +
+                                              " to " + std::to_string(max) + ")");
 }
 
 }  // namespace
 
 CommandErrorCode LabelEdit::setLabelSize(unsigned width, unsigned height) {
     const LabelSizeRule& rule = labelSizeRule();
-    if (width < 2) refuseSize(rule.widthTooSmall, rule.withValue, width);
-    if (width > rule.maxWidth) refuseSize(rule.widthTooLarge, rule.withValue, width);
-    if (height < 1) refuseSize(rule.heightTooSmall, rule.withValue, height);
-    if (height > rule.maxHeight) refuseSize(rule.heightTooLarge, rule.withValue, height);
+    if (width < 2) refuseSize(rule.widthTooSmall, rule.withValue, width, "width", 2, rule.maxWidth);
+    if (width > rule.maxWidth)
+        refuseSize(rule.widthTooLarge, rule.withValue, width, "width", 2, rule.maxWidth);
+    if (height < 1)
+        refuseSize(rule.heightTooSmall, rule.withValue, height, "height", 1, rule.maxHeight);
+    if (height > rule.maxHeight)
+        refuseSize(rule.heightTooLarge, rule.withValue, height, "height", 1, rule.maxHeight);
     return sendLabelSize(width, height);
 }
 

@@ -24,7 +24,9 @@ void copyField(const std::string& text, char (&field)[N], const char* parser, co
     if (text.size() >= N) {
         LOGE(parser, name, "is too long throw INVALID_PARAMETER length:", text.size(),
              "max:", N - 1);
-        throw ExceptionSDK(INVALID_PARAMETER);
+        throw ExceptionSDK(INVALID_PARAMETER, std::string("the ") + name + " \"" + text +
+                                                  "\" is too long (" + std::to_string(text.size()) +
+                                                  " bytes, at most " + std::to_string(N - 1) + ")");
     }
     std::memcpy(field, text.c_str(), text.size() + 1);
 }

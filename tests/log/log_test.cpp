@@ -102,4 +102,48 @@ TEST(LogEnvironment, LevelAndFileConfigureAHostLogger) {
     std::remove(path.c_str());
 }
 
+// The platform sinks of a Java VM: the Android log at warning unless the
+// environment or lpsdk_SetLogLevel says otherwise, the trace module (which
+// filters by its own configuration) at every severity, as long as logging is on.
+TEST(LogPlatformSinks, QuietUnlessAskedAndTheTraceModuleGetsEverything) {
+    EXPECT_EXIT(
+        {
+            auto android = std::make_shared<lpsdk_test::RecordingSink>();
+            auto trace = std::make_shared<lpsdk_test::RecordingSink>();
+            auto count = [](const std::shared_ptr<lpsdk_test::RecordingSink>& sink) {
+                return static_cast<int>(sink->records().size());
+            };
+            auto check = [](bool ok, int code) {
+                if (!ok) std::exit(code);
+            };
+            lg::uninstall();
+            lg::installPlatformSinks({android}, {trace});
+            LOGI("info");
+            LOGW("warning");
+            check(count(android) == 1 && count(trace) == 2, 2);  // no call, no variable
+            lg::setMaxSeverity(lg::SEV_DEBUG);
+            LOGD("debug");
+            check(count(android) == 2 && count(trace) == 3, 3);
+            lg::setMaxSeverity(lg::SEV_ERROR);
+            LOGW("warning");
+            check(count(android) == 2 && count(trace) == 4, 4);
+            lg::setMaxSeverity(lg::SEV_NONE);
+            LOGE("off");
+            check(count(android) == 2 && count(trace) == 4, 5);
+
+            // The environment's level holds for the Android log too.
+            setenv("LABELPRINTER_LOG_LEVEL", "error", 1);
+            setenv("LABELPRINTER_LOG_FILE", "/dev/null", 1);
+            lg::uninstall();
+            lg::installFromEnvironment();
+            auto android2 = std::make_shared<lpsdk_test::RecordingSink>();
+            lg::installPlatformSinks({android2});
+            LOGW("warning");
+            LOGE("error");
+            check(count(android2) == 1 && !lg::enabled(lg::SEV_WARNING), 6);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace

@@ -89,7 +89,8 @@ CommandErrorCode LabelEditVEXA::printStoredImage(unsigned x, unsigned y, char* i
         });
     } catch (const ExceptionSDK& e) {
         LOGE("LabelEditVEXA::printStoredImage-----printStoredImage failed.");
-        throw ExceptionSDK(static_cast<tagExceptionCommunicationValue>(e.GetErrorCode()));
+        throw ExceptionSDK(static_cast<tagExceptionCommunicationValue>(e.GetErrorCode()),
+                           e.sentence());
     }
 }
 
@@ -204,7 +205,8 @@ CommandErrorCode LabelEditVEXA::SetEnglishFontName(char* fontName, int verticalO
         result = getCommandMethord()->SetEnglishFont(fontName, verticalOffset);
     } catch (const ExceptionSDK& e) {
         LOGE("LabelEditVEXA: SetEnglishFontName-----SetEnglishFont failed.");
-        throw ExceptionSDK(static_cast<tagExceptionCommunicationValue>(e.GetErrorCode()));
+        throw ExceptionSDK(static_cast<tagExceptionCommunicationValue>(e.GetErrorCode()),
+                           e.sentence());
     }
     // A name the printer cannot take was not sent: that is not a success.
     LPSDK_REFUSE_IF(result == COMMAND_INVALID_VALUE,

@@ -38,7 +38,8 @@ void PrinterQueryVEXA::requestStatus(PrinterStatus* status) {
         } catch (const ExceptionSDK& e) {
             if (attempt < kStatusAttempts) continue;
             connection->setReadTimeout(saved);
-            throw ExceptionSDK(static_cast<tagExceptionCommunicationValue>(e.GetErrorCode()));
+            throw ExceptionSDK(static_cast<tagExceptionCommunicationValue>(e.GetErrorCode()),
+                               e.sentence());
         } catch (...) {
             connection->setReadTimeout(saved);
             throw;

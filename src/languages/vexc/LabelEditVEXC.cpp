@@ -55,7 +55,8 @@ CommandErrorCode LabelEditVEXC::printText(unsigned x, unsigned y, char* fontName
         });
     } catch (const ExceptionSDK& e) {
         LOGE("LabelEditVEXC::printText error:", e.what());
-        throw ExceptionSDK(static_cast<tagExceptionCommunicationValue>(e.GetErrorCode()));
+        throw ExceptionSDK(static_cast<tagExceptionCommunicationValue>(e.GetErrorCode()),
+                           e.sentence());
     }
 }
 
