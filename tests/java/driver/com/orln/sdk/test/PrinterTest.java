@@ -297,7 +297,10 @@ final class PrinterTest {
                 expectFailure("a resolution the preview does not draw", 2,
                     () -> p.preview(100, path("x.png")), "dpi 100 is not 203, 300 or 600");
                 expectFailure("no such image file", 5,
-                    () -> p.printImageFile(0, 0, path("missing.png")), null);
+                    ()
+                        -> p.printImageFile(0, 0, path("missing.png")),
+                    "cannot read the image file " + path("missing.png")
+                        + ": no such file or directory");
             }
             try (Simulator sim = new Simulator(3, "--language", "vexz", "--no-reply");
                  Printer p = Printer.connect(PortType.NETWORK, sim.address, Language.VEXZ)) {
