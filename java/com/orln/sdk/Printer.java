@@ -64,7 +64,9 @@ public final class Printer implements AutoCloseable {
 
     /**
      * Lists the printers that answer over {@code portType} within
-     * {@code timeoutMs} (0: the port's default), as their port texts.
+     * {@code timeoutMs} (0: the port's default): the network's addresses, or
+     * the "@"-separated items of the application's USB or Bluetooth
+     * enumeration, in order.
      */
     public static List<String> discover(PortType portType, int timeoutMs) {
         String[] info = new String[1];

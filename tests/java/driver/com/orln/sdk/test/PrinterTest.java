@@ -22,6 +22,7 @@ import com.orln.sdk.PrinterException;
 import com.orln.sdk.PrinterInfo;
 import com.orln.sdk.QrErrorCorrection;
 import com.orln.sdk.Rotation;
+import com.orln.sdk.standin.Script;
 import java.awt.image.BufferedImage;
 import java.io.ByteArrayOutputStream;
 import java.io.File;
@@ -30,6 +31,7 @@ import java.io.UncheckedIOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.Collections;
 import java.util.List;
 import javax.imageio.ImageIO;
@@ -215,6 +217,32 @@ final class PrinterTest {
             }
         });
 
+        test("the English font of a VEXA label reaches the trace", () -> {
+            String out = path("vexa.prn");
+            try (Printer p = Printer.connect(PortType.FILE, out, Language.VEXA)) {
+                p.setLabelSize(400, 240).setEnglishFont("ABC", 3);
+            }
+            long[] h = new long[1];
+            String bare = path("vexa-natives.prn");
+            equal(0, LabelPrinter.ConnectPrinter(8, bare, 6, h), "connect natives");
+            equal(0,
+                LabelPrinter.SetLabelSize(h[0], 400, 240)
+                    | LabelPrinter.SetEnglishFontName(h[0], "ABC", 3),
+                "natives");
+            equal(0, LabelPrinter.DisconnectPrinter(h[0]), "disconnect natives");
+            isTrue(read(out).length > 0, "the font command was written");
+            bytes(read(bare), read(out), "layer against natives");
+        });
+
+        test("discovery lists the items the enumeration reports", () -> {
+            Script.reset();
+            Script.usbDescription = "2@LP-USB@";
+            equal(Arrays.asList("2", "LP-USB"), Printer.discover(PortType.USB, 100), "USB");
+            Script.bluetoothEnumResult = 0;
+            equal(Collections.emptyList(), Printer.discover(PortType.BLUETOOTH, 100),
+                "no bonded device");
+        });
+
         test("raw bytes go out and come back through write and read", () -> {
             String in = path("reply.bin");
             try {
@@ -269,7 +297,10 @@ final class PrinterTest {
                 expectFailure("a resolution the preview does not draw", 2,
                     () -> p.preview(100, path("x.png")), "dpi 100 is not 203, 300 or 600");
                 expectFailure("no such image file", 5,
-                    () -> p.printImageFile(0, 0, path("missing.png")), null);
+                    ()
+                        -> p.printImageFile(0, 0, path("missing.png")),
+                    "cannot read the image file " + path("missing.png")
+                        + ": no such file or directory");
             }
             try (Simulator sim = new Simulator(3, "--language", "vexz", "--no-reply");
                  Printer p = Printer.connect(PortType.NETWORK, sim.address, Language.VEXZ)) {
