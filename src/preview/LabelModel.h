@@ -96,6 +96,9 @@ struct BarcodeElement {
     int symbolColumns = 0;   // Data Matrix columns, 0: automatic
     int mode = 0;            // QR model / MaxiCode mode, 0: default
     bool boxOrigin = false;  // (x, y) is the top-left corner of the turned symbol
+    // (x, y) is the bottom-left corner of the unturned symbol, the point it
+    // turns about (a language whose rows count up from the bottom edge).
+    bool bottomOrigin = false;
 };
 
 struct BoxElement {

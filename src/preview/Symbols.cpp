@@ -101,6 +101,17 @@ TextElement readableText(const std::string& text, int narrow) {
     return t;
 }
 
+// The frame of a symbol whose unturned box is w x h dots: from its top-left
+// corner, the top-left of its turned box, or its bottom-left corner (about
+// which it turns).
+Frame symbolFrame(const BarcodeElement& b, bool boxOrigin, long long w, long long h) {
+    if (!b.bottomOrigin) return Frame(b.x, b.y, b.rotation, boxOrigin, w, h);
+    const int d = int(std::min<long long>(h, kMaxLabelDots));
+    const int dx = b.rotation == Rotation::R90 ? d : b.rotation == Rotation::R270 ? -d : 0;
+    const int dy = b.rotation == Rotation::R0 ? -d : b.rotation == Rotation::R180 ? d : 0;
+    return Frame(b.x + dx, b.y + dy, b.rotation, false, w, h);
+}
+
 void drawLinear(Page& page, const BarcodeElement& b, const Kind& kind, const zint_symbol* z,
                 bool boxOrigin) {
     const int narrow = clampDots(b.narrow, 1, kMaxLabelDots);
@@ -123,7 +134,7 @@ void drawLinear(Page& page, const BarcodeElement& b, const Kind& kind, const zin
     TextElement line = readableText(hrt, narrow);
     const int gap = b.readable ? std::max(2, narrow * 2) : 0;
     const long long boxH = height + (b.readable ? gap + line.cellHeight : 0);
-    Frame frame(b.x, b.y, b.rotation, boxOrigin, total, boxH);
+    const Frame frame = symbolFrame(b, boxOrigin, total, boxH);
     const long long barsTop = b.readable && b.readableAbove ? line.cellHeight + gap : 0;
 
     // Row heights in proportion to zint's (several rows: a bar-height code).
@@ -177,7 +188,7 @@ void drawMatrix(Page& page, const BarcodeElement& b, const zint_symbol* z, bool 
     } else {
         mw = mh = clampDots(b.module, 1, 100);
     }
-    Frame frame(b.x, b.y, b.rotation, boxOrigin, mw * z->width, mh * z->rows);
+    const Frame frame = symbolFrame(b, boxOrigin, mw * z->width, mh * z->rows);
     for (int r = 0; r < z->rows; ++r)
         for (int c = 0; c < z->width;) {
             if (!moduleSet(z, r, c)) {
@@ -196,6 +207,7 @@ void drawMaxiCode(Page& page, const BarcodeElement& b, zint_symbol* z, int dpi) 
     const float atScaleOne = 299.0f;  // raster width of zint's MaxiCode at scale 1
     z->scale = std::max(0.2f, float(dpi) * 1.11f / atScaleOne);
     if (ZBarcode_Buffer(z, 0) >= ZINT_ERROR || z->bitmap == nullptr) return;
+    const long long top = b.bottomOrigin ? (long long)b.y - z->bitmap_height : b.y;
     for (int y = 0; y < z->bitmap_height; ++y) {
         const unsigned char* row = z->bitmap + std::size_t(y) * std::size_t(z->bitmap_width) * 3;
         for (int x = 0; x < z->bitmap_width;) {
@@ -205,7 +217,7 @@ void drawMaxiCode(Page& page, const BarcodeElement& b, zint_symbol* z, int dpi) 
             }
             int s = x;
             while (x < z->bitmap_width && row[std::size_t(x) * 3] < 128) ++x;
-            page.span((long long)b.y + y, (long long)b.x + s, (long long)b.x + x);
+            page.span(top + y, (long long)b.x + s, (long long)b.x + x);
         }
     }
 }
