@@ -123,8 +123,9 @@ void drawLinear(Page& page, const BarcodeElement& b, const Kind& kind, const zin
     TextElement line = readableText(hrt, narrow);
     const int gap = b.readable ? std::max(2, narrow * 2) : 0;
     const long long boxH = height + (b.readable ? gap + line.cellHeight : 0);
-    Frame frame(b.x, b.y, b.rotation, boxOrigin, total, boxH);
     const long long barsTop = b.readable && b.readableAbove ? line.cellHeight + gap : 0;
+    Frame frame(b.x, b.y, b.rotation, boxOrigin && !b.bottomOrigin, total, boxH);
+    if (b.bottomOrigin) frame.moveOrigin(0, -(barsTop + height));
 
     // Row heights in proportion to zint's (several rows: a bar-height code).
     double sum = 0;
@@ -177,7 +178,8 @@ void drawMatrix(Page& page, const BarcodeElement& b, const zint_symbol* z, bool 
     } else {
         mw = mh = clampDots(b.module, 1, 100);
     }
-    Frame frame(b.x, b.y, b.rotation, boxOrigin, mw * z->width, mh * z->rows);
+    Frame frame(b.x, b.y, b.rotation, boxOrigin && !b.bottomOrigin, mw * z->width, mh * z->rows);
+    if (b.bottomOrigin) frame.moveOrigin(0, -mh * z->rows);
     for (int r = 0; r < z->rows; ++r)
         for (int c = 0; c < z->width;) {
             if (!moduleSet(z, r, c)) {
@@ -245,6 +247,9 @@ bool drawSymbol(Page& page, const BarcodeElement& b, int dpi, bool boxOrigin, st
             break;
     }
     std::string data = b.data;
+    const bool extensible = b.type == Symbology::Ean13 || b.type == Symbology::Ean8 ||
+                            b.type == Symbology::UpcA || b.type == Symbology::UpcE;
+    if (extensible && !b.addOn.empty() && !data.empty()) data += "+" + b.addOn;
     if (b.type == Symbology::MaxiCode && (z->option_1 == 2 || z->option_1 == 3)) {
         // The primary message (postcode, country, service class) leads the data.
         const std::size_t primary = z->option_1 == 2 ? 15 : 12;
