@@ -74,33 +74,81 @@ int pageHeight(const Label& label, int dpi) {
     return side(label.height, 6, dpi);
 }
 
+namespace {
+
+void drawElement(Page& page, const Element& element, int dpi, std::vector<std::string>& warnings) {
+    std::visit(
+        [&](const auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, TextElement>) {
+                drawText(page, e, boxOriginOf(e));
+            } else if constexpr (std::is_same_v<E, BarcodeElement>) {
+                std::string why;
+                if (!drawSymbol(page, e, dpi, boxOriginOf(e), why))
+                    warnings.push_back("a symbol at " + std::to_string(e.x) + "," +
+                                       std::to_string(e.y) + " was not drawn: " + why);
+            } else if constexpr (std::is_same_v<E, BoxElement>) {
+                drawBox(page, e);
+            } else if constexpr (std::is_same_v<E, LineElement>) {
+                drawLine(page, e);
+            } else if constexpr (std::is_same_v<E, EllipseElement>) {
+                drawEllipse(page, e);
+            } else if constexpr (std::is_same_v<E, TriangleElement>) {
+                drawTriangle(page, e);
+            } else {
+                drawGraphic(page, e);
+            }
+        },
+        element);
+}
+
+Ink inkOf(const Element& element) {
+    return std::visit([](const auto& e) { return e.ink; }, element);
+}
+
+// The element moved by (dx, dy), its coordinates kept within kMaxCoordinate.
+Element moved(Element element, int dx, int dy) {
+    auto shift = [](int& v, int d) {
+        v = int(std::clamp<long long>((long long)v + d, -kMaxCoordinate, kMaxCoordinate));
+    };
+    std::visit(
+        [&](auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, LineElement>) {
+                shift(e.x1, dx), shift(e.x2, dx), shift(e.y1, dy), shift(e.y2, dy);
+            } else if constexpr (std::is_same_v<E, TriangleElement>) {
+                for (Point& p : e.corners) shift(p.x, dx), shift(p.y, dy);
+            } else {
+                shift(e.x, dx), shift(e.y, dy);
+            }
+        },
+        element);
+    return element;
+}
+
+}  // namespace
+
 void renderLabel(const Label& label, int dpi, Page& page, std::vector<std::string>& warnings) {
     page.reset(pageWidth(label, dpi), pageHeight(label, dpi));
+    const bool home = label.originX != 0 || label.originY != 0;
+    Page layer;  // white and exclusive-or elements are drawn here first
+    bool layerReady = false;
     for (const Element& element : label.elements) {
-        std::visit(
-            [&](const auto& e) {
-                using E = std::decay_t<decltype(e)>;
-                if constexpr (std::is_same_v<E, TextElement>) {
-                    drawText(page, e, boxOriginOf(e));
-                } else if constexpr (std::is_same_v<E, BarcodeElement>) {
-                    std::string why;
-                    if (!drawSymbol(page, e, dpi, boxOriginOf(e), why))
-                        warnings.push_back("a symbol at " + std::to_string(e.x) + "," +
-                                           std::to_string(e.y) + " was not drawn: " + why);
-                } else if constexpr (std::is_same_v<E, BoxElement>) {
-                    drawBox(page, e);
-                } else if constexpr (std::is_same_v<E, LineElement>) {
-                    drawLine(page, e);
-                } else if constexpr (std::is_same_v<E, EllipseElement>) {
-                    drawEllipse(page, e);
-                } else if constexpr (std::is_same_v<E, TriangleElement>) {
-                    drawTriangle(page, e);
-                } else {
-                    drawGraphic(page, e);
-                }
-            },
-            element);
+        const Ink ink = inkOf(element);
+        if (ink != Ink::Black && !layerReady) {
+            layer.reset(page.width(), page.height());
+            layerReady = true;
+        }
+        Page& target = ink == Ink::Black ? page : layer;
+        if (home)
+            drawElement(target, moved(element, label.originX, label.originY), dpi, warnings);
+        else
+            drawElement(target, element, dpi, warnings);
+        if (ink != Ink::Black) page.combine(layer, ink);
     }
+    if (label.turned) page.turn();
+    if (label.mirrored) page.mirror();
+    if (label.inverted) page.invert();
 }
 
 bool writePng(const Page& page, const std::string& path, std::string& why) {

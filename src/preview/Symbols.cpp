@@ -101,17 +101,6 @@ TextElement readableText(const std::string& text, int narrow) {
     return t;
 }
 
-// The frame of a symbol whose unturned box is w x h dots: from its top-left
-// corner, the top-left of its turned box, or its bottom-left corner (about
-// which it turns).
-Frame symbolFrame(const BarcodeElement& b, bool boxOrigin, long long w, long long h) {
-    if (!b.bottomOrigin) return Frame(b.x, b.y, b.rotation, boxOrigin, w, h);
-    const int d = int(std::min<long long>(h, kMaxLabelDots));
-    const int dx = b.rotation == Rotation::R90 ? d : b.rotation == Rotation::R270 ? -d : 0;
-    const int dy = b.rotation == Rotation::R0 ? -d : b.rotation == Rotation::R180 ? d : 0;
-    return Frame(b.x + dx, b.y + dy, b.rotation, false, w, h);
-}
-
 void drawLinear(Page& page, const BarcodeElement& b, const Kind& kind, const zint_symbol* z,
                 bool boxOrigin) {
     const int narrow = clampDots(b.narrow, 1, kMaxLabelDots);
@@ -134,8 +123,9 @@ void drawLinear(Page& page, const BarcodeElement& b, const Kind& kind, const zin
     TextElement line = readableText(hrt, narrow);
     const int gap = b.readable ? std::max(2, narrow * 2) : 0;
     const long long boxH = height + (b.readable ? gap + line.cellHeight : 0);
-    const Frame frame = symbolFrame(b, boxOrigin, total, boxH);
     const long long barsTop = b.readable && b.readableAbove ? line.cellHeight + gap : 0;
+    Frame frame(b.x, b.y, b.rotation, boxOrigin && !b.bottomOrigin, total, boxH);
+    if (b.bottomOrigin) frame.moveOrigin(0, -(barsTop + height));
 
     // Row heights in proportion to zint's (several rows: a bar-height code).
     double sum = 0;
@@ -188,7 +178,8 @@ void drawMatrix(Page& page, const BarcodeElement& b, const zint_symbol* z, bool 
     } else {
         mw = mh = clampDots(b.module, 1, 100);
     }
-    const Frame frame = symbolFrame(b, boxOrigin, mw * z->width, mh * z->rows);
+    Frame frame(b.x, b.y, b.rotation, boxOrigin && !b.bottomOrigin, mw * z->width, mh * z->rows);
+    if (b.bottomOrigin) frame.moveOrigin(0, -mh * z->rows);
     for (int r = 0; r < z->rows; ++r)
         for (int c = 0; c < z->width;) {
             if (!moduleSet(z, r, c)) {
@@ -257,6 +248,9 @@ bool drawSymbol(Page& page, const BarcodeElement& b, int dpi, bool boxOrigin, st
             break;
     }
     std::string data = b.data;
+    const bool extensible = b.type == Symbology::Ean13 || b.type == Symbology::Ean8 ||
+                            b.type == Symbology::UpcA || b.type == Symbology::UpcE;
+    if (extensible && !b.addOn.empty() && !data.empty()) data += "+" + b.addOn;
     if (b.type == Symbology::MaxiCode && (z->option_1 == 2 || z->option_1 == 3)) {
         // The primary message (postcode, country, service class) leads the data.
         const std::size_t primary = z->option_1 == 2 ? 15 : 12;

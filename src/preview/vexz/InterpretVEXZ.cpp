@@ -325,7 +325,7 @@ class Reader {
             recallFormat(trim(params), depth);
         } else if (std::find_if(std::begin(kIgnored), std::end(kIgnored),
                                 [&](const char* k) { return code == k; }) == std::end(kIgnored)) {
-            unknown(p + at - 3, end - (at - 3));
+            unknown(p + at - 3, 3);  // by its name
         }
         return next;
     }
@@ -903,14 +903,10 @@ class Reader {
     }
 
     void unknownText(const std::string& text) {
-        doc_.unknownCount++;
-        if (doc_.firstUnknown.empty()) doc_.firstUnknown = printable(text);
+        noteUnknown(doc_, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     }
 
-    void unknown(const std::uint8_t* p, std::size_t n) {
-        unknownText(std::string(reinterpret_cast<const char*>(p),
-                                std::min<std::size_t>(n, kMaxUnknownText)));
-    }
+    void unknown(const std::uint8_t* p, std::size_t n) { noteUnknown(doc_, p, n); }
 
     const std::uint8_t* data_;
     std::size_t size_;
