@@ -107,6 +107,40 @@ TEST(LooseStreams, Vext) {
               {200, 88, 204, 92, -1},
               {220, 70, 280, 110, 0},
               {55, 195, 65, 205, -1}}},
+            {"vext rounded box",
+             "SIZE 200 dot,200 dot\r\nCLS\r\nBOX 10,10,110,110,4,20\r\nPRINT 1\r\n",
+             {{10, 10, 12, 12, 0}, {50, 10, 70, 14, 80}, {10, 50, 14, 70, 80}}},
+            {"vext reverse and erase",
+             "SIZE 200 dot,100 dot\r\nCLS\r\nBAR 10,10,100,40\r\nREVERSE 10, 10, 50, 40\r\n"
+             "ERASE 80,10,10,40\r\nREVERSE 150,10,20,20\r\nPRINT 1\r\n",
+             {{10, 10, 60, 50, 0},
+              {60, 10, 80, 50, 800},
+              {80, 10, 90, 50, 0},
+              {90, 10, 110, 50, 800},
+              {150, 10, 170, 30, 400}}},
+            {"vext bitmap modes",
+             "SIZE 100 dot,50 dot\r\nCLS\r\nBAR 0,0,16,2\r\nBITMAP 0,0,1,2,0,\x0F\x0F\r\n"
+             "BAR 0,10,8,1\r\nBITMAP 0,10,1,1,2,\xF0\r\nPRINT 1\r\n",
+             {{0, 0, 8, 2, 8},
+              {0, 0, 4, 2, 0},
+              {8, 0, 16, 2, 16},
+              {0, 10, 4, 11, 0},
+              {4, 10, 8, 11, 4}}},
+            {"vext text block",
+             "SIZE 400 dot,200 dot\r\nCLS\r\nBLOCK 10,10,100,100,\"3\",0,1,1,\"AAAA BBBB CCCC\"\r\n"
+             "PRINT 1\r\n",
+             {{10, 10, 80, 34, -1},
+              {10, 34, 80, 58, -1},
+              {10, 58, 80, 82, -1},
+              {90, 0, 400, 200, 0}}},
+            {"vext label turned",
+             "SIZE 100 dot,100 dot\r\nDIRECTION 1\r\nCLS\r\nBAR 0,0,10,10\r\n"
+             "PRINT 1\r\n",
+             {{90, 90, 100, 100, 100}, {0, 0, 90, 90, 0}}},
+            {"vext label mirrored",
+             "SIZE 100 dot,100 dot\r\nDIRECTION 0,1\r\nCLS\r\nBAR 0,0,10,10"
+             "\r\nPRINT 1\r\n",
+             {{90, 0, 100, 10, 100}, {0, 0, 90, 100, 0}}},
             {"vext bitmap with blanks",
              "SIZE 100 dot,50 dot\r\nCLS\r\nBITMAP 10, 10, 1, 2, 1,\xFF\x81"
              "\r\nPRINT 1\r\n",
@@ -271,6 +305,10 @@ TEST(LooseStreams, Vexc) {
                     {"vexc concatenated text",
                      head + "CONCAT 10 10\r\n4 0 0 AB\r\n4 0 0 CD\r\nENDCONCAT\r\nPRINT\r\n",
                      {{10, 10, 34, 34, -1}, {34, 10, 58, 34, -1}, {60, 0, 400, 300, 0}}},
+                    {"vexc inverse line",
+                     head + "L 10 10 110 10 20\r\nIL 10 10 60 10 20\r\n"
+                            "INVERSE-LINE 200 10 220 10 10\r\nPRINT\r\n",
+                     {{10, 10, 60, 30, 0}, {60, 10, 110, 30, 1000}, {200, 10, 220, 20, 200}}},
                     {"vexc settings inside a label",
                      head + "TONE 0\r\nSPEED 3\r\nCONTRAST 0\r\nENCODING UTF-8\r\nCOUNTRY USA\r\n"
                             "SETBOLD 1\r\nSETSP 2\r\nJOURNAL\r\nPACE\r\nNO-PACE\r\nBAR-SENSE\r\n"

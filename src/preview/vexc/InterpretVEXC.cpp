@@ -70,12 +70,11 @@ std::string_view longForm(std::string_view keyword) {
 // Settings inside a label: known, nothing to draw.
 bool knownLabelSetting(std::string_view keyword) {
     static const char* const kSettings[] = {
-        "ENCODING",        "COUNTRY",    "TONE",     "CONTRAST",  "SPEED",
-        "PAGE-HEIGHT",     "JOURNAL",    "PACE",     "NO-PACE",   "BAR-SENSE",
-        "GAP-SENSE",       "PREFEED",    "POSTFEED", "ON-FEED",   "SETBOLD",
-        "SETSP",           "SETFF",      "BEEP",     "WAIT",      "TIMEOUT",
-        "ON-OUT-OF-PAPER", "MULTI",      "SETLP",    "UNDERLINE", "SET-TOF",
-        "NO-JOURNAL",      "PRINT-MODE", "LABEL"};
+        "ENCODING",        "COUNTRY", "TONE",    "CONTRAST",  "SPEED",     "PAGE-HEIGHT",
+        "JOURNAL",         "PACE",    "NO-PACE", "BAR-SENSE", "GAP-SENSE", "PREFEED",
+        "POSTFEED",        "ON-FEED", "SETFF",   "BEEP",      "WAIT",      "TIMEOUT",
+        "ON-OUT-OF-PAPER", "MULTI",   "SETLP",   "UNDERLINE", "SET-TOF",   "NO-JOURNAL",
+        "PRINT-MODE",      "LABEL"};
     for (const char* known : kSettings)
         if (keyword == known) return true;
     return false;
@@ -270,16 +269,17 @@ class VexcReader {
 
     // ---- A label ------------------------------------------------------------------------
 
-    enum class Justify { Left, Center, Right };
+    enum class Align { Left, Center, Right };
 
     struct LabelState {
         Label label;
         int offset = 0;
         double unit = 1.0;  // dots per unit of the coordinates
         bool readable = false;
-        Justify justify = Justify::Left;
+        Align justify = Align::Left;
         long justifyEnd = 0;  // dots; 0: the page width
         int magX = 1, magY = 1;
+        int bold = 0, spacing = 0;  // dots, of the text that follows
     };
 
     void label(std::string_view header) {
@@ -373,6 +373,11 @@ class VexcReader {
             justify(s, keyword, args);
         } else if (keyword == "SETMAG") {
             magnify(s, args);
+        } else if (keyword == "SETBOLD" || keyword == "SETSP") {
+            std::string_view f[1], rest;
+            long n = 0;
+            if (splitFields(args, 1, f, rest) && unitValue(s, keyword, "value", f[0], n, true))
+                (keyword == "SETBOLD" ? s.bold : s.spacing) = static_cast<int>(std::min(n, 100L));
         } else if (keyword == "EXPANDED-GRAPHICS" || keyword == "VEXPANDED-GRAPHICS") {
             hexPicture(s, keyword, args);
         } else if (keyword == "CONCAT" || keyword == "VCONCAT") {
@@ -382,7 +387,7 @@ class VexcReader {
         } else if (keyword == "PCX") {
             storedPicture(s, line, args);
         } else {
-            noteUnknown(doc_, line);
+            noteUnknown(doc_, keyword);
         }
     }
 
@@ -444,6 +449,8 @@ class VexcReader {
         int times = size >= 2 ? static_cast<int>(size > 16 ? 16 : size) : 1;
         t.cellWidth = support::scaleDots(cell.width * times * s.magX, dpi_);
         t.cellHeight = support::scaleDots(cell.height * times * s.magY, dpi_);
+        t.bold = s.bold;
+        t.charSpacing = s.spacing;
         return t;
     }
 
@@ -452,10 +459,10 @@ class VexcReader {
     // text that runs across it).
     void placeText(LabelState& s, TextElement t) {
         bool across = t.rotation == Rotation::R0 || t.rotation == Rotation::R180;
-        if (s.justify != Justify::Left && across) {
+        if (s.justify != Align::Left && across) {
             long end = s.justifyEnd > 0 ? s.justifyEnd : pageWidth(s.label, dpi_);
             long width = static_cast<long>(std::min<long long>(textBoxWidth(t), kMaxLabelDots));
-            long left = s.justify == Justify::Center ? (end - width) / 2 : end - width;
+            long left = s.justify == Align::Center ? (end - width) / 2 : end - width;
             t.x = static_cast<int>(t.rotation == Rotation::R0 ? left : left + width);
         }
         out_.add(s.label, std::move(t));
@@ -478,13 +485,13 @@ class VexcReader {
 
     // CENTER [width], RIGHT [width], LEFT: the justification of what follows.
     void justify(LabelState& s, std::string_view keyword, std::string_view args) {
-        s.justify = keyword == "CENTER"  ? Justify::Center
-                    : keyword == "RIGHT" ? Justify::Right
-                                         : Justify::Left;
+        s.justify = keyword == "CENTER"  ? Align::Center
+                    : keyword == "RIGHT" ? Align::Right
+                                         : Align::Left;
         s.justifyEnd = 0;
         std::string_view f[1], rest;
         long end = 0;
-        if (s.justify != Justify::Left && splitFields(args, 1, f, rest) &&
+        if (s.justify != Align::Left && splitFields(args, 1, f, rest) &&
             unitValue(s, keyword, "width", f[0], end, false))
             s.justifyEnd = end;
     }
@@ -582,13 +589,13 @@ class VexcReader {
             return (void)fail(doc_, StreamError::BadArgument,
                               "INVERSE-LINE: \"" + std::string(args.substr(0, 40)) +
                                   "\" is not four coordinates and a width");
-        // Drawn as a plain line until the model inverts areas.
         LineElement l;
         l.x1 = static_cast<int>(v[0]);
         l.y1 = static_cast<int>(v[1]);
         l.x2 = static_cast<int>(v[2]);
         l.y2 = static_cast<int>(v[3]);
         l.thickness = static_cast<int>(v[4]);
+        l.ink = Ink::Xor;
         out_.add(s.label, l);
     }
 

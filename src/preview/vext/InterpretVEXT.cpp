@@ -111,7 +111,11 @@ class VextInterpreter : public LineInterpreter {
     void run(const uint8_t* p, const uint8_t* end) {
         while (p < end) p = step(p, end);
     }
-    void end() { finish(width_, height_); }
+    void end() {
+        size_t before = document_.labels.size();
+        finish(width_, height_);
+        turn(before);
+    }
 
   private:
     // ESC "!" S (status), F (feed), C (restart); "~!" F (file list), A (memory).
@@ -157,6 +161,9 @@ class VextInterpreter : public LineInterpreter {
         if (name.is("PDF417")) return pdf417(args);
         if (name.is("BOX")) return box(args);
         if (name.is("BAR")) return bar(args);
+        if (name.is("REVERSE")) return area(args, "REVERSE", Ink::Xor);
+        if (name.is("ERASE")) return area(args, "ERASE", Ink::White);
+        if (name.is("BLOCK")) return block(args);
         if (name.is("CIRCLE") || name.is("ELLIPSE")) return ellipse(args, name.is("CIRCLE"));
         if (name.is("DIAGONAL")) return diagonal(args);
         if (name.is("PUTPCX") || name.is("PUTBMP")) return putStored(line, args);
@@ -484,7 +491,7 @@ class VextInterpreter : public LineInterpreter {
         add(std::move(b), "PDF417");
     }
 
-    // BOX x1,y1,x2,y2,thickness[,radius]
+    // BOX x1,y1,x2,y2,thickness[,radius]: radius rounds the corners.
     void box(Span args) {
         std::vector<Field> f = fields(args, 5, "BOX");
         int x1 = atX(f[0], "BOX", "x1");
@@ -497,19 +504,48 @@ class VextInterpreter : public LineInterpreter {
         b.width = std::max(x1, x2) - b.x;
         b.height = std::max(y1, y2) - b.y;
         b.thickness = extent(f[4], "BOX", "thickness");
+        if (f.size() > 5 && !f[5].text.empty()) b.radius = extent(f[5], "BOX", "radius");
         add(b, "BOX");
     }
 
-    // BAR x,y,width,height: a filled rectangle.
-    void bar(Span args) {
-        std::vector<Field> f = fields(args, 4, "BAR");
+    // A filled rectangle x,y,width,height of `ink`: black for BAR, turned
+    // over for REVERSE, white for ERASE.
+    void area(Span args, const char* command, Ink ink) {
+        std::vector<Field> f = fields(args, 4, command);
         BoxElement b;
-        b.x = atX(f[0], "BAR", "x");
-        b.y = atY(f[1], "BAR", "y");
-        b.width = extent(f[2], "BAR", "width");
-        b.height = extent(f[3], "BAR", "height");
+        b.x = atX(f[0], command, "x");
+        b.y = atY(f[1], command, "y");
+        b.width = extent(f[2], command, "width");
+        b.height = extent(f[3], command, "height");
         b.thickness = std::max(b.width, b.height);
-        add(b, "BAR");
+        b.ink = ink;
+        add(b, command);
+    }
+    void bar(Span args) { area(args, "BAR", Ink::Black); }
+
+    // BLOCK x,y,width,height,"font",rotation,h size,v size,[space,][align,][fit,]"text":
+    // the text wrapped within width, as many lines as the height holds,
+    // space dots between them, aligned 1 left, 2 centre, 3 right.
+    void block(Span args) {
+        std::vector<Field> f = fields(args, 9, "BLOCK");
+        int content = firstQuoted(f, 8);
+        if (content < 0) missing("BLOCK", "the text is not in quotes");
+        TextElement t;
+        t.x = atX(f[0], "BLOCK", "x");
+        t.y = atY(f[1], "BLOCK", "y");
+        int width = extent(f[2], "BLOCK", "width", 1);
+        int height = extent(f[3], "BLOCK", "height");
+        t.font = quoted(f[4], "BLOCK", "the font");
+        t.rotation = rotation(f[5].text, "BLOCK");
+        fontCell(t, f[6].text, f[7].text, "BLOCK");
+        if (content > 8) t.lineSpacing = extent(f[8], "BLOCK", "line spacing");
+        long long align = content > 9 ? value(f[9].text, "BLOCK", "alignment", 0, 3, false) : 0;
+        t.justify = align == 2 ? Justify::Center : align == 3 ? Justify::Right : Justify::Left;
+        t.blockWidth = width;
+        t.maxLines =
+            std::max(1, (height + t.lineSpacing) / std::max(1, t.cellHeight + t.lineSpacing));
+        t.text = toUtf8(codePage_, f[content].str());
+        add(std::move(t), "BLOCK");
     }
 
     // ELLIPSE x,y,width,height,thickness; CIRCLE x,y,diameter,thickness (x, y
@@ -538,7 +574,8 @@ class VextInterpreter : public LineInterpreter {
         add(l, "DIAGONAL");
     }
 
-    // BITMAP x,y,bytes per row,rows,mode,<bits>
+    // BITMAP x,y,bytes per row,rows,mode,<bits>: mode 0 overwrites the area, 1 adds
+    // the black dots, 2 turns the dots under them over.
     const uint8_t* bitmap(Span rest) {
         // The header is short: its fields are looked for in its first bytes only.
         Span header{rest.begin + 7, rest.begin + std::min<size_t>(rest.size(), 80)};
@@ -553,7 +590,7 @@ class VextInterpreter : public LineInterpreter {
         }
         long long bytesPerRow = value(f[2], "BITMAP", "bytes per row", 0, 999999999, false);
         long long rows = value(f[3], "BITMAP", "rows", 0, 999999999, false);
-        value(f[4], "BITMAP", "mode", 0, 2, false);
+        long long mode = value(f[4], "BITMAP", "mode", 0, 2, false);
         if (bytesPerRow * 8 > kMaxLabelDots)
             tooLarge("BITMAP", "a graphic width of", bytesPerRow * 8);
         if (rows > kMaxLabelDots) tooLarge("BITMAP", "a graphic height of", rows);
@@ -568,6 +605,17 @@ class VextInterpreter : public LineInterpreter {
         g.width = static_cast<int>(bytesPerRow * 8);
         g.height = static_cast<int>(rows);
         g.bits.assign(p, p + bytes);
+        if (mode == 0) {  // overwrite: the area white first
+            BoxElement clear;
+            clear.x = g.x;
+            clear.y = g.y;
+            clear.width = g.width;
+            clear.height = g.height;
+            clear.thickness = std::max(g.width, g.height);
+            clear.ink = Ink::White;
+            add(clear, "BITMAP");
+        }
+        g.ink = mode == 2 ? Ink::Xor : Ink::Black;
         add(std::move(g), "BITMAP");
         return p + bytes;
     }
@@ -685,7 +733,17 @@ class VextInterpreter : public LineInterpreter {
             f.empty() ? 1 : value(f[0].text, "PRINT", "label count", 0, 999999999, false);
         long long copies =
             f.size() > 1 ? value(f[1].text, "PRINT", "copies", 0, 999999999, false) : 1;
+        size_t before = document_.labels.size();
         print(labels, copies, width_, height_, "PRINT");
+        turn(before);
+    }
+
+    // The labels printed from `from` on, turned and mirrored as DIRECTION says.
+    void turn(size_t from) {
+        for (size_t i = from; i < document_.labels.size(); ++i) {
+            document_.labels[i].turned = turned_;
+            document_.labels[i].mirrored = mirrored_;
+        }
     }
 
     int width_ = 0, height_ = 0;
