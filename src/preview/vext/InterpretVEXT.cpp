@@ -12,8 +12,9 @@
 // Printer fonts are approximated by their character cell in dots, at 203 dpi
 // and scaled to the interpreted resolution: fonts 1 to 8 are 8 x 12, 12 x 20,
 // 16 x 24, 24 x 32, 32 x 48, 14 x 19, 21 x 27 and 14 x 25, times the horizontal
-// and vertical multipliers; any other font (0, or a stored font) takes its two
-// sizes as the cell in dots.
+// and vertical multipliers; font 0 takes its two sizes as the cell in dots, a
+// TrueType font (.TTF) as points, and any other font its sizes as the cell in
+// dots, or as multipliers of a 12 x 24 cell when both are 10 or less.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -314,13 +315,24 @@ class VextInterpreter : public LineInterpreter {
 
     // ---- Elements --------------------------------------------------------------------
 
-    // The cell of a printer font, or the two sizes in dots for any other font.
+    // The cell of a printer font; for a TrueType font (a name ending in .TTF)
+    // the two sizes are points, drawn proportional; for another font they are
+    // the cell in dots, or, both 10 or less, multipliers of a 12 x 24 cell.
     void fontCell(TextElement& t, Span hSize, Span vSize, const char* command) {
         long long h = value(hSize, command, "horizontal size", 0, 999999999, false);
         long long v = value(vSize, command, "vertical size", 0, 999999999, false);
+        std::string name = t.font;
+        for (char& c : name)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (t.font.size() == 1 && t.font[0] >= '1' && t.font[0] <= '8') {
             const Cell& cell = kFontCells[t.font[0] - '1'];
             setCell(t, cell.width, cell.height, h, v, true, command);
+        } else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".TTF") == 0) {
+            t.proportional = true;
+            setCell(t, 1, 1, std::max(1LL, h * dpi() / 72), std::max(1LL, v * dpi() / 72), false,
+                    command);
+        } else if (t.font != "0" && h <= 10 && v <= 10) {
+            setCell(t, 12, 24, h, v, true, command);
         } else {
             setCell(t, 1, 1, h, v, false, command);
         }
