@@ -277,57 +277,71 @@ TEST(LooseStreams, Vexa) {
 
 TEST(LooseStreams, Vexc) {
     const std::string head = "! 0 200 200 300 1\r\nPW 400\r\n";
-    expectDrawn(2, interpretVEXC,
-                {
-                    {"vexc short text and line",
-                     head + "T 4 0 30 40 HELLO\r\nL 10 100 300 100 4\r\nPRINT\r\n",
-                     {{30, 40, 90, 64, -1}, {10, 100, 300, 104, 290 * 4}, {0, 0, 400, 40, 0}}},
-                    {"vexc centred",
-                     head + "CENTER\r\nT 4 0 0 40 ABCD\r\nPRINT\r\n",
-                     {{176, 40, 224, 64, -1}, {0, 0, 174, 300, 0}, {226, 0, 400, 300, 0}}},
-                    {"vexc right of a width",
-                     head + "RIGHT 300\r\nTEXT 4 0 0 40 ABCD\r\nLEFT\r\n"
-                            "T 4 0 5 100 X\r\nPRINT\r\n",
-                     {{252, 40, 300, 64, -1},
-                      {0, 0, 250, 90, 0},
-                      {302, 0, 400, 300, 0},
-                      {5, 100, 17, 124, -1}}},
-                    {"vexc magnified",
-                     head + "SETMAG 2 2\r\nT 4 0 10 40 AB\r\nSETMAG 0 0\r\n"
-                            "T 4 0 10 150 AB\r\nPRINT\r\n",
-                     {{10, 70, 58, 88, -1}, {34, 150, 60, 174, 0}}},
-                    {"vexc hexadecimal picture",
-                     head + "EG 2 2 10 10 FFFF8001\r\nPRINT\r\n",
-                     {{10, 10, 26, 11, 16}, {10, 11, 26, 12, 2}, {10, 11, 11, 12, 1}}},
-                    {"vexc multi-line text",
-                     head + "ML 30\r\nT 4 0 10 10\r\nLINE ONE\r\nLINE TWO\r\nENDML\r\nPRINT\r\n",
-                     {{10, 10, 106, 34, -1}, {10, 40, 106, 64, -1}, {0, 34, 400, 40, 0}}},
-                    {"vexc concatenated text",
-                     head + "CONCAT 10 10\r\n4 0 0 AB\r\n4 0 0 CD\r\nENDCONCAT\r\nPRINT\r\n",
-                     {{10, 10, 34, 34, -1}, {34, 10, 58, 34, -1}, {60, 0, 400, 300, 0}}},
-                    {"vexc inverse line",
-                     head + "L 10 10 110 10 20\r\nIL 10 10 60 10 20\r\n"
-                            "INVERSE-LINE 200 10 220 10 10\r\nPRINT\r\n",
-                     {{10, 10, 60, 30, 0}, {60, 10, 110, 30, 1000}, {200, 10, 220, 20, 200}}},
-                    {"vexc settings inside a label",
-                     head + "TONE 0\r\nSPEED 3\r\nCONTRAST 0\r\nENCODING UTF-8\r\nCOUNTRY USA\r\n"
-                            "SETBOLD 1\r\nSETSP 2\r\nJOURNAL\r\nPACE\r\nNO-PACE\r\nBAR-SENSE\r\n"
-                            "GAP-SENSE\r\nPREFEED 0\r\nPOSTFEED 0\r\nON-FEED IGNORE\r\n"
-                            "PAGE-HEIGHT 300\r\nL 0 0 4 0 4\r\nPRINT\r\n",
-                     {{0, 0, 4, 4, 16}}},
-                    {"vexc short barcode",
-                     head + "BT 7 0 2\r\nB 128 2 1 60 20 20 VEXC128\r\nPRINT\r\n",
-                     {{20, 20, 100, 80, -1}},
-                     0,
-                     "zbar",
-                     "CODE-128:VEXC128"},
-                    {"vexc short qr",
-                     head + "B QR 20 20 M 2 U 6\r\nMA,QR VEXC\r\nENDQR\r\nPRINT\r\n",
-                     {},
-                     0,
-                     "zbar",
-                     "QR-Code:QR VEXC"},
-                });
+    expectDrawn(
+        2, interpretVEXC,
+        {
+            {"vexc short text and line",
+             head + "T 4 0 30 40 HELLO\r\nL 10 100 300 100 4\r\nPRINT\r\n",
+             {{30, 40, 90, 64, -1}, {10, 100, 300, 104, 290 * 4}, {0, 0, 400, 40, 0}}},
+            {"vexc centred",
+             head + "CENTER\r\nT 4 0 0 40 ABCD\r\nPRINT\r\n",
+             {{176, 40, 224, 64, -1}, {0, 0, 174, 300, 0}, {226, 0, 400, 300, 0}}},
+            {"vexc right of a width",
+             head + "RIGHT 300\r\nTEXT 4 0 0 40 ABCD\r\nLEFT\r\n"
+                    "T 4 0 5 100 X\r\nPRINT\r\n",
+             {{252, 40, 300, 64, -1},
+              {0, 0, 250, 90, 0},
+              {302, 0, 400, 300, 0},
+              {5, 100, 17, 124, -1}}},
+            {"vexc magnified",
+             head + "SETMAG 2 2\r\nT 4 0 10 40 AB\r\nSETMAG 0 0\r\n"
+                    "T 4 0 10 150 AB\r\nPRINT\r\n",
+             {{10, 70, 58, 88, -1}, {34, 150, 60, 174, 0}}},
+            {"vexc hexadecimal picture",
+             head + "EG 2 2 10 10 FFFF8001\r\nPRINT\r\n",
+             {{10, 10, 26, 11, 16}, {10, 11, 26, 12, 2}, {10, 11, 11, 12, 1}}},
+            {"vexc multi-line text",
+             head + "ML 30\r\nT 4 0 10 10\r\nLINE ONE\r\nLINE TWO\r\nENDML\r\nPRINT\r\n",
+             {{10, 10, 106, 34, -1}, {10, 40, 106, 64, -1}, {0, 34, 400, 40, 0}}},
+            {"vexc concatenated text",
+             head + "CONCAT 10 10\r\n4 0 0 AB\r\n4 0 0 CD\r\nENDCONCAT\r\nPRINT\r\n",
+             {{10, 10, 34, 34, -1}, {34, 10, 58, 34, -1}, {60, 0, 400, 300, 0}}},
+            {"vexc inverse line",
+             head + "L 10 10 110 10 20\r\nIL 10 10 60 10 20\r\n"
+                    "INVERSE-LINE 200 10 220 10 10\r\nPRINT\r\n",
+             {{10, 10, 60, 30, 0}, {60, 10, 110, 30, 1000}, {200, 10, 220, 20, 200}}},
+            {"vexc settings inside a label",
+             head + "TONE 0\r\nSPEED 3\r\nCONTRAST 0\r\nENCODING UTF-8\r\nCOUNTRY USA\r\n"
+                    "SETBOLD 1\r\nSETSP 2\r\nJOURNAL\r\nPACE\r\nNO-PACE\r\nBAR-SENSE\r\n"
+                    "GAP-SENSE\r\nPREFEED 0\r\nPOSTFEED 0\r\nON-FEED IGNORE\r\n"
+                    "PAGE-HEIGHT 300\r\nL 0 0 4 0 4\r\nPRINT\r\n",
+             {{0, 0, 4, 4, 16}}},
+            {"vexc short barcode",
+             head + "BT 7 0 2\r\nB 128 2 1 60 20 20 VEXC128\r\nPRINT\r\n",
+             {{20, 20, 100, 80, -1}},
+             0,
+             "zbar",
+             "CODE-128:VEXC128"},
+            {"vexc short qr",
+             head + "B QR 20 20 M 2 U 6\r\nMA,QR VEXC\r\nENDQR\r\nPRINT\r\n",
+             {},
+             0,
+             "zbar",
+             "QR-Code:QR VEXC"},
+            {"vexc qr without options",
+             head + "BARCODE QR 20 20\r\nMA,PLAIN QR\r\nENDQR\r\nPRINT\r\n",
+             {{20, 20, 62, 62, -1}},
+             0,
+             "zbar",
+             "QR-Code:PLAIN QR"},
+            {"vexc pdf417 with some options",
+             "! 0 200 200 300 1\r\nPW 600\r\nB PDF-417 10 10 XD 3 YD 9\r\nVEXC PDF\r\nENDPDF\r\n"
+             "PRINT\r\n",
+             {},
+             0,
+             "PDF417",
+             "VEXC PDF"},
+        });
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ class VexaReader {
         static const char* const kKnown[] = {"N",     "L",  "H",  "F",  "o",  "JC", "JP", "Z",
                                              "KrEEP", "qB", "xA", "xB", "j2", "j4", "r",  "e",
                                              "u0",    "u1", "f",  "WG", "WF", "v",  "#Y", "M",
-                                             "O",     "K",  "V",  "S",  "y"};
+                                             "x",     "O",  "K",  "V",  "S",  "y"};
         for (const char* known : kKnown) {
             std::string_view k(known);
             bool whole = k == "N" || k == "L" || k == "H" || k == "F" || k == "o" || k == "JC" ||
@@ -257,9 +257,9 @@ class VexaReader {
             pixelHeight_ = line[2] > '0' ? line[2] - '0' : 1;
             return;
         }
-        // Label mode, speeds, heat, offsets and the zero's slash inside label
-        // formatting, the English font and its offset.
-        if ((std::strchr("ASPHO", c) != nullptr && line.size() <= 6) || line == "z" ||
+        // Label mode, speeds, heat, offsets, the symbol set and the zero's
+        // slash inside label formatting, the English font and its offset.
+        if ((std::strchr("ASPHOy", c) != nullptr && line.size() <= 6) || line == "z" ||
             line.substr(0, 2) == "#A" || line.substr(0, 2) == "#B" ||
             line.substr(0, 6) == "~WN00@" || line.substr(0, 2) == "\x1DI")
             return;

@@ -726,10 +726,7 @@ class VexcReader {
         if (!symbologyOf(f[0], type))
             return noteUnknown(doc_, std::string(keyword) + " " + std::string(args));
         if (!numbers(s, keyword, f + 1, 5, v, 0x3)) return;
-        if (v[0] < 1 || v[0] > 64)
-            return (void)fail(doc_, StreamError::BadArgument,
-                              std::string(keyword) + ": narrow bar " + std::to_string(v[0]) +
-                                  " dots is outside 1..64");
+        v[0] = std::min(std::max(v[0], 1L), 64L);  // the narrow bar, 1 to 64 dots
         BarcodeElement b;
         b.type = type;
         b.rotation = keyword == "VBARCODE" ? Rotation::R90 : Rotation::R0;
@@ -748,11 +745,8 @@ class VexcReader {
     void barcode2D(LabelState& s, std::string_view keyword, std::string_view args) {
         bool qr = args.substr(0, 3) == "QR ";
         std::string command = std::string(keyword) + (qr ? " QR" : " PDF-417");
-        std::string_view f[11], rest;
-        std::size_t n = qr ? 7 : 11;
-        if (!splitFields(args, n, f, rest) || !rest.empty() ||
-            (qr ? (f[3] != "M" || f[5] != "U")
-                : (f[3] != "XD" || f[5] != "YD" || f[7] != "C" || f[9] != "S")))
+        std::string_view f[3], rest;
+        if (!splitFields(args, 3, f, rest))
             return (void)fail(doc_, StreamError::BadArgument,
                               command + ": \"" + std::string(args.substr(0, 40)) +
                                   "\" is not the form of the command");
@@ -762,28 +756,49 @@ class VexcReader {
         if (!numbers(s, command, f + 1, 2, v, 0)) return;
         b.x = static_cast<int>(v[0]);
         b.y = static_cast<int>(v[1]);
-        long a = 0, c = 0, d = 0, e = 0;
-        auto small = [&](std::string_view text, long& out, long max, const char* what) {
-            if (parseDigits(text, out) && out <= max) return true;
-            return fail(doc_, StreamError::BadArgument,
-                        command + ": " + what + " \"" + std::string(text.substr(0, 12)) +
-                            "\" is not a number up to " + std::to_string(max));
+        // The options, each a letter code and a number, any of them left out
+        // (a printer's defaults then); a value out of range the nearest one.
+        long model = 2, module = 6, width = 2, row = 6, columns = 0, level = -1;
+        struct Option {
+            const char* code;
+            long* value;
+            long low, high;
         };
+        const Option kQr[] = {{"M", &model, 1, 2}, {"U", &module, 1, 32}};
+        const Option kPdf[] = {{"XD", &width, 1, 32},
+                               {"YD", &row, 1, 96},
+                               {"C", &columns, 0, 30},
+                               {"S", &level, 0, 8}};
+        const Option* options = qr ? kQr : kPdf;
+        const std::size_t count = qr ? 2 : 4;
+        while (!rest.empty()) {
+            std::string_view pair[2], after;
+            if (!splitFields(rest, 2, pair, after))
+                return (void)fail(
+                    doc_, StreamError::BadArgument,
+                    command + ": option \"" + std::string(rest.substr(0, 12)) + "\" has no value");
+            const Option* option = nullptr;
+            for (std::size_t i = 0; i < count; ++i)
+                if (pair[0] == options[i].code) option = &options[i];
+            long value = 0;
+            if (option == nullptr || !parseDigits(pair[1], value))
+                return (void)fail(doc_, StreamError::BadArgument,
+                                  command + ": \"" + std::string(args.substr(0, 40)) +
+                                      "\" is not the form of the command");
+            *option->value = std::min(std::max(value, option->low), option->high);
+            rest = after;
+        }
         if (qr) {
-            if (!small(f[4], a, 2, "model") || !small(f[6], c, 32, "module size")) return;
             b.type = Symbology::Qr;
-            b.mode = static_cast<int>(a);
-            b.module = static_cast<int>(c < 1 ? 1 : c);
+            b.mode = static_cast<int>(model);
+            b.module = static_cast<int>(module);
         } else {
-            if (!small(f[4], a, 32, "module width") || !small(f[6], c, 96, "row height") ||
-                !small(f[8], d, 30, "columns") || !small(f[10], e, 8, "security level"))
-                return;
             b.type = Symbology::Pdf417;
-            b.narrow = static_cast<int>(a < 1 ? 1 : a);
+            b.narrow = static_cast<int>(width);
             b.module = b.narrow;
-            b.rowHeight = static_cast<int>(c < 1 ? 1 : c);
-            b.columns = static_cast<int>(d);
-            b.ecc = static_cast<int>(e);
+            b.rowHeight = static_cast<int>(row);
+            b.columns = static_cast<int>(columns);
+            b.ecc = static_cast<int>(level);
         }
         const char* end = qr ? "ENDQR" : "ENDPDF";
         std::string content;
