@@ -158,6 +158,14 @@ TEST(LooseStreams, Vext) {
              0,
              "zbar",
              "CODE-128:ABC123"},
+            {"vext ean-13 with its add-on",
+             "SIZE 600 dot,300 dot\r\nCLS\r\nBARCODE "
+             "40,40,\"EAN13+2\",100,0,0,2,2,\"59012341234512\""
+             "\r\nPRINT 1\r\n",
+             {{240, 40, 284, 140, -1}, {290, 0, 600, 300, 0}},
+             0,
+             "zbar",
+             "EAN-13:5901234123457"},
             {"vext qr without model",
              "SIZE 400 dot,400 dot\r\nCLS\r\nQRCODE 20,20,M,6,A,0,\"HELLO QR\"\r\nPRINT 1\r\n",
              {{20, 20, 60, 60, -1}},

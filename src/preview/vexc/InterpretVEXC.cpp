@@ -679,7 +679,7 @@ class VexcReader {
             {"UPCA", Symbology::UpcA},
             {"UPCE", Symbology::UpcE},
             // Further names other programs write; the add-on forms (UPCA2
-            // ...) are drawn without their add-on.
+            // ...) carry the add-on's digits after the symbol's.
             {"UCCEAN128", Symbology::Code128},
             {"39C", Symbology::Code39},
             {"F39", Symbology::Code39},
@@ -737,6 +737,16 @@ class VexcReader {
         b.y = static_cast<int>(v[4]);
         b.readable = s.readable;
         b.data = std::string(rest);
+        // UPCA2, EAN135 ...: the last 2 or 5 digits are the add-on.
+        std::size_t addOn = 0;
+        for (const char* name : {"EAN82", "EAN132", "UPCA2", "UPCE2"})
+            if (f[0] == name) addOn = 2;
+        for (const char* name : {"EAN85", "EAN135", "UPCA5", "UPCE5"})
+            if (f[0] == name) addOn = 5;
+        if (addOn > 0 && b.data.size() > addOn) {
+            b.addOn = b.data.substr(b.data.size() - addOn);
+            b.data.resize(b.data.size() - addOn);
+        }
         out_.add(s.label, std::move(b));
     }
 

@@ -40,7 +40,7 @@ struct BarcodeName {
     const char* name;
     Symbology type;
 };
-// The add-on forms (EAN13+2 ...) are drawn without their add-on.
+// The add-on forms (EAN13+2 ...) carry the add-on's digits after the symbol's.
 const BarcodeName kBarcodeNames[] = {
     {"128", Symbology::Code128},
     {"128M", Symbology::Code128},
@@ -401,6 +401,12 @@ class VextInterpreter : public LineInterpreter {
         b.narrow = extent(f[6], "BARCODE", "narrow bar", 1);
         b.wide = extent(f[7], "BARCODE", "wide bar", 1);
         b.data = f[content].str();
+        size_t plus = type.find('+');
+        size_t addOn = plus == std::string::npos ? 0 : size_t(type[plus + 1] - '0');
+        if (addOn > 0 && b.data.size() > addOn) {
+            b.addOn = b.data.substr(b.data.size() - addOn);
+            b.data.resize(b.data.size() - addOn);
+        }
         add(std::move(b), "BARCODE");
     }
 
