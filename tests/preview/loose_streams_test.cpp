@@ -119,7 +119,7 @@ TEST(LooseStreams, Vext) {
               {90, 10, 110, 50, 800},
               {150, 10, 170, 30, 400}}},
             {"vext bitmap modes",
-             "SIZE 100 dot,50 dot\r\nCLS\r\nBAR 0,0,16,2\r\nBITMAP 0,0,1,2,0,\x0F\x0F\r\n"
+             "SIZE 100 dot,50 dot\r\nCLS\r\nBAR 0,0,16,2,\r\nBITMAP 0,0,1,2,0,\x0F\x0F\r\n"
              "BAR 0,10,8,1\r\nBITMAP 0,10,1,1,2,\xF0\r\nPRINT 1\r\n",
              {{0, 0, 8, 2, 8},
               {0, 0, 4, 2, 0},
@@ -308,6 +308,9 @@ TEST(LooseStreams, Vexc) {
             {"vexc hexadecimal picture",
              head + "EG 2 2 10 10 FFFF8001\r\nPRINT\r\n",
              {{10, 10, 26, 11, 16}, {10, 11, 26, 12, 2}, {10, 11, 11, 12, 1}}},
+            {"vexc vertical picture",
+             head + "VEG 1 2 20 10 FF80\r\nPRINT\r\n",
+             {{19, 10, 20, 18, 8}, {18, 10, 19, 11, 1}, {18, 11, 19, 18, 0}}},
             {"vexc multi-line text",
              head + "ML 30\r\nT 4 0 10 10\r\nLINE ONE\r\nLINE TWO\r\nENDML\r\nPRINT\r\n",
              {{10, 10, 106, 34, -1}, {10, 40, 106, 64, -1}, {0, 34, 400, 40, 0}}},

@@ -173,7 +173,7 @@ class VexcReader {
         } else if (line.substr(0, 5) == "! UF ") {
             recallFormat(line);
         } else if (!knownSettingLine(line)) {
-            noteUnknown(doc_, line);
+            noteUnknown(doc_, line.substr(0, line.find(' ')));
         } else if (!ended) {
             fail(doc_, StreamError::Truncated,
                  "command \"" + std::string(line.substr(0, 20)) + "\" ends without its line end");

@@ -244,11 +244,12 @@ class VextInterpreter : public LineInterpreter {
     }
 
     // A number as a printer reads it: a decimal's integer part, a value outside
-    // low..high the nearest one inside. With units, "dot" after it is dots and
-    // "mm" millimetres (converted at the resolution).
+    // low..high the nearest one inside, an empty parameter 0. With units, "dot"
+    // after it is dots and "mm" millimetres (converted at the resolution).
     long long value(Span field, const char* command, const char* what, long long low,
                     long long high, bool units = true) const {
         Span s = trimmed(field);
+        if (s.empty()) return std::min(std::max(0LL, low), high);
         double factor = 0;
         if (units && s.size() > 3 && Span{s.end - 3, s.end}.is("dot")) {
             s.end -= 3;
