@@ -60,8 +60,7 @@ std::string_view longForm(std::string_view keyword) {
                                                                  {"VEG", "VEXPANDED-GRAPHICS"},
                                                                  {"CG", "COMPRESSED-GRAPHICS"},
                                                                  {"VCG", "VCOMPRESSED-GRAPHICS"},
-                                                                 {"BARCODE-TEXT", "BT"},
-                                                                 {"JUSTIFY", "JUSTIFY"}};
+                                                                 {"BARCODE-TEXT", "BT"}};
     for (const auto& row : kShort)
         if (keyword == row.first) return row.second;
     return keyword;
@@ -315,6 +314,8 @@ class VexcReader {
             }
             std::string_view line;
             in_.line(line);
+            while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+                line.remove_suffix(1);
             if (line == "PRINT") break;
             labelLine(s, line);
         }
@@ -660,8 +661,7 @@ class VexcReader {
                 high = -1;
             }
         }
-        if (at < bytes)
-            noteUnknown(doc_, std::string(keyword) + " " + std::string(args.substr(0, 40)));
+        if (at < bytes) noteUnknown(doc_, keyword);
         if (keyword[0] == 'V') g = turned(g);
         out_.add(s.label, std::move(g));
     }
