@@ -401,8 +401,11 @@ class VexcReader {
         std::string_view digits = text.substr(0, point);
         bool ok = parseDigits(digits, whole);
         if (ok && point != std::string_view::npos) {
+            // Digits past the third decimal change no dot.
             std::string_view tail = text.substr(point + 1);
-            ok = tail.size() <= 3 && (tail.empty() || parseDigits(tail, fraction));
+            for (char c : tail) ok = ok && c >= '0' && c <= '9';
+            tail = tail.substr(0, 3);
+            ok = ok && (tail.empty() || parseDigits(tail, fraction));
             for (std::size_t i = 0; ok && i < tail.size(); ++i) scale *= 10;
         }
         if (!ok)

@@ -418,13 +418,11 @@ class VextInterpreter : public LineInterpreter {
         if (content < 0) missing("QRCODE", "the content is not in quotes");
         BarcodeElement b = placed(f, "QRCODE");
         b.type = Symbology::Qr;
+        // The error correction level L, M, Q or H (another letter: M).
         const char* levels = "LMQH";
-        const char* level =
-            f[2].text.size() == 1 ? std::strchr(levels, f[2].text.begin[0]) : nullptr;
-        if (level == nullptr || *level == '\0')
-            streamFault(StreamError::BadArgument, "QRCODE: error correction \"" + shown(f[2].text) +
-                                                      "\" is not L, M, Q or H");
-        b.ecc = static_cast<int>(level - levels);
+        int letter = f[2].text.size() == 1 ? f[2].text.begin[0] & ~0x20 : 'M';
+        const char* level = letter != 0 ? std::strchr(levels, letter) : nullptr;
+        b.ecc = level != nullptr ? static_cast<int>(level - levels) : 1;
         b.module = extent(f[3], "QRCODE", "module size", 1);
         b.rotation = rotation(f[5].text, "QRCODE");
         b.mode = 2;
