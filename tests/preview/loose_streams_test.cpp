@@ -146,6 +146,7 @@ TEST(LooseStreams, Vext) {
              "\r\nPRINT 1\r\n",
              {{10, 10, 18, 11, 8}, {10, 11, 18, 12, 2}}},
             {"vext settings and control",
+             "GAPDETECT\r\nREM made by hand\r\n"
              "SIZE 4,3\r\nGAP 0.12,0\r\nSHIFT 0\r\nOFFSET 0 mm\r\n"
              "SPEED 4\r\nDENSITY 8\r\nSET TEAR ON\r\nHOME\r\n"
              "CODEPAGE 1252\r\nDIRECTION 0,0\r\nCLS\r\nBAR 0,0,4,4"
@@ -330,11 +331,12 @@ TEST(LooseStreams, Vexc) {
              head + "L 10 10 110 10 20\r\nIL 10 10 60 10 20\r\n"
                     "INVERSE-LINE 200 10 220 10 10\r\nPRINT\r\n",
              {{10, 10, 60, 30, 0}, {60, 10, 110, 30, 1000}, {200, 10, 220, 20, 200}}},
-            {"vexc settings inside a label",
-             head + "TONE 0\r\nSPEED 3\r\nCONTRAST 0\r\nENCODING UTF-8\r\nCOUNTRY USA\r\n"
-                    "SETBOLD 1\r\nSETSP 2\r\nJOURNAL\r\nPACE\r\nNO-PACE\r\nBAR-SENSE\r\n"
-                    "GAP-SENSE\r\nPREFEED 0\r\nPOSTFEED 0\r\nON-FEED IGNORE\r\n"
-                    "PAGE-HEIGHT 300\r\nL 0 0 4 0 4\r\nPRINT\r\n",
+            {"vexc settings inside and outside a label",
+             "! U1 BEEP 2\r\n! U1 SETLP 7 0 24\r\n" + head +
+                 "TONE 0\r\nSPEED 3\r\nCONTRAST 0\r\nENCODING UTF-8\r\nCOUNTRY USA\r\n"
+                 "SETBOLD 1\r\nSETSP 2\r\nJOURNAL\r\nPACE\r\nNO-PACE\r\nBAR-SENSE\r\n"
+                 "GAP-SENSE\r\nPREFEED 0\r\nPOSTFEED 0\r\nON-FEED IGNORE\r\n"
+                 "PAGE-HEIGHT 300\r\nL 0 0 4 0 4\r\nPRINT\r\n",
              {{0, 0, 4, 4, 16}}},
             {"vexc short barcode",
              head + "BT 7 0 2\r\nB 128 2 1 60 20 20 VEXC128\r\nPRINT\r\n",

@@ -118,6 +118,8 @@ bool knownUtility(std::string_view verb) {
                                          "PRINT-ORIENT"};
     for (const char* known : kVerbs)
         if (verb == known) return true;
+    // The settings of a label, sent as utilities of their own.
+    if (knownLabelSetting(verb) || verb == "PW" || verb == "PAGE-WIDTH") return true;
     return false;
 }
 

@@ -75,12 +75,12 @@ const BarcodeName kBarcodeNames[] = {
 };
 
 // Commands that set up or move the printer: known, nothing to draw.
-const char* const kSettings[] = {"GAP",      "BLINE",  "OFFSET",     "SPEED",    "DENSITY",
-                                 "SET",      "CUT",    "AUTODETECT", "SELFTEST", "INITIALPRINTER",
-                                 "SHIFT",    "HOME",   "FORMFEED",   "EOP",      "FEED",
-                                 "BACKFEED", "BACKUP", "LIMITFEED",  "SOUND",    "CUTTER",
-                                 "PEEL",     "TEAR",   "DOWNLOAD",   "MOVE",     "EOJ",
-                                 "REM",      "DELAY",  "RUN",        "BASIC",    "COUNTRY"};
+const char* const kSettings[] = {
+    "GAP",        "BLINE",    "OFFSET",         "SPEED",      "DENSITY", "SET",      "CUT",
+    "AUTODETECT", "SELFTEST", "INITIALPRINTER", "SHIFT",      "HOME",    "FORMFEED", "EOP",
+    "FEED",       "BACKFEED", "BACKUP",         "LIMITFEED",  "SOUND",   "CUTTER",   "PEEL",
+    "TEAR",       "DOWNLOAD", "MOVE",           "EOJ",        "REM",     "DELAY",    "RUN",
+    "BASIC",      "COUNTRY",  "GAPDETECT",      "BLINEDETECT"};
 
 // A parameter: a quoted one without its quotes (its \["] as a quote).
 struct Field {
