@@ -74,6 +74,10 @@ void Page::combine(Page& layer, Ink ink) {
         std::uint8_t* dst = bits_.data() + stride_ * std::size_t(y);
         std::uint8_t* src = layer.bits_.data() + stride_ * std::size_t(y);
         for (std::size_t i = 0; i < stride_; ++i) {
+            // Eight white bytes at a time are passed over.
+            std::uint64_t word = 0;
+            while (i + 8 <= stride_ && (std::memcpy(&word, src + i, 8), word == 0)) i += 8;
+            if (i >= stride_) break;
             if (src[i] == 0) continue;
             if (ink == Ink::Xor)
                 dst[i] ^= src[i];
@@ -87,6 +91,15 @@ void Page::combine(Page& layer, Ink ink) {
     }
     layer.touchTop_ = height_;
     layer.touchBottom_ = 0;
+}
+
+void Page::clearDrawn() {
+    const int top = std::max(touchTop_, 0), bottom = std::min(touchBottom_, height_);
+    if (top < bottom)
+        std::memset(bits_.data() + stride_ * std::size_t(top), 0,
+                    stride_ * std::size_t(bottom - top));
+    touchTop_ = height_;
+    touchBottom_ = 0;
 }
 
 void Page::clearPadding() {

@@ -39,6 +39,8 @@ class Page {
     // clears layer for the next element. Only the rows drawn on layer since
     // it was last cleared are visited.
     void combine(Page& layer, Ink ink);
+    // All white again: only the rows drawn on since the last clear are visited.
+    void clearDrawn();
     // The whole page turned 180 degrees, mirrored left to right, or with
     // black and white swapped.
     void turn();

@@ -131,12 +131,18 @@ Element moved(Element element, int dx, int dy) {
 void renderLabel(const Label& label, int dpi, Page& page, std::vector<std::string>& warnings) {
     page.reset(pageWidth(label, dpi), pageHeight(label, dpi));
     const bool home = label.originX != 0 || label.originY != 0;
-    Page layer;  // white and exclusive-or elements are drawn here first
+    // White and exclusive-or elements are drawn here first. It is kept for
+    // the thread's next labels: a page allocated per label costs more than
+    // the drawing.
+    thread_local Page layer;
     bool layerReady = false;
     for (const Element& element : label.elements) {
         const Ink ink = inkOf(element);
         if (ink != Ink::Black && !layerReady) {
-            layer.reset(page.width(), page.height());
+            if (layer.width() != page.width() || layer.height() != page.height())
+                layer.reset(page.width(), page.height());
+            else
+                layer.clearDrawn();  // left over from a label that failed
             layerReady = true;
         }
         Page& target = ink == Ink::Black ? page : layer;
