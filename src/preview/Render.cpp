@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,81 @@ bool boxOriginOf(const T& e) {
 struct SpngDeleter {
     void operator()(spng_ctx* c) const { spng_ctx_free(c); }
 };
+
+// The PNG encoder's memory. Its compressor takes a few blocks of 64 KiB for
+// every picture; given back to the heap each time, they can make the heap
+// shrink and grow again around every picture, which costs more than the
+// encoding. Each thread keeps up to kKeptBlocks freed blocks of kKeptMin ..
+// kKeptMax bytes for the next picture. A block carries its size ahead of it.
+constexpr std::size_t kKeptBlocks = 8;
+constexpr std::size_t kKeptMin = 16u << 10;
+constexpr std::size_t kKeptMax = 1u << 20;
+constexpr std::size_t kHeader = alignof(std::max_align_t) > sizeof(std::size_t)
+                                    ? alignof(std::max_align_t)
+                                    : sizeof(std::size_t);
+
+struct KeptBlocks {
+    void* blocks[kKeptBlocks] = {};
+    std::size_t count = 0;
+    ~KeptBlocks() {
+        for (std::size_t i = 0; i < count; ++i) std::free(blocks[i]);
+    }
+};
+thread_local KeptBlocks kept;
+
+std::size_t& blockSize(void* block) {
+    return *static_cast<std::size_t*>(block);
+}
+
+void* SPNG_CDECL pngMalloc(std::size_t size) {
+    if (size > SIZE_MAX - kHeader) return nullptr;
+    for (std::size_t i = 0; i < kept.count; ++i) {
+        const std::size_t have = blockSize(kept.blocks[i]);
+        if (have >= size && have / 2 <= size) {
+            void* block = kept.blocks[i];
+            kept.blocks[i] = kept.blocks[--kept.count];
+            return static_cast<char*>(block) + kHeader;
+        }
+    }
+    void* block = std::malloc(size + kHeader);
+    if (block == nullptr) return nullptr;
+    blockSize(block) = size;
+    return static_cast<char*>(block) + kHeader;
+}
+
+void SPNG_CDECL pngFree(void* p) {
+    if (p == nullptr) return;
+    void* block = static_cast<char*>(p) - kHeader;
+    const std::size_t size = blockSize(block);
+    if (size >= kKeptMin && size <= kKeptMax && kept.count < kKeptBlocks) {
+        kept.blocks[kept.count++] = block;
+        return;
+    }
+    std::free(block);
+}
+
+void* SPNG_CDECL pngCalloc(std::size_t count, std::size_t size) {
+    if (size != 0 && count > SIZE_MAX / size) return nullptr;
+    void* p = pngMalloc(count * size);
+    if (p != nullptr) std::memset(p, 0, count * size);
+    return p;
+}
+
+void* SPNG_CDECL pngRealloc(void* p, std::size_t size) {
+    if (p == nullptr) return pngMalloc(size);
+    const std::size_t have = blockSize(static_cast<char*>(p) - kHeader);
+    if (size <= have) return p;
+    void* q = pngMalloc(size);
+    if (q == nullptr) return nullptr;
+    std::memcpy(q, p, have);
+    pngFree(p);
+    return q;
+}
+
+spng_ctx* newEncoder() {
+    static spng_alloc alloc = {pngMalloc, pngRealloc, pngCalloc, pngFree};
+    return spng_ctx_new2(&alloc, SPNG_CTX_ENCODER);
+}
 
 // Encodes the page row by row into ctx (file or buffer already set).
 bool encodeRows(spng_ctx* ctx, const Page& page, std::string& why) {
@@ -165,7 +241,7 @@ bool writePng(const Page& page, const std::string& path, std::string& why) {
     }
     bool ok;
     {
-        std::unique_ptr<spng_ctx, SpngDeleter> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+        std::unique_ptr<spng_ctx, SpngDeleter> ctx(newEncoder());
         ok = ctx && spng_set_png_file(ctx.get(), f) == 0 && encodeRows(ctx.get(), page, why);
         if (!ctx) why = "no memory for the PNG encoder";
     }
@@ -178,7 +254,7 @@ bool writePng(const Page& page, const std::string& path, std::string& why) {
 }
 
 bool encodePng(const Page& page, std::vector<std::uint8_t>& out, std::string& why) {
-    std::unique_ptr<spng_ctx, SpngDeleter> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+    std::unique_ptr<spng_ctx, SpngDeleter> ctx(newEncoder());
     if (!ctx) {
         why = "no memory for the PNG encoder";
         return false;
@@ -194,7 +270,7 @@ bool encodePng(const Page& page, std::vector<std::uint8_t>& out, std::string& wh
     }
     const auto* bytes = static_cast<const std::uint8_t*>(png);
     out.insert(out.end(), bytes, bytes + size);
-    std::free(png);
+    pngFree(png);  // the encoder's allocator made it
     return true;
 }
 

@@ -218,14 +218,18 @@ struct Layout {
     long long width = 0, height = 0;  // the text box
 };
 
+constexpr std::size_t kKeptChars = 4096;
+
 bool isBlock(const TextElement& t) {
     return t.blockWidth > 0 || t.maxLines > 0;
 }
 
 // Lays the text out in a cell of cw x ch dots (the font's lock held for a
-// proportional face).
-Layout layOut(const TextElement& t, const std::vector<std::uint32_t>& chars, int cw, int ch,
-              FontCache* face, const FontCache::Scale& s) {
+// proportional face), into the thread's scratch layout: its buffers are kept
+// for the next text, so that a render allocates nothing per text, unless a
+// long text grew them past kKeptChars.
+const Layout& layOut(const TextElement& t, const std::vector<std::uint32_t>& chars, int cw, int ch,
+                     FontCache* face, const FontCache::Scale& s) {
     const long long spacing = std::max(t.charSpacing, 0);
     auto advance = [&](std::uint32_t cp) -> long long {
         if (!t.proportional || face == nullptr) return cw + spacing;
@@ -237,10 +241,18 @@ Layout layOut(const TextElement& t, const std::vector<std::uint32_t>& chars, int
         long long width;
         bool last;  // of its paragraph: not spread out
     };
-    std::vector<Line> lines;
+    thread_local std::vector<Line> lines;
+    thread_local std::vector<long long> adv;
+    thread_local Layout out;
+    if (adv.capacity() > kKeptChars) {
+        std::vector<Line>().swap(lines);
+        std::vector<long long>().swap(adv);
+        std::vector<Placed>().swap(out.chars);
+    }
+    lines.clear();
     const bool block = isBlock(t);
     const long long limit = t.blockWidth > 0 ? t.blockWidth : 0;
-    std::vector<long long> adv(chars.size());
+    adv.assign(chars.size(), 0);
     for (std::size_t i = 0; i < chars.size(); ++i)
         adv[i] = chars[i] == '\n' ? 0 : advance(chars[i]);
     std::size_t i = 0;
@@ -274,7 +286,8 @@ Layout layOut(const TextElement& t, const std::vector<std::uint32_t>& chars, int
     }
     if (t.maxLines > 0 && lines.size() > std::size_t(t.maxLines))
         lines.resize(std::size_t(t.maxLines));
-    Layout out;
+    out.chars.clear();
+    out.width = out.height = 0;
     const long long pitch = (long long)ch + std::max(t.lineSpacing, 0);
     for (const Line& l : lines) out.width = std::max(out.width, l.width);
     if (limit > 0) out.width = limit;
@@ -364,7 +377,7 @@ void drawText(Page& page, const TextElement& t, bool boxOrigin) {
     std::lock_guard<std::mutex> hold(cache.lock());
     cache.ensureFace();
     const FontCache::Scale s = cache.scale(cw, ch);
-    const Layout layout = layOut(t, chars, cw, ch, &cache, s);
+    const Layout& layout = layOut(t, chars, cw, ch, &cache, s);
     Frame frame(t.x, t.y, t.rotation, boxOrigin && !t.baselineOrigin, layout.width, layout.height);
     if (t.baselineOrigin) frame.moveOrigin(0, -s.baseline);
     if (t.reverse) frame.fill(page, 0, 0, layout.width, layout.height, true);

@@ -187,6 +187,17 @@ TEST(VexzStreams, WhatOtherProgramsWriteIsDrawnAsAPrinterDrawsIt) {
              EXPECT_EQ(firstText(d.doc)->cellHeight, 40);
              EXPECT_EQ(firstText(d.doc)->cellWidth, 40);
          }},
+        {"lettered fonts take whole multiples of their cell",
+         "^XA^CFA,30^FO10,10^FDAB^FS^FO10,60^ADN,36,20^FDAB^FS^XZ",
+         [](const Drawn& d) {
+             const auto& a = std::get<TextElement>(d.doc.labels[0].elements[0]);
+             const auto& b = std::get<TextElement>(d.doc.labels[0].elements[1]);
+             EXPECT_EQ(a.cellHeight, 27);  // 3 x 9
+             EXPECT_EQ(a.cellWidth, 18);   // 3 x 6: the proportions kept
+             EXPECT_EQ(b.cellHeight, 36);  // 2 x 18
+             EXPECT_EQ(b.cellWidth, 12);   // 1 x 12
+             EXPECT_FALSE(a.proportional);
+         }},
         {"^GB rounds its corners and W erases",
          "^XA^FO10,10^GB100,60,5,B,8^FS^FO0,100^GB80,40,40^FS^FO20,110^GB20,20,20,W^FS^XZ",
          [](const Drawn& d) {

@@ -354,6 +354,8 @@ class Reader {
             // Font 0 without a width: as wide as high; another font keeps its proportions.
             const int width = defaultFont_ == '0' && height ? defaultHeight_ : defaultWidth_;
             defaultWidth_ = int(std::clamp<long long>(number(v, 2, width, name), 0, kMaxLabelDots));
+            // A lettered font given only its height keeps its proportions.
+            defaultHasWidth_ = !(height && (v.size() < 3 || v[2].empty()));
         } else if (code == "FH") {
             field_.hex = true;
             field_.hexChar = params.empty() ? '_' : std::uint8_t(params[0]);
@@ -509,7 +511,8 @@ class Reader {
                 if (!f.haveData && !f.haveFont && f.number < 0) return;
                 {
                     if (!f.haveFont) {
-                        setFont(f, defaultFont_, defaultHeight_, defaultWidth_, true, true);
+                        setFont(f, defaultFont_, defaultHeight_, defaultWidth_, true,
+                                defaultHasWidth_);
                         f.fontRotation = defaultRotation_;
                         f.fontName = defaultFont_ ? std::string(1, defaultFont_) : "";
                     }
@@ -1245,7 +1248,8 @@ class Reader {
     double byRatio_ = 3.0;
     int byHeight_ = 10;
     int defaultHeight_ = 18, defaultWidth_ = 10;
-    char defaultFont_ = 0;  // ^CF: none, the cell of defaultHeight_ x defaultWidth_
+    char defaultFont_ = 0;         // ^CF: none, the cell of defaultHeight_ x defaultWidth_
+    bool defaultHasWidth_ = true;  // ^CF gave a width (or none was ever given)
     Rotation defaultRotation_ = Rotation::R0;  // ^FW
     bool reverseAll_ = false;                  // ^LR
     bool turned_ = false, mirrored_ = false;   // ^PO, ^PM
