@@ -105,10 +105,10 @@ static void preview(const Language& l) {
     std::memset(&report, 0, sizeof report);
     report.size = sizeof report;
     int rc = lpsdk_PreviewFile(l.language, l.output, 203, l.picture, &report);
+    /* The message lists the commands not understood, with their counts. */
     if (rc == LPSDK_OK)
-        printf("preview: %s (%d label(s), %d command(s) not drawn%s%s)%s%s\n", l.picture,
-               report.labels, report.unknownCommands, report.unknownCommands ? ", the first " : "",
-               report.firstUnknown, report.message[0] ? ": " : "", report.message);
+        printf("preview: %s (%d label(s), %d command(s) not drawn)%s%s\n", l.picture, report.labels,
+               report.unknownCommands, report.message[0] ? ": " : "", report.message);
     else
         printf("preview of %s not written: %d %s\n", l.output, rc, report.message);
 }

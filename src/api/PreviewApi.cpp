@@ -62,9 +62,6 @@ int preview(const char* function, int language, const std::uint8_t* data, std::s
         ORLN::log::noteSentence(result.errorText);
     } else {
         if (!result.errorText.empty()) LOGW(function, result.errorText);
-        if (result.unknownCount > 0)
-            LOGW(function, result.unknownCount, "unknown command(s), the first",
-                 result.firstUnknown);
         LOGI(function, "wrote", result.pages, "page(s) from", result.labels, "label(s)");
     }
     return code;

@@ -12,6 +12,8 @@ void Page::reset(int width, int height) {
     height_ = std::max(height, 0);
     stride_ = (std::size_t(width_) + 7) / 8;
     bits_.assign(stride_ * std::size_t(height_), 0);
+    touchTop_ = height_;
+    touchBottom_ = 0;
 }
 
 void Page::span(long long y, long long x0, long long x1, bool black) {
@@ -19,6 +21,7 @@ void Page::span(long long y, long long x0, long long x1, bool black) {
     x0 = std::max<long long>(x0, 0);
     x1 = std::min<long long>(x1, width_);
     if (x0 >= x1) return;
+    touch(y);
     std::uint8_t* r = bits_.data() + stride_ * std::size_t(y);
     std::size_t a = std::size_t(x0), b = std::size_t(x1);  // [a, b)
     std::size_t ba = a >> 3, bb = (b - 1) >> 3;
@@ -55,12 +58,81 @@ void Page::blit(long long x, long long y, int width, int height, const std::uint
         std::uint8_t* dst = bits_.data() + stride_ * std::size_t(py);
         int c0 = int(std::max<long long>(0, -x));
         int c1 = int(std::min<long long>(width, width_ - x));
+        if (c0 < c1) touch(py);
         for (int c = c0; c < c1; ++c) {
             if (!((src[c >> 3] >> (7 - (c & 7))) & 1)) continue;
             long long px = x + c;
             dst[px >> 3] |= std::uint8_t(0x80u >> (px & 7));
         }
     }
+}
+
+void Page::combine(Page& layer, Ink ink) {
+    if (layer.width_ != width_ || layer.height_ != height_) return;
+    const int top = std::max(layer.touchTop_, 0), bottom = std::min(layer.touchBottom_, height_);
+    for (int y = top; y < bottom; ++y) {
+        std::uint8_t* dst = bits_.data() + stride_ * std::size_t(y);
+        std::uint8_t* src = layer.bits_.data() + stride_ * std::size_t(y);
+        for (std::size_t i = 0; i < stride_; ++i) {
+            // Eight white bytes at a time are passed over.
+            std::uint64_t word = 0;
+            while (i + 8 <= stride_ && (std::memcpy(&word, src + i, 8), word == 0)) i += 8;
+            if (i >= stride_) break;
+            if (src[i] == 0) continue;
+            if (ink == Ink::Xor)
+                dst[i] ^= src[i];
+            else if (ink == Ink::White)
+                dst[i] &= std::uint8_t(~src[i]);
+            else
+                dst[i] |= src[i];
+            src[i] = 0;
+        }
+        touch(y);
+    }
+    layer.touchTop_ = height_;
+    layer.touchBottom_ = 0;
+}
+
+void Page::clearDrawn() {
+    const int top = std::max(touchTop_, 0), bottom = std::min(touchBottom_, height_);
+    if (top < bottom)
+        std::memset(bits_.data() + stride_ * std::size_t(top), 0,
+                    stride_ * std::size_t(bottom - top));
+    touchTop_ = height_;
+    touchBottom_ = 0;
+}
+
+void Page::clearPadding() {
+    if (width_ % 8 == 0 || stride_ == 0) return;
+    const std::uint8_t keep = std::uint8_t(0xFF << (8 - width_ % 8));
+    for (int y = 0; y < height_; ++y) bits_[stride_ * std::size_t(y) + stride_ - 1] &= keep;
+}
+
+void Page::mirror() {
+    std::vector<std::uint8_t> row(stride_);
+    for (int y = 0; y < height_; ++y) {
+        std::uint8_t* r = bits_.data() + stride_ * std::size_t(y);
+        std::fill(row.begin(), row.end(), 0);
+        for (int x = 0; x < width_; ++x)
+            if ((r[x >> 3] >> (7 - (x & 7))) & 1) {
+                const int m = width_ - 1 - x;
+                row[std::size_t(m >> 3)] |= std::uint8_t(0x80u >> (m & 7));
+            }
+        std::copy(row.begin(), row.end(), r);
+    }
+}
+
+void Page::turn() {
+    mirror();
+    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(bits_.begin() + std::ptrdiff_t(stride_ * std::size_t(top)),
+                         bits_.begin() + std::ptrdiff_t(stride_ * std::size_t(top + 1)),
+                         bits_.begin() + std::ptrdiff_t(stride_ * std::size_t(bottom)));
+}
+
+void Page::invert() {
+    for (std::uint8_t& b : bits_) b = std::uint8_t(~b);
+    clearPadding();
 }
 
 Frame::Frame(int x, int y, Rotation rotation, bool boxOrigin, long long boxWidth,
@@ -108,6 +180,13 @@ void Frame::fill(Page& page, long long u, long long v, long long w, long long h,
     page.fillRect(x0, y0, x1, y1, black);
 }
 
+void Frame::moveOrigin(long long u, long long v) {
+    long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    map(u, v, 0, 0, x0, y0, x1, y1);
+    x_ = x0;
+    y_ = y0;
+}
+
 bool Frame::visible(const Page& page, long long u, long long v, long long w, long long h) const {
     if (w <= 0 || h <= 0) return false;
     long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -115,8 +194,44 @@ bool Frame::visible(const Page& page, long long u, long long v, long long w, lon
     return x1 > 0 && y1 > 0 && x0 < page.width() && y0 < page.height();
 }
 
+namespace {
+
+// How far a rounded corner of radius r draws its row in from the side, for a
+// row whose centre lies d dots inside the top or bottom edge.
+double cornerInset(double r, double d) {
+    if (r <= 0 || d >= r) return 0;
+    const double dy = r - d;
+    return r - std::sqrt(std::max(0.0, r * r - dy * dy));
+}
+
+void drawRoundedBox(Page& page, const BoxElement& b) {
+    const long long x0 = b.x, y0 = b.y, x1 = x0 + b.width, y1 = y0 + b.height;
+    const long long t = std::max(b.thickness, 1);
+    const double r = std::min<double>(b.radius, std::min(b.width, b.height) / 2.0);
+    const double ri = std::max(0.0, r - double(t));
+    const long long iy0 = y0 + t, iy1 = y1 - t, ix0 = x0 + t, ix1 = x1 - t;
+    const long long top = std::max<long long>(y0, 0),
+                    bottom = std::min<long long>(y1, page.height());
+    for (long long y = top; y < bottom; ++y) {
+        const double d = std::min(double(y - y0), double(y1 - 1 - y)) + 0.5;
+        const long long in = (long long)std::lround(cornerInset(r, d));
+        const long long ox0 = x0 + in, ox1 = x1 - in;
+        if (y < iy0 || y >= iy1 || ix0 >= ix1) {
+            page.span(y, ox0, ox1);
+            continue;
+        }
+        const double di = std::min(double(y - iy0), double(iy1 - 1 - y)) + 0.5;
+        const long long inner = (long long)std::lround(cornerInset(ri, di));
+        page.span(y, ox0, std::max(ox0, ix0 + inner));
+        page.span(y, std::min(ox1, ix1 - inner), ox1);
+    }
+}
+
+}  // namespace
+
 void drawBox(Page& page, const BoxElement& b) {
     if (b.width <= 0 || b.height <= 0) return;
+    if (b.radius > 0) return drawRoundedBox(page, b);
     long long x0 = b.x, y0 = b.y, x1 = x0 + b.width, y1 = y0 + b.height;
     long long t = std::max(b.thickness, 1);
     if (2 * t >= b.width || 2 * t >= b.height) {

@@ -35,11 +35,31 @@ class Page {
     void blit(long long x, long long y, int width, int height, const std::uint8_t* bits,
               std::size_t stride);
 
+    // Draws what layer holds onto this page of the same size, in ink, and
+    // clears layer for the next element. Only the rows drawn on layer since
+    // it was last cleared are visited.
+    void combine(Page& layer, Ink ink);
+    // All white again: only the rows drawn on since the last clear are visited.
+    void clearDrawn();
+    // The whole page turned 180 degrees, mirrored left to right, or with
+    // black and white swapped.
+    void turn();
+    void mirror();
+    void invert();
+
   private:
+    void touch(long long y) {
+        if (y < touchTop_) touchTop_ = int(y);
+        if (y >= touchBottom_) touchBottom_ = int(y) + 1;
+    }
+    // The dots past the width in each row's last byte stay white.
+    void clearPadding();
+
     int width_ = 0;
     int height_ = 0;
     std::size_t stride_ = 0;
     std::vector<std::uint8_t> bits_;
+    int touchTop_ = 0, touchBottom_ = 0;  // rows drawn on: [top, bottom)
 };
 
 // The frame of a rotated element: local coordinates (u right, v down, in
@@ -54,6 +74,8 @@ class Frame {
               bool black = true) const;
     // Whether any dot of that local rectangle falls on the page.
     bool visible(const Page& page, long long u, long long v, long long w, long long h) const;
+    // Moves the origin to the local point (u, v).
+    void moveOrigin(long long u, long long v);
 
   private:
     // The page rectangle [x0, x1) x [y0, y1) of a local one.
@@ -65,7 +87,8 @@ class Frame {
 };
 
 // Outline of the box, thickness dots inside its edges (solid when the
-// thickness reaches the middle).
+// thickness reaches the middle); rounded corners are quarter rings of the
+// same thickness.
 void drawBox(Page& page, const BoxElement& box);
 // A line of thickness dots: below the segment when it is nearer horizontal,
 // to its right when it is nearer vertical; a horizontal line from x1 to x2

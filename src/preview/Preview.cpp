@@ -62,6 +62,10 @@ int renderStreamToPng(int language, const std::uint8_t* data, std::size_t size, 
         result.errorText = "no command data given";
         return LPSDK_ERR_INVALID_PARAMETER;
     }
+    if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) {
+        data += 3;
+        size -= 3;
+    }
     try {
         Document doc;
         InterpretOptions options;
@@ -70,16 +74,18 @@ int renderStreamToPng(int language, const std::uint8_t* data, std::size_t size, 
         result.labels = int(doc.labels.size());
         result.unknownCount = doc.unknownCount;
         result.firstUnknown = doc.firstUnknown;
+        // Short enough for the report's message (255 bytes) beside a warning.
+        result.unknownList = unknownList(doc, 180);
+        const std::string notUnderstood =
+            doc.unknownCount > 0 ? "not understood: " + result.unknownList : std::string();
         if (doc.error != StreamError::None) {
             result.errorText = doc.errorText.empty() ? errorName(doc.error) : doc.errorText;
+            if (!notUnderstood.empty()) result.errorText += "; " + notUnderstood;
             return LPSDK_ERR_INVALID_DATA;
         }
         if (doc.labels.empty()) {
             result.errorText = "the stream prints no label";
-            if (doc.unknownCount > 0)
-                result.errorText +=
-                    "; " + std::to_string(doc.unknownCount) +
-                    " command(s) were not understood, the first: " + doc.firstUnknown;
+            if (!notUnderstood.empty()) result.errorText += "; " + notUnderstood;
             return LPSDK_ERR_INVALID_DATA;
         }
         std::vector<std::string> warnings;
@@ -100,7 +106,9 @@ int renderStreamToPng(int language, const std::uint8_t* data, std::size_t size, 
             warnings.insert(warnings.begin(),
                             "the stream prints " + std::to_string(doc.labels.size()) +
                                 " labels; the first " + std::to_string(kMaxPages) + " were drawn");
-        if (!warnings.empty()) result.errorText = warnings.front();
+        result.errorText = notUnderstood;
+        if (!warnings.empty())
+            result.errorText += (result.errorText.empty() ? "" : "; ") + warnings.front();
         return LPSDK_OK;
     } catch (const RenderError& e) {
         result.errorText = e.what();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,81 @@ bool boxOriginOf(const T& e) {
 struct SpngDeleter {
     void operator()(spng_ctx* c) const { spng_ctx_free(c); }
 };
+
+// The PNG encoder's memory. Its compressor takes a few blocks of 64 KiB for
+// every picture; given back to the heap each time, they can make the heap
+// shrink and grow again around every picture, which costs more than the
+// encoding. Each thread keeps up to kKeptBlocks freed blocks of kKeptMin ..
+// kKeptMax bytes for the next picture. A block carries its size ahead of it.
+constexpr std::size_t kKeptBlocks = 8;
+constexpr std::size_t kKeptMin = 16u << 10;
+constexpr std::size_t kKeptMax = 1u << 20;
+constexpr std::size_t kHeader = alignof(std::max_align_t) > sizeof(std::size_t)
+                                    ? alignof(std::max_align_t)
+                                    : sizeof(std::size_t);
+
+struct KeptBlocks {
+    void* blocks[kKeptBlocks] = {};
+    std::size_t count = 0;
+    ~KeptBlocks() {
+        for (std::size_t i = 0; i < count; ++i) std::free(blocks[i]);
+    }
+};
+thread_local KeptBlocks kept;
+
+std::size_t& blockSize(void* block) {
+    return *static_cast<std::size_t*>(block);
+}
+
+void* SPNG_CDECL pngMalloc(std::size_t size) {
+    if (size > SIZE_MAX - kHeader) return nullptr;
+    for (std::size_t i = 0; i < kept.count; ++i) {
+        const std::size_t have = blockSize(kept.blocks[i]);
+        if (have >= size && have / 2 <= size) {
+            void* block = kept.blocks[i];
+            kept.blocks[i] = kept.blocks[--kept.count];
+            return static_cast<char*>(block) + kHeader;
+        }
+    }
+    void* block = std::malloc(size + kHeader);
+    if (block == nullptr) return nullptr;
+    blockSize(block) = size;
+    return static_cast<char*>(block) + kHeader;
+}
+
+void SPNG_CDECL pngFree(void* p) {
+    if (p == nullptr) return;
+    void* block = static_cast<char*>(p) - kHeader;
+    const std::size_t size = blockSize(block);
+    if (size >= kKeptMin && size <= kKeptMax && kept.count < kKeptBlocks) {
+        kept.blocks[kept.count++] = block;
+        return;
+    }
+    std::free(block);
+}
+
+void* SPNG_CDECL pngCalloc(std::size_t count, std::size_t size) {
+    if (size != 0 && count > SIZE_MAX / size) return nullptr;
+    void* p = pngMalloc(count * size);
+    if (p != nullptr) std::memset(p, 0, count * size);
+    return p;
+}
+
+void* SPNG_CDECL pngRealloc(void* p, std::size_t size) {
+    if (p == nullptr) return pngMalloc(size);
+    const std::size_t have = blockSize(static_cast<char*>(p) - kHeader);
+    if (size <= have) return p;
+    void* q = pngMalloc(size);
+    if (q == nullptr) return nullptr;
+    std::memcpy(q, p, have);
+    pngFree(p);
+    return q;
+}
+
+spng_ctx* newEncoder() {
+    static spng_alloc alloc = {pngMalloc, pngRealloc, pngCalloc, pngFree};
+    return spng_ctx_new2(&alloc, SPNG_CTX_ENCODER);
+}
 
 // Encodes the page row by row into ctx (file or buffer already set).
 bool encodeRows(spng_ctx* ctx, const Page& page, std::string& why) {
@@ -75,40 +151,94 @@ int pageHeight(const Label& label, int dpi) {
     return side(label.height, 6, dpi);
 }
 
+namespace {
+
+void drawElement(Page& page, const Element& element, int dpi, std::vector<std::string>& warnings) {
+    std::visit(
+        [&](const auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, TextElement>) {
+                drawText(page, e, boxOriginOf(e));
+            } else if constexpr (std::is_same_v<E, BarcodeElement>) {
+                std::string why;
+                if (!drawSymbol(page, e, dpi, boxOriginOf(e), why))
+                    warnings.push_back("a symbol at " + std::to_string(e.x) + "," +
+                                       std::to_string(e.y) + " was not drawn: " + why);
+            } else if constexpr (std::is_same_v<E, BoxElement>) {
+                drawBox(page, e);
+            } else if constexpr (std::is_same_v<E, LineElement>) {
+                drawLine(page, e);
+            } else if constexpr (std::is_same_v<E, EllipseElement>) {
+                drawEllipse(page, e);
+            } else if constexpr (std::is_same_v<E, TriangleElement>) {
+                drawTriangle(page, e);
+            } else {
+                drawGraphic(page, e);
+            }
+        },
+        element);
+}
+
+Ink inkOf(const Element& element) {
+    return std::visit([](const auto& e) { return e.ink; }, element);
+}
+
+// The element moved by (dx, dy), its coordinates kept within kMaxCoordinate.
+Element moved(Element element, int dx, int dy) {
+    auto shift = [](int& v, int d) {
+        v = int(std::clamp<long long>((long long)v + d, -kMaxCoordinate, kMaxCoordinate));
+    };
+    std::visit(
+        [&](auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, LineElement>) {
+                shift(e.x1, dx), shift(e.x2, dx), shift(e.y1, dy), shift(e.y2, dy);
+            } else if constexpr (std::is_same_v<E, TriangleElement>) {
+                for (Point& p : e.corners) shift(p.x, dx), shift(p.y, dy);
+            } else {
+                shift(e.x, dx), shift(e.y, dy);
+            }
+        },
+        element);
+    return element;
+}
+
+}  // namespace
+
 void renderLabel(const Label& label, int dpi, Page& page, std::vector<std::string>& warnings) {
     page.reset(pageWidth(label, dpi), pageHeight(label, dpi));
+    const bool home = label.originX != 0 || label.originY != 0;
+    // White and exclusive-or elements are drawn here first. It is kept for
+    // the thread's next labels: a page allocated per label costs more than
+    // the drawing.
+    thread_local Page layer;
+    bool layerReady = false;
     for (const Element& element : label.elements) {
-        std::visit(
-            [&](const auto& e) {
-                using E = std::decay_t<decltype(e)>;
-                if constexpr (std::is_same_v<E, TextElement>) {
-                    drawText(page, e, boxOriginOf(e));
-                } else if constexpr (std::is_same_v<E, BarcodeElement>) {
-                    std::string why;
-                    if (!drawSymbol(page, e, dpi, boxOriginOf(e), why))
-                        warnings.push_back("a symbol at " + std::to_string(e.x) + "," +
-                                           std::to_string(e.y) + " was not drawn: " + why);
-                } else if constexpr (std::is_same_v<E, BoxElement>) {
-                    drawBox(page, e);
-                } else if constexpr (std::is_same_v<E, LineElement>) {
-                    drawLine(page, e);
-                } else if constexpr (std::is_same_v<E, EllipseElement>) {
-                    drawEllipse(page, e);
-                } else if constexpr (std::is_same_v<E, TriangleElement>) {
-                    drawTriangle(page, e);
-                } else {
-                    drawGraphic(page, e);
-                }
-            },
-            element);
+        const Ink ink = inkOf(element);
+        if (ink != Ink::Black && !layerReady) {
+            if (layer.width() != page.width() || layer.height() != page.height())
+                layer.reset(page.width(), page.height());
+            else
+                layer.clearDrawn();  // left over from a label that failed
+            layerReady = true;
+        }
+        Page& target = ink == Ink::Black ? page : layer;
+        if (home)
+            drawElement(target, moved(element, label.originX, label.originY), dpi, warnings);
+        else
+            drawElement(target, element, dpi, warnings);
+        if (ink != Ink::Black) page.combine(layer, ink);
     }
+    if (label.turned) page.turn();
+    if (label.mirrored) page.mirror();
+    if (label.inverted) page.invert();
 }
 
 bool writePng(const Page& page, const std::string& path, std::string& why) {
     return writeReplacing(
         path,
         [&](std::FILE* f, std::string& reason) {
-            std::unique_ptr<spng_ctx, SpngDeleter> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+            std::unique_ptr<spng_ctx, SpngDeleter> ctx(newEncoder());
             if (!ctx) {
                 reason = "no memory for the PNG encoder";
                 return false;
@@ -123,7 +253,7 @@ bool writePng(const Page& page, const std::string& path, std::string& why) {
 }
 
 bool encodePng(const Page& page, std::vector<std::uint8_t>& out, std::string& why) {
-    std::unique_ptr<spng_ctx, SpngDeleter> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+    std::unique_ptr<spng_ctx, SpngDeleter> ctx(newEncoder());
     if (!ctx) {
         why = "no memory for the PNG encoder";
         return false;
@@ -139,7 +269,7 @@ bool encodePng(const Page& page, std::vector<std::uint8_t>& out, std::string& wh
     }
     const auto* bytes = static_cast<const std::uint8_t*>(png);
     out.insert(out.end(), bytes, bytes + size);
-    std::free(png);
+    pngFree(png);  // the encoder's allocator made it
     return true;
 }
 

@@ -123,8 +123,9 @@ void drawLinear(Page& page, const BarcodeElement& b, const Kind& kind, const zin
     TextElement line = readableText(hrt, narrow);
     const int gap = b.readable ? std::max(2, narrow * 2) : 0;
     const long long boxH = height + (b.readable ? gap + line.cellHeight : 0);
-    Frame frame(b.x, b.y, b.rotation, boxOrigin, total, boxH);
     const long long barsTop = b.readable && b.readableAbove ? line.cellHeight + gap : 0;
+    Frame frame(b.x, b.y, b.rotation, boxOrigin && !b.bottomOrigin, total, boxH);
+    if (b.bottomOrigin) frame.moveOrigin(0, -(barsTop + height));
 
     // Row heights in proportion to zint's (several rows: a bar-height code).
     double sum = 0;
@@ -177,7 +178,8 @@ void drawMatrix(Page& page, const BarcodeElement& b, const zint_symbol* z, bool 
     } else {
         mw = mh = clampDots(b.module, 1, 100);
     }
-    Frame frame(b.x, b.y, b.rotation, boxOrigin, mw * z->width, mh * z->rows);
+    Frame frame(b.x, b.y, b.rotation, boxOrigin && !b.bottomOrigin, mw * z->width, mh * z->rows);
+    if (b.bottomOrigin) frame.moveOrigin(0, -mh * z->rows);
     for (int r = 0; r < z->rows; ++r)
         for (int c = 0; c < z->width;) {
             if (!moduleSet(z, r, c)) {
@@ -196,6 +198,7 @@ void drawMaxiCode(Page& page, const BarcodeElement& b, zint_symbol* z, int dpi) 
     const float atScaleOne = 299.0f;  // raster width of zint's MaxiCode at scale 1
     z->scale = std::max(0.2f, float(dpi) * 1.11f / atScaleOne);
     if (ZBarcode_Buffer(z, 0) >= ZINT_ERROR || z->bitmap == nullptr) return;
+    const long long top = b.bottomOrigin ? (long long)b.y - z->bitmap_height : b.y;
     for (int y = 0; y < z->bitmap_height; ++y) {
         const unsigned char* row = z->bitmap + std::size_t(y) * std::size_t(z->bitmap_width) * 3;
         for (int x = 0; x < z->bitmap_width;) {
@@ -205,7 +208,7 @@ void drawMaxiCode(Page& page, const BarcodeElement& b, zint_symbol* z, int dpi) 
             }
             int s = x;
             while (x < z->bitmap_width && row[std::size_t(x) * 3] < 128) ++x;
-            page.span((long long)b.y + y, (long long)b.x + s, (long long)b.x + x);
+            page.span(top + y, (long long)b.x + s, (long long)b.x + x);
         }
     }
 }
@@ -245,6 +248,9 @@ bool drawSymbol(Page& page, const BarcodeElement& b, int dpi, bool boxOrigin, st
             break;
     }
     std::string data = b.data;
+    const bool extensible = b.type == Symbology::Ean13 || b.type == Symbology::Ean8 ||
+                            b.type == Symbology::UpcA || b.type == Symbology::UpcE;
+    if (extensible && !b.addOn.empty() && !data.empty()) data += "+" + b.addOn;
     if (b.type == Symbology::MaxiCode && (z->option_1 == 2 || z->option_1 == 3)) {
         // The primary message (postcode, country, service class) leads the data.
         const std::size_t primary = z->option_1 == 2 ? 15 : 12;

@@ -26,6 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     interpret(data + 1, size - 1, options, doc);
     if (doc.firstUnknown.size() > kMaxUnknownText) std::abort();
     if (doc.unknownCount == 0 && !doc.firstUnknown.empty()) std::abort();
+    // The list of commands not understood stays within its bounds and its counts.
+    std::size_t listed = 0;
+    if (doc.unknown.size() > kMaxUnknownKinds) std::abort();
+    for (const UnknownCommand& u : doc.unknown) {
+        if (u.name.size() > kMaxUnknownText || u.count == 0) std::abort();
+        listed += u.count;
+    }
+    if (listed > doc.unknownCount) std::abort();
     if (doc.labels.size() > kMaxLabels) std::abort();
     if (doc.error != StreamError::None && doc.errorText.empty()) std::abort();
     for (const Label& l : doc.labels) {

@@ -193,14 +193,14 @@ TEST(PreviewApi, EveryLabelGetsAPageNamedAfterTheFirstAndTheReportSaysWhatItFoun
     const std::string png = preview_test::tempPath("pages.png");
     const std::string second = preview_test::tempPath("pages-2.png");
     const std::string stream =
-        "^XA^FO1,1^GB20,20,2^FS^XZ^XA^QQ7^FO5,5^GB8,8,1^FS^PQ1,,1^XZ^XA^PW100^LL50^MMT^XZ";
+        "^XA^FO1,1^GB20,20,2^FS^XZ^XA^QQ7^FO5,5^GB8,8,1^FS^QR^QQ8^PQ1,,1^XZ^XA^PW100^LL50^MMT^XZ";
     PreviewReport report = freshReport();
     ASSERT_EQ(previewData(stream, png, &report, 300), 0) << report.message;
     EXPECT_EQ(report.labels, 2);
     EXPECT_EQ(report.pages, 2);
-    EXPECT_EQ(report.unknownCommands, 1);
-    EXPECT_STREQ(report.firstUnknown, "^QQ7");
-    EXPECT_STREQ(report.message, "");
+    EXPECT_EQ(report.unknownCommands, 3);
+    EXPECT_STREQ(report.firstUnknown, "^QQ");
+    EXPECT_STREQ(report.message, "not understood: ^QQ (2), ^QR (1)");
     preview_test::Picture a, b;
     ASSERT_TRUE(preview_test::readPng(png, a));
     ASSERT_TRUE(preview_test::readPng(second, b));
@@ -211,6 +211,25 @@ TEST(PreviewApi, EveryLabelGetsAPageNamedAfterTheFirstAndTheReportSaysWhatItFoun
     EXPECT_EQ(b.blackIn(0, 0, 40, 40), 8 * 8 - 6 * 6);
     std::remove(png.c_str());
     std::remove(second.c_str());
+}
+
+// Forty distinct commands not understood: the message lists what fits and
+// counts the rest; a byte-order mark ahead of the stream is no command.
+TEST(PreviewApi, TheListOfCommandsNotUnderstoodStaysWithinTheMessage) {
+    const std::string png = preview_test::tempPath("unknown.png");
+    std::string stream = "\xEF\xBB\xBF^XA^FO1,1^GB20,20,2^FS";
+    for (int k = 0; k < 40; ++k) stream += std::string(k < 26 ? "^Q" : "^Y") + char('A' + k % 26);
+    stream += "^QA0^XZ";
+    PreviewReport report = freshReport();
+    ASSERT_EQ(previewData(stream, png, &report), 0) << report.message;
+    EXPECT_EQ(report.labels, 1);
+    EXPECT_EQ(report.unknownCommands, 41);
+    EXPECT_STREQ(report.firstUnknown, "^QA");
+    const std::string message = report.message;
+    EXPECT_EQ(message.rfind("not understood: ^QA (2), ^QB (1), ", 0), 0u) << message;
+    EXPECT_NE(message.find(" more"), std::string::npos) << message;
+    EXPECT_LT(message.size(), sizeof report.message);
+    std::remove(png.c_str());
 }
 
 TEST(PreviewApi, HostileStreamsAreRefusedWithTheirReasonAndNoPage) {

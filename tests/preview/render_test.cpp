@@ -41,6 +41,15 @@ Extent extentOf(const Page& p) {
     return e;
 }
 
+// Expects the black dots to fill out exactly the rectangle x0, y0, x1, y1.
+void expectExtent(const Page& p, int x0, int y0, int x1, int y1) {
+    Extent e = extentOf(p);
+    EXPECT_EQ(e.x0, x0);
+    EXPECT_EQ(e.y0, y0);
+    EXPECT_EQ(e.x1, x1);
+    EXPECT_EQ(e.y1, y1);
+}
+
 Page render(const Element& e, int w = 200, int h = 120) {
     Label l;
     l.width = w;
@@ -145,11 +154,7 @@ TEST(Text, TurnedReverseTextFillsItsBoxFromTheOriginInEveryRotation) {
         SCOPED_TRACE(int(c.rotation) + (c.boxOrigin ? 1000 : 0));
         TextElement t{100, 50, 10, 16, c.rotation, true, c.boxOrigin, "0", "ABC"};
         Page p = render(t);
-        Extent e = extentOf(p);
-        EXPECT_EQ(e.x0, c.x0);
-        EXPECT_EQ(e.y0, c.y0);
-        EXPECT_EQ(e.x1, c.x1);
-        EXPECT_EQ(e.y1, c.y1);
+        expectExtent(p, c.x0, c.y0, c.x1, c.y1);
         const int area = (c.x1 - c.x0) * (c.y1 - c.y0);
         const int black = blackIn(p, c.x0, c.y0, c.x1, c.y1);
         EXPECT_LT(black, area);      // the glyphs are white inside it
@@ -192,6 +197,209 @@ TEST(Text, AMissingFontIsAClearErrorNotACrash) {
         setenv("LPSDK_PREVIEW_FONT", saved.c_str(), 1);
     else
         unsetenv("LPSDK_PREVIEW_FONT");
+}
+
+Page renderAll(const Label& l) {
+    Page p;
+    std::vector<std::string> warnings;
+    renderLabel(l, 203, p, warnings);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    return p;
+}
+
+Label labelOf(std::vector<Element> elements, int w = 200, int h = 120) {
+    Label l;
+    l.width = w;
+    l.height = h;
+    l.elements = std::move(elements);
+    return l;
+}
+
+TEST(Ink, WhiteErasesAndExclusiveOrTurnsOverWhatLiesBelow) {
+    BoxElement black{10, 10, 40, 20, 100};  // solid 40 x 20
+    BoxElement overlap{30, 10, 40, 20, 100};
+    struct Case {
+        const char* what;
+        Ink ink;
+        int left, middle, right;  // black dots in x 10..30, 30..50, 50..70 (rows 10..30)
+    };
+    const Case cases[] = {
+        {"black on black", Ink::Black, 400, 400, 400},
+        {"white erases", Ink::White, 400, 0, 0},
+        {"exclusive-or reverses", Ink::Xor, 400, 0, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoxElement second = overlap;
+        second.ink = c.ink;
+        Page p = renderAll(labelOf({black, second}));
+        EXPECT_EQ(blackIn(p, 10, 10, 30, 30), c.left);
+        EXPECT_EQ(blackIn(p, 30, 10, 50, 30), c.middle);
+        EXPECT_EQ(blackIn(p, 50, 10, 70, 30), c.right);
+        EXPECT_EQ(blackIn(p, 0, 0, 200, 120), c.left + c.middle + c.right);
+    }
+    // Exclusive-or text on a reversed area comes out white on black, and an
+    // element overlapping itself (a triangle's corners) is turned over once.
+    TextElement t{20, 20, 20, 30, Rotation::R0, false, true, "0", "W"};
+    Page plain = renderAll(labelOf({t}));
+    t.ink = Ink::Xor;
+    BoxElement area{10, 10, 60, 50, 100};
+    Page reversed = renderAll(labelOf({area, t}));
+    EXPECT_EQ(blackIn(reversed, 0, 0, 200, 120), 60 * 50 - blackIn(plain, 0, 0, 200, 120));
+    TriangleElement tri{{{10, 10}, {60, 10}, {10, 60}}, 4};
+    Page once = renderAll(labelOf({tri}));
+    tri.ink = Ink::Xor;
+    EXPECT_EQ(blackIn(renderAll(labelOf({tri})), 0, 0, 200, 120), blackIn(once, 0, 0, 200, 120));
+}
+
+TEST(Shapes, RoundedCornersCutTheBoxCornersAndKeepItsEdges) {
+    BoxElement square{20, 20, 60, 40, 4};
+    BoxElement round = square;
+    round.radius = 12;
+    Page a = renderAll(labelOf({square}));
+    Page b = renderAll(labelOf({round}));
+    EXPECT_EQ(blackIn(a, 20, 20, 24, 24), 16);
+    EXPECT_EQ(blackIn(b, 20, 20, 23, 23), 0);  // the corner is cut away
+    // The middle of every edge is as thick as the square box's.
+    EXPECT_EQ(blackIn(b, 45, 20, 55, 30), blackIn(a, 45, 20, 55, 30));
+    EXPECT_EQ(blackIn(b, 20, 35, 30, 45), blackIn(a, 20, 35, 30, 45));
+    EXPECT_EQ(blackIn(b, 30, 30, 70, 50), 0);  // hollow
+    EXPECT_EQ(extentOf(b).x0, 20);
+    EXPECT_EQ(extentOf(b).y1, 60);
+    // A radius past half the shorter side is a stadium; the corner stays inside the box.
+    round.radius = 1000;
+    expectExtent(renderAll(labelOf({round})), 20, 20, 80, 60);
+}
+
+TEST(Pages, TheWholeLabelTurnsMirrorsInvertsAndMovesToItsHome) {
+    const BoxElement mark{10, 20, 30, 10, 100};  // solid, near the top left
+    struct Case {
+        const char* what;
+        bool turned, mirrored, inverted;
+        int originX, originY;
+        int x0, y0, x1, y1;  // where the mark's dots lie
+    };
+    const Case cases[] = {
+        {"as drawn", false, false, false, 0, 0, 10, 20, 40, 30},
+        {"turned", true, false, false, 0, 0, 160, 90, 190, 100},
+        {"mirrored", false, true, false, 0, 0, 160, 20, 190, 30},
+        {"turned and mirrored", true, true, false, 0, 0, 10, 90, 40, 100},
+        {"moved home", false, false, false, 5, -7, 15, 13, 45, 23},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Label l = labelOf({mark});
+        l.turned = c.turned;
+        l.mirrored = c.mirrored;
+        l.originX = c.originX;
+        l.originY = c.originY;
+        Page p = renderAll(l);
+        expectExtent(p, c.x0, c.y0, c.x1, c.y1);
+        EXPECT_EQ(blackIn(p, 0, 0, 200, 120), 300);
+    }
+    // An odd width: every dot of the row stays on the page when it turns,
+    // and inverting leaves nothing past the width.
+    Label odd = labelOf({BoxElement{0, 0, 3, 1, 1}}, 13, 5);
+    odd.turned = true;
+    Page p = renderAll(odd);
+    EXPECT_EQ(blackIn(p, 10, 4, 13, 5), 3);
+    odd.inverted = true;
+    Page q = renderAll(odd);
+    EXPECT_EQ(blackIn(q, 0, 0, 13, 5), 13 * 5 - 3);
+    EXPECT_EQ(q.row(0)[1] & 0x07, 0);
+}
+
+TEST(Text, ABlockWrapsAtSpacesJustifiesBreaksAndDropsLinesPastItsLast) {
+    // Cells of 10 x 20 dots; a block 100 dots wide holds ten of them.
+    auto block = [](const char* text, Justify j, int lines, int spacing) {
+        TextElement t{0, 0, 10, 20, Rotation::R0, false, true, "0", text};
+        t.blockWidth = 100;
+        t.maxLines = lines;
+        t.lineSpacing = spacing;
+        t.justify = j;
+        return t;
+    };
+    // The black columns of one text line (rows y0 .. y0 + 20).
+    auto columns = [](const Page& p, int y0) {
+        Extent e;
+        for (int y = y0; y < y0 + 20; ++y)
+            for (int x = 0; x < p.width(); ++x)
+                if (p.black(x, y)) e.x0 = std::min(e.x0, x), e.x1 = std::max(e.x1, x + 1);
+        return e;
+    };
+    struct Case {
+        const char* what;
+        TextElement text;
+        int lines;  // text lines that hold dots (pitch 20 + spacing)
+        int pitch;
+        int firstX0, firstX1;  // the first line's black columns lie within ..
+    };
+    const Case cases[] = {
+        {"wraps at the space", block("AAAA BBBB CCCC", Justify::Left, 3, 0), 2, 20, 0, 90},
+        {"lines past the last dropped", block("AAAA BBBB CCCC", Justify::Left, 1, 0), 1, 20, 0, 90},
+        {"centred", block("AA", Justify::Center, 1, 0), 1, 20, 40, 60},
+        {"right", block("AA", Justify::Right, 1, 0), 1, 20, 80, 100},
+        {"explicit break and spacing", block("AA\nBB\nCC", Justify::Left, 5, 6), 3, 26, 0, 20},
+        {"a word longer than the block is broken", block("AAAAAAAAAAAAAA", Justify::Left, 2, 0), 2,
+         20, 0, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Page p = render(c.text, 200, 200);
+        int inked = 0;
+        for (int k = 0; k < 6; ++k)
+            if (blackIn(p, 0, k * c.pitch, 200, k * c.pitch + 20) > 0) ++inked;
+        EXPECT_EQ(inked, c.lines);
+        Extent e = columns(p, 0);
+        EXPECT_GE(e.x0, c.firstX0);
+        EXPECT_LE(e.x1, c.firstX1);
+        EXPECT_LT(e.x0, c.firstX0 + 10);
+        EXPECT_GT(e.x1, c.firstX1 - 10);
+        EXPECT_EQ(textBoxWidth(c.text), 100);
+    }
+    // Justified: the words of a full line reach both ends; the last line stays left.
+    Page j = render(block("AA BB CC DDDDDDD", Justify::Full, 2, 0), 200, 200);
+    EXPECT_LT(columns(j, 0).x0, 10);
+    EXPECT_GT(columns(j, 0).x1, 90);
+    EXPECT_LT(columns(j, 20).x1, 75);
+}
+
+TEST(Text, BaselineOriginProportionalFaceSpacingAndBold) {
+    TextElement top{50, 60, 20, 30, Rotation::R0, false, true, "0", "HHH"};
+    TextElement base = top;
+    base.baselineOrigin = true;
+    // A capital stands on the baseline: its bottom row is just above y.
+    EXPECT_EQ(extentOf(render(base)).y1, 60);
+    EXPECT_GT(extentOf(render(top)).y0, 60);
+    for (Rotation r : {Rotation::R90, Rotation::R180, Rotation::R270}) {
+        SCOPED_TRACE(int(r));
+        base.rotation = r;
+        Extent e = extentOf(render(base, 200, 200));
+        // The letters stand on the turned baseline through (50, 60): right of
+        // a downward one, below a leftward one, left of an upward one.
+        const int edge = r == Rotation::R90 ? e.x0 : r == Rotation::R180 ? e.y0 : e.x1;
+        EXPECT_EQ(edge, r == Rotation::R180 ? 60 : 50);
+    }
+    // Proportional: an I takes less room than a W, and the width scale narrows both.
+    TextElement p{0, 0, 20, 30, Rotation::R0, false, true, "0", "IIII"};
+    p.proportional = true;
+    TextElement w = p;
+    w.text = "WWWW";
+    EXPECT_LT(textBoxWidth(p), textBoxWidth(w));
+    TextElement narrow = w;
+    narrow.cellWidth = 15;
+    EXPECT_LT(textBoxWidth(narrow), textBoxWidth(w));
+    EXPECT_NEAR(double(textBoxWidth(narrow)) / double(textBoxWidth(w)), 0.75, 0.1);
+    Extent pe = extentOf(render(w));
+    EXPECT_NEAR(pe.x1 - pe.x0, textBoxWidth(w), 6);
+    // Character spacing widens the box by that much per character; bold widens strokes.
+    TextElement spaced{0, 0, 10, 20, Rotation::R0, false, true, "0", "AB"};
+    spaced.charSpacing = 5;
+    EXPECT_EQ(textBoxWidth(spaced), 30);
+    TextElement thin{10, 10, 20, 30, Rotation::R0, false, true, "0", "I"};
+    TextElement bold = thin;
+    bold.bold = 3;
+    EXPECT_GT(blackIn(render(bold), 0, 0, 200, 120), blackIn(render(thin), 0, 0, 200, 120));
 }
 
 // Widths of the black and white runs of one row between x0 and x1.

@@ -107,22 +107,32 @@ TEST(ShippingLabel, EveryLanguageDrawsTheSameLabelAndItsSymbolsScan) {
         ASSERT_TRUE(preview_test::readPng(png, p));
         ASSERT_EQ(p.width, 812);
         ASSERT_EQ(p.height, l.pageHeight);
+        // VEXA counts rows up from the bottom edge: its label is this one with
+        // every element's box mirrored top to bottom (the elements stay upright).
+        const bool up = l.language == LANGUAGE_VEXA;
+        auto blackIn = [&](int x0, int y0, int x1, int y1) {
+            return up ? p.blackIn(x0, l.pageHeight - y1, x1, l.pageHeight - y0)
+                      : p.blackIn(x0, y0, x1, y1);
+        };
         // The frame: 4 dots wide from (10, 10); inside it white up to the logo.
-        EXPECT_EQ(p.blackIn(10, 300, 14, 301), 4);
+        EXPECT_EQ(blackIn(10, 300, 14, 301), 4);
         EXPECT_FALSE(p.black(9, 300));
         EXPECT_FALSE(p.black(14, 300));
-        EXPECT_EQ(p.blackIn(10, 10, 802, 14), 792 * 4);
-        EXPECT_EQ(p.blackIn(15, 15, 30, 130), 0);
+        EXPECT_EQ(blackIn(10, 10, 802, 14), 792 * 4);
+        EXPECT_EQ(blackIn(15, 15, 30, 130), 0);
         // The logo starts at (30, 30): ink right of and below that corner only.
-        const preview_test::Box logo = preview_test::inkExtent(p, 15, 15, 140, 135);
+        const preview_test::Box logo =
+            up ? preview_test::inkExtent(p, 15, l.pageHeight - 135, 140, l.pageHeight - 15)
+               : preview_test::inkExtent(p, 15, 15, 140, 135);
+        const int logoTop = up ? l.pageHeight - logo.y - logo.height : logo.y;
         EXPECT_GE(logo.x, 30);
-        EXPECT_GE(logo.y, 30);
+        EXPECT_GE(logoTop, 30);
         EXPECT_LE(logo.x, 34);
-        EXPECT_LE(logo.y, 34);
+        EXPECT_LE(logoTop, 34);
         EXPECT_GT(logo.width, 40);
         // The rule under the address: rows 140..142 from x 20 to 739.
-        EXPECT_EQ(p.blackIn(20, 140, 740, 143), 720 * 3);
-        EXPECT_EQ(p.blackIn(20, 139, 740, 140) + p.blackIn(20, 143, 740, 144), 0);
+        EXPECT_EQ(blackIn(20, 140, 740, 143), 720 * 3);
+        EXPECT_EQ(blackIn(20, 139, 740, 140) + blackIn(20, 143, 740, 144), 0);
         // The ellipse's outline, 4 dots at its left and top, white inside.
         if (l.ellipse) {
             EXPECT_EQ(p.blackIn(520, 419, 524, 421), 8);
@@ -130,7 +140,7 @@ TEST(ShippingLabel, EveryLanguageDrawsTheSameLabelAndItsSymbolsScan) {
             EXPECT_FALSE(p.black(530, 420));
             EXPECT_EQ(p.blackIn(619, 360, 621, 364), 8);
         } else {
-            EXPECT_EQ(p.blackIn(520, 360, 524, 480), 0);
+            EXPECT_EQ(blackIn(520, 360, 524, 480), 0);
         }
 
         std::set<std::string> found;

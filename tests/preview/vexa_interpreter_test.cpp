@@ -73,9 +73,12 @@ TEST_F(VexaInterpreter, EveryElementOfTheLanguageWithItsPositionSizeAndData) {
     EXPECT_EQ(l.copies, 2);
     ASSERT_EQ(l.elements.size(), 14u);
 
+    // Rows count up from the bottom edge of the 240-dot label: an element
+    // stands on its row, its top `height` dots above it.
+    auto top = [](int row, int height) { return 240 - row - height; };
     const TextElement& small = element<TextElement>(l, 0);
     EXPECT_EQ(small.x, 30);
-    EXPECT_EQ(small.y, 40);
+    EXPECT_EQ(small.y, top(40, 72));
     EXPECT_EQ(small.font, "2");
     EXPECT_EQ(small.cellWidth, 36);   // font 2, three times as wide
     EXPECT_EQ(small.cellHeight, 72);  // and four times as high
@@ -90,7 +93,8 @@ TEST_F(VexaInterpreter, EveryElementOfTheLanguageWithItsPositionSizeAndData) {
     const BarcodeElement& code128 = element<BarcodeElement>(l, 2);
     EXPECT_EQ(code128.type, Symbology::Code128);
     EXPECT_EQ(code128.x, 10);
-    EXPECT_EQ(code128.y, 20);
+    EXPECT_EQ(code128.y, top(20, 0));  // symbols stand on their row's point
+    EXPECT_TRUE(code128.bottomOrigin);
     EXPECT_EQ(code128.height, 50);
     EXPECT_EQ(code128.narrow, 2);
     EXPECT_EQ(code128.wide, 5);
@@ -113,7 +117,7 @@ TEST_F(VexaInterpreter, EveryElementOfTheLanguageWithItsPositionSizeAndData) {
     const BarcodeElement& pdf = element<BarcodeElement>(l, 5);
     EXPECT_EQ(pdf.type, Symbology::Pdf417);
     EXPECT_EQ(pdf.x, 20);
-    EXPECT_EQ(pdf.y, 300);
+    EXPECT_EQ(pdf.y, top(300, 0));
     EXPECT_EQ(pdf.narrow, 3);
     EXPECT_EQ(pdf.rowHeight, 10);
     EXPECT_EQ(pdf.ecc, 5);
@@ -126,26 +130,27 @@ TEST_F(VexaInterpreter, EveryElementOfTheLanguageWithItsPositionSizeAndData) {
     EXPECT_EQ(maxi.data, "MAXI");
     const BoxElement& box = element<BoxElement>(l, 7);
     EXPECT_EQ(box.x, 5);
-    EXPECT_EQ(box.y, 5);
+    EXPECT_EQ(box.y, top(5, 230));
     EXPECT_EQ(box.width, 390);
     EXPECT_EQ(box.height, 230);
     EXPECT_EQ(box.thickness, 3);
-    // Lines are written from their left end.
-    const int lines[4][5] = {
-        {10, 60, 100, 50, 3}, {0, 0, 10, 0, 1}, {0, 0, 0, 10, 1}, {0, 10, 10, 0, 1}};
+    // Lines are written from their left end; one nearer horizontal grows up
+    // from its rows, the upright one right from its column.
+    const int lines[4][6] = {
+        {10, 60, 100, 50, 3, 3}, {0, 0, 10, 0, 1, 1}, {0, 0, 0, 10, 1, 0}, {0, 10, 10, 0, 1, 1}};
     for (std::size_t i = 0; i < 4; ++i) {
         const LineElement& line = element<LineElement>(l, 8 + i);
         EXPECT_EQ(line.x1, lines[i][0]);
-        EXPECT_EQ(line.y1, lines[i][1]);
+        EXPECT_EQ(line.y1, top(lines[i][1], lines[i][5]));
         EXPECT_EQ(line.x2, lines[i][2]);
-        EXPECT_EQ(line.y2, lines[i][3]);
+        EXPECT_EQ(line.y2, top(lines[i][3], lines[i][5]));
         EXPECT_EQ(line.thickness, lines[i][4]);
     }
     // The stored image and the picture record decode to the same bits.
     for (std::size_t i : {12, 13}) {
         const GraphicElement& g = element<GraphicElement>(l, i);
         EXPECT_EQ(g.x, i == 12 ? 20 : 100);
-        EXPECT_EQ(g.y, 200);
+        EXPECT_EQ(g.y, top(200, 2));
         EXPECT_EQ(g.width, 8);
         EXPECT_EQ(g.height, 2);
         EXPECT_EQ(g.bits, (std::vector<uint8_t>{0xFF, 0x00}));
@@ -224,7 +229,7 @@ TEST(VexaStream, AStoredPcxIsRecalledExactly) {
     ASSERT_EQ(doc.labels.size(), 1u);
     const GraphicElement& g = element<GraphicElement>(doc.labels[0], 0);
     EXPECT_EQ(g.x, 20);
-    EXPECT_EQ(g.y, 30);
+    EXPECT_EQ(g.y, 6 * 203 - 30 - 3);  // on row 30 of the 6-inch page: no label height
     EXPECT_EQ(g.width, 10);
     EXPECT_EQ(g.height, 3);
     EXPECT_EQ(std::string(g.bits.begin(), g.bits.end()), bits);

@@ -381,7 +381,7 @@ TEST(VexeInterpreter, UnknownCommandsAreCountedNotFatal) {
         interpretVEXE,
         {
             {"NUL bytes", std::string("\0\0\0\r\nLO0,0,5,5\r\nP1\r\n", 20), 1, "...", 1},
-            {"unknown commands", "ZZ9\r\nLE1,1,1,1\r\nLO0,0,5,5\r\n^xx\r\nP1\r\n", 3, "ZZ9", 1},
+            {"unknown commands", "ZZ9\r\nQE1,1,1,1\r\nLO0,0,5,5\r\n^xx\r\nP1\r\n", 3, "ZZ", 1},
             {"a form that recalls itself",
              "FS\"F\"\r\nFR\"F\"\r\nLO0,0,5,5\r\nFE\r\nFR\"F\"\r\nP1\r\n", 1, "FR\"F\"", 1},
             {"a PCX file the printer cannot read", "GM\"L\"3\r\nabcGG0,0,\"L\"\r\nP1\r\n", 2,

@@ -330,8 +330,8 @@ TEST(VextInterpreter, UnknownCommandsAreCountedNotFatal) {
         interpretVEXT,
         {
             {"NUL bytes", std::string("\0\0\0\r\nBOX 0,0,5,5,1\r\nPRINT 1\r\n", 29), 1, "...", 1},
-            {"unknown commands", "BAR 1,1,1,1\r\n\x1b!Z\r\nBOX 0,0,5,5,1\r\n~!Q\r\nPRINT 1\r\n", 3,
-             "BAR 1,1,1,1", 1},
+            {"unknown commands", "WHAT 1,1,1,1\r\n\x1b!Z\r\nBOX 0,0,5,5,1\r\n~!Q\r\nPRINT 1\r\n", 3,
+             "WHAT", 1},
             {"a file of another type", "~DYE:A.BIN,B,Z,3,,abcPRINT 1\r\n", 1, "~DYE:A.BIN,B,Z,3,,",
              0},
             {"a PCX file the printer cannot read",

@@ -70,7 +70,7 @@ TEST(Vexz, EveryElementTheGeneratorWritesLandsInTheModel) {
     EXPECT_EQ(hi.y, 40);
     EXPECT_EQ(hi.cellWidth, 20);
     EXPECT_EQ(hi.cellHeight, 30);
-    EXPECT_TRUE(hi.reverse);
+    EXPECT_EQ(hi.ink, Ink::Xor);  // ^FR: drawn exclusive-or, as a printer does
     EXPECT_TRUE(hi.boxOrigin);
     EXPECT_EQ(hi.text, "Hi");
     const TextElement& ship = as<TextElement>(l, 1);

@@ -185,6 +185,12 @@ sim_case() {
         [ "$(head -c 4 label.png | od -An -c | tr -d ' ')" = "211PNG" ] || fail "preview wrote no PNG picture"
         run 0 preview --json --dpi 300 "${opts[@]}" label.prn -o label300.png && expect out.txt '"pages":1'
         run 3 preview "${opts[@]}" plain.txt -o plain.png && expect err.txt 'prints no label'
+        if [ "$lang" = vexz ]; then
+            # Every distinct command not understood, with its count.
+            printf '^XA^QQ1^FO1,1^GB5,5,5^FS^QQ2^YY^XZ' >odd.prn
+            run 0 preview "${opts[@]}" odd.prn -o odd.png &&
+                expect out.txt '^not understood: \^QQ \(2\), \^YY \(1\)$'
+        fi
         [ -e plain.png ] && fail "a failed preview left a picture behind"
         # An output path that is not a regular file is refused and left as it is.
         mkdir -p taken.png

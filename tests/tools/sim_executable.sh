@@ -79,6 +79,11 @@ else
     grep -qx "job 1: 1 label(s), 2 copies -> $work/labels/job-1.png" "$work/out" ||
         fail "job line without its picture: $(cat "$work/out")"
     [ -s "$work/labels/job-1.png" ] || fail "no picture $work/labels/job-1.png"
+    # The job line lists every distinct command the picture left out, with its count.
+    printf '^XA^QQ1^FO1,1^GB5,5,5^FS^QQ2^YY^XZ\r\n' >&8
+    wait_for '^job 2: ' || fail "no second job line: $(cat "$work/out")"
+    grep -qE "^job 2: .* -> $work/labels/job-2.png \(not understood: \^QQ \(2\), \^YY \(1\)\)$" \
+        "$work/out" || fail "job line without the commands not understood: $(cat "$work/out")"
     exec 8>&-
     wait_for '^disconnected' || fail "no disconnect line: $(cat "$work/out")"
     # A second client after the first one has gone.

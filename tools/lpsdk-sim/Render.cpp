@@ -33,9 +33,8 @@ std::string renderJob(const Job& job, const std::string& dir, int dpi) {
         return text + " (not rendered: code " + std::to_string(code) +
                (report.message[0] ? std::string(", ") + report.message : std::string()) + ")";
     text += " -> " + path;
-    if (report.unknownCommands > 0)
-        text += " (" + std::to_string(report.unknownCommands) + " unknown command(s), first " +
-                report.firstUnknown + ")";
+    // The message lists the commands not understood, with their counts.
+    if (report.message[0] != '\0') text += std::string(" (") + report.message + ")";
     return text;
 }
 

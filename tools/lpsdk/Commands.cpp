@@ -687,9 +687,8 @@ int runPreview(const Options& o) {
     } else {
         std::printf("%d label(s), %d page(s) -> %s\n", report.labels, report.pages,
                     o.output.c_str());
-        if (report.unknownCommands > 0)
-            std::printf("%d command(s) not understood, the first: %s\n", report.unknownCommands,
-                        report.firstUnknown);
+        // The message lists each command not understood with its count.
+        if (report.message[0] != '\0') std::printf("%s\n", report.message);
     }
     return kExitOk;
 #else

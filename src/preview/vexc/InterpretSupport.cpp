@@ -22,14 +22,8 @@ bool Cursor::line(std::string_view& out) {
 }
 
 void noteUnknown(Document& doc, std::string_view command) {
-    doc.unknownCount++;
-    if (doc.unknownCount != 1) return;
-    doc.firstUnknown.clear();
-    for (char c : command) {
-        if (doc.firstUnknown.size() >= kMaxUnknownText) break;
-        unsigned char b = static_cast<unsigned char>(c);
-        doc.firstUnknown.push_back(b >= 0x20 && b < 0x7F ? c : '.');
-    }
+    preview::noteUnknown(doc, reinterpret_cast<const std::uint8_t*>(command.data()),
+                         command.size());
 }
 
 bool fail(Document& doc, StreamError error, std::string text) {

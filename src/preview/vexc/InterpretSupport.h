@@ -51,7 +51,7 @@ class Cursor {
     std::size_t pos_ = 0;
 };
 
-// Counts an unknown command and keeps the first one, as printable text.
+// Counts a command not understood by its name (see preview::noteUnknown).
 void noteUnknown(Document& doc, std::string_view command);
 // Sets the error of the stream unless one is set already; returns false so
 // that a parser can `return fail(...)`.

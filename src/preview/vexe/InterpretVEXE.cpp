@@ -12,6 +12,7 @@
 // 3 is 12 x 20, 4 is 14 x 24 and 5 is 32 x 48, times the horizontal and
 // vertical multipliers; any other font name takes the cell of font 3.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -44,20 +45,33 @@ Rotation rotationOf(uint8_t digit) {
     }
 }
 
+// addOn: the digits at the end of the data that are the symbol's 2- or
+// 5-digit extension.
 struct BarcodeCode {
     const char* code;
     Symbology type;
+    int addOn;
 };
 const BarcodeCode kBarcodeCodes[] = {
-    {"1", Symbology::Code128},         {"3", Symbology::Code39},  {"9", Symbology::Code93},
-    {"E80", Symbology::Ean8},          {"E30", Symbology::Ean13}, {"K", Symbology::Codabar},
-    {"2", Symbology::Interleaved2of5}, {"UA0", Symbology::UpcA},  {"UE0", Symbology::UpcE},
+    {"1", Symbology::Code128, 0},          {"1A", Symbology::Code128, 0},
+    {"1B", Symbology::Code128, 0},         {"1C", Symbology::Code128, 0},
+    {"1E", Symbology::Code128, 0},         {"3", Symbology::Code39, 0},
+    {"3C", Symbology::Code39, 0},          {"9", Symbology::Code93, 0},
+    {"E80", Symbology::Ean8, 0},           {"E82", Symbology::Ean8, 2},
+    {"E85", Symbology::Ean8, 5},           {"E30", Symbology::Ean13, 0},
+    {"E32", Symbology::Ean13, 2},          {"E35", Symbology::Ean13, 5},
+    {"UA0", Symbology::UpcA, 0},           {"UA2", Symbology::UpcA, 2},
+    {"UA5", Symbology::UpcA, 5},           {"UE0", Symbology::UpcE, 0},
+    {"UE2", Symbology::UpcE, 2},           {"UE5", Symbology::UpcE, 5},
+    {"2", Symbology::Interleaved2of5, 0},  {"2C", Symbology::Interleaved2of5, 0},
+    {"2D", Symbology::Interleaved2of5, 0}, {"2G", Symbology::Interleaved2of5, 0},
+    {"K", Symbology::Codabar, 0},          {"P", Symbology::Postnet, 0},
 };
 
 // Commands that set up the printer or ask it something: known, nothing to draw.
-const char* const kSettings[] = {"Q",  "S",  "D",  "O",  "OD",  "OP", "OC",      "JF",
-                                 "JB", "ZT", "ZB", "TS", "U",   "UF", "UG",      "UE",
-                                 "UM", "xa", "C",  "EK", "^ee", "^@", "^default"};
+const char* const kSettings[] = {"Q",  "S", "D",  "O",  "OD", "OP", "OC", "JF",  "JB", "ZT",
+                                 "TS", "U", "UF", "UG", "UE", "UM", "xa", "C",   "EK", "rN",
+                                 "rY", "f", "US", "UN", "UI", "UP", "UA", "^ee", "^@", "^default"};
 
 struct Form {
     std::string commands;  // the stored command bytes, each with its line end
@@ -117,7 +131,20 @@ class VexeInterpreter : public LineInterpreter {
         if (name.is("A")) return text(args);
         if (name.is("B")) return barcode(args);
         if (name.is("b")) return symbol(args);
-        if (name.is("LO")) return bar(args);
+        if (name.is("LO")) return bar(args, Ink::Black, "LO");
+        if (name.is("LW")) return bar(args, Ink::White, "LW");
+        if (name.is("LE")) return bar(args, Ink::Xor, "LE");
+        if (name.is("X")) return box(args);
+        if (name.is("ZB")) {
+            turned_ = true;
+            return;
+        }
+        if (name.is("ZT")) {
+            turned_ = false;
+            return;
+        }
+        // Options (O, OD, OC ...): settings.
+        if (name.begin[0] == 'O') return;
         if (name.is("LS")) return lineElement(args);
         if (name.is("GG")) return recallGraphic(line, args);
         if (name.is("q")) return labelWidth(args);
@@ -133,7 +160,7 @@ class VexeInterpreter : public LineInterpreter {
         if (name.is("I")) return codePage(args);
         for (const char* setting : kSettings)
             if (name.is(setting)) return;
-        unknown(line);
+        unknown(name);  // by its name
     }
 
     // ---- Parameters ------------------------------------------------------------------
@@ -163,11 +190,14 @@ class VexeInterpreter : public LineInterpreter {
         const uint8_t* p = field.begin;
         while (p < field.end) {
             if (*p == '"') {
-                const uint8_t* close =
-                    static_cast<const uint8_t*>(std::memchr(p + 1, '"', field.end - p - 1));
-                if (close == nullptr) missing(command, "the data ends before its closing quote");
-                out.append(p + 1, close);
-                p = close + 1;
+                // \" is a quote and \\ a backslash inside the quotes.
+                const uint8_t* q = p + 1;
+                for (; q < field.end && *q != '"'; ++q) {
+                    if (*q == '\\' && q + 1 < field.end && (q[1] == '"' || q[1] == '\\')) ++q;
+                    out.push_back(char(*q));
+                }
+                if (q == field.end) missing(command, "the data ends before its closing quote");
+                p = q + 1;
             } else if (*p == 'V' && field.end - p >= 3 && isDigit(p[1]) && isDigit(p[2])) {
                 size_t index = size_t((p[1] - '0') * 10 + (p[2] - '0'));
                 if (index < values_.size()) out += values_[index];
@@ -218,15 +248,23 @@ class VexeInterpreter : public LineInterpreter {
         const BarcodeCode* code = nullptr;
         for (const BarcodeCode& c : kBarcodeCodes)
             if (f[3].is(c.code)) code = &c;
-        if (code == nullptr)
-            streamFault(StreamError::BadArgument,
-                        "B: barcode type \"" + shown(f[3]) + "\" is unknown");
+        if (code == nullptr) {
+            // Another symbol of the language: left out, the label kept.
+            std::string named = "B type " + shown(f[3]);
+            return noteUnknown(document_, reinterpret_cast<const uint8_t*>(named.data()),
+                               named.size());
+        }
         b.type = code->type;
-        b.narrow = dots(f[4], "B", "narrow bar", 1, kMaxLabelDots);
-        b.wide = dots(f[5], "B", "wide bar", 1, kMaxLabelDots);
-        b.height = dots(f[6], "B", "height", 1, kMaxLabelDots);
+        b.narrow = static_cast<int>(clamped(f[4], "B", "narrow bar", 1, kMaxLabelDots));
+        b.wide = static_cast<int>(clamped(f[5], "B", "wide bar", 1, kMaxLabelDots));
+        b.height = static_cast<int>(clamped(f[6], "B", "height", 1, kMaxLabelDots));
         b.readable = f[7].is("B");
         b.data = data(rest, "B");
+        const size_t extension = size_t(code->addOn);
+        if (extension > 0 && b.data.size() > extension + 6) {
+            b.addOn = b.data.substr(b.data.size() - extension);
+            b.data.resize(b.data.size() - extension);
+        }
         add(std::move(b), "B");
     }
 
@@ -306,16 +344,43 @@ class VexeInterpreter : public LineInterpreter {
         }
     }
 
-    // LO<x>,<y>,<width>,<height>: a black bar.
-    void bar(Span args) {
-        std::vector<Span> f = fields(args, 4, "LO", nullptr);
+    // A number of low..high: a decimal fraction is dropped and a value past
+    // either end taken as that end.
+    long long clamped(Span field, const char* command, const char* what, long long low,
+                      long long high) const {
+        const uint8_t* dot = field.find('.');
+        if (dot != nullptr && dot > field.begin) field.end = dot;
+        long long value = number(field, command, what, -999999999, 999999999);
+        return std::clamp(value, low, high);
+    }
+
+    // LO / LW / LE<x>,<y>,<width>,<height>: a black, white or exclusive-or bar.
+    void bar(Span args, Ink ink, const char* command) {
+        std::vector<Span> f = fields(args, 4, command, nullptr);
         BoxElement box;
-        box.x = coordinate(f[0], "LO", "x", originX_);
-        box.y = coordinate(f[1], "LO", "y", originY_);
-        box.width = static_cast<int>(number(f[2], "LO", "width", 0, kMaxCoordinate));
-        box.height = static_cast<int>(number(f[3], "LO", "height", 0, kMaxCoordinate));
+        box.x = coordinate(f[0], command, "x", originX_);
+        box.y = coordinate(f[1], command, "y", originY_);
+        box.width = static_cast<int>(clamped(f[2], command, "width", 0, kMaxCoordinate));
+        box.height = static_cast<int>(clamped(f[3], command, "height", 0, kMaxCoordinate));
         box.thickness = std::max(1, std::min(box.width, box.height));
-        add(box, "LO");
+        box.ink = ink;
+        add(box, command);
+    }
+
+    // X<x1>,<y1>,<thickness>,<x2>,<y2>: a box from its top-left to its bottom-right corner.
+    void box(Span args) {
+        std::vector<Span> f = fields(args, 5, "X", nullptr);
+        const int x1 = coordinate(f[0], "X", "x1", originX_);
+        const int y1 = coordinate(f[1], "X", "y1", originY_);
+        const int x2 = coordinate(f[3], "X", "x2", originX_);
+        const int y2 = coordinate(f[4], "X", "y2", originY_);
+        BoxElement b;
+        b.x = std::min(x1, x2);
+        b.y = std::min(y1, y2);
+        b.width = std::abs(x2 - x1);
+        b.height = std::abs(y2 - y1);
+        b.thickness = static_cast<int>(clamped(f[2], "X", "thickness", 1, kMaxLabelDots));
+        add(b, "X");
     }
 
     // LS<x1>,<y1>,<thickness>,<x2>,<y2>
@@ -510,11 +575,14 @@ class VexeInterpreter : public LineInterpreter {
         std::vector<Span> f = fields(args, 1, "P", &rest);
         long long labels = number(f[0], "P", "label count", 0, 999999999);
         long long copies = rest.empty() ? 1 : number(rest, "P", "copies", 0, 999999999);
+        const size_t before = document_.labels.size();
         print(labels, copies, width_, 0, "P");
+        if (document_.labels.size() > before) document_.labels.back().turned = turned_;
     }
 
     int width_ = 0;
     int originX_ = 0, originY_ = 0;
+    bool turned_ = false;  // ZB: printed turned 180 degrees
     std::map<std::string, Form> forms_;
     bool recording_ = false;
     std::string formName_;
