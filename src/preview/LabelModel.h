@@ -100,6 +100,8 @@ enum class Symbology {
     Qr,
     DataMatrix,
     MaxiCode,
+    Aztec,
+    MicroPdf417,
 };
 
 // Any symbol. 1D symbols use height, narrow and wide; two-dimensional ones

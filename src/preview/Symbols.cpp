@@ -66,6 +66,10 @@ Kind kindOf(Symbology s) {
             return {BARCODE_DATAMATRIX, false, true};
         case Symbology::MaxiCode:
             return {BARCODE_MAXICODE, false, true};
+        case Symbology::Aztec:
+            return {BARCODE_AZTEC, false, true};
+        case Symbology::MicroPdf417:
+            return {BARCODE_MICROPDF417, false, true};
     }
     return {BARCODE_CODE128, false, false};
 }
@@ -172,7 +176,7 @@ void drawLinear(Page& page, const BarcodeElement& b, const Kind& kind, const zin
 
 void drawMatrix(Page& page, const BarcodeElement& b, const zint_symbol* z, bool boxOrigin) {
     long long mw, mh;
-    if (b.type == Symbology::Pdf417) {
+    if (b.type == Symbology::Pdf417 || b.type == Symbology::MicroPdf417) {
         mw = clampDots(std::max(b.narrow, b.module), 1, 100);
         mh = b.rowHeight > 0 ? clampDots(b.rowHeight, 1, 1000) : 3 * mw;
     } else {

@@ -188,7 +188,8 @@ TEST(VexzStreams, WhatOtherProgramsWriteIsDrawnAsAPrinterDrawsIt) {
              EXPECT_EQ(firstText(d.doc)->cellWidth, 40);
          }},
         {"lettered fonts take whole multiples of their cell",
-         "^XA^CFA,30^FO10,10^FDAB^FS^FO10,60^ADN,36,20^FDAB^FS^XZ",
+         "^XA^CFA,30^FO10,10^FDAB^FS^FO10,60^ADN,36,20^FDAB^FS"
+         "^FO10,120^A@N,30,,E:SANS.TTF^FDAB^FS^XZ",
          [](const Drawn& d) {
              const auto& a = std::get<TextElement>(d.doc.labels[0].elements[0]);
              const auto& b = std::get<TextElement>(d.doc.labels[0].elements[1]);
@@ -197,6 +198,10 @@ TEST(VexzStreams, WhatOtherProgramsWriteIsDrawnAsAPrinterDrawsIt) {
              EXPECT_EQ(b.cellHeight, 36);  // 2 x 18
              EXPECT_EQ(b.cellWidth, 12);   // 1 x 12
              EXPECT_FALSE(a.proportional);
+             // A TrueType font file: proportional, as wide as high.
+             const auto& c = std::get<TextElement>(d.doc.labels[0].elements[2]);
+             EXPECT_TRUE(c.proportional);
+             EXPECT_EQ(c.cellWidth, 30);
          }},
         {"^GB rounds its corners and W erases",
          "^XA^FO10,10^GB100,60,5,B,8^FS^FO0,100^GB80,40,40^FS^FO20,110^GB20,20,20,W^FS^XZ",
@@ -217,6 +222,16 @@ TEST(VexzStreams, WhatOtherProgramsWriteIsDrawnAsAPrinterDrawsIt) {
              ASSERT_NE(firstText(d.doc), nullptr);
              EXPECT_EQ(firstText(d.doc)->text, "\xC2\xAE");
              EXPECT_GT(d.ink.width, 10);
+         }},
+        {"^BF draws a MicroPDF417 of the module width ^BY gives",
+         "^XA^BY3^FO20,20^BFN,6^FDMICRO^FS^XZ",
+         [](const Drawn& d) {
+             const auto& b = std::get<BarcodeElement>(d.doc.labels[0].elements[0]);
+             EXPECT_EQ(b.type, Symbology::MicroPdf417);
+             EXPECT_EQ(b.rowHeight, 6);
+             EXPECT_EQ(d.ink.x, 20);
+             EXPECT_EQ(d.ink.height % 6, 0);  // whole rows of 6 dots
+             EXPECT_GT(d.ink.width, 30);
          }},
         {"^FX is a comment up to its ^FS", "^XA^FXthis ^FO is no field^FS^FO10,10^GB5,5,5^FS^XZ",
          [](const Drawn& d) {
@@ -254,6 +269,8 @@ TEST(VexzStreams, SymbolsOfLooseStreamsReadBack) {
         {"EAN-13 with a 2-digit extension beside it",
          "^XA^BY2^FO20,20^BEN,80,Y,N^FD590123412345^FS^FO250,20^BSN,60,Y,Y^FD12^FS^XZ", "zbar",
          "EAN-13:5901234123457"},
+        {"Aztec", "^XA^FO20,20^B0N,4,N,0^FDAZTEC TEXT^FS^XZ", "Aztec", "AZTEC TEXT"},
+        {"LOGMARS", "^XA^BY2^FO20,20^BLN,80^FDLOG123^FS^XZ", "zbar", "CODE-39:LOG123"},
         {"QR in a stored format's numbered field",
          "^XA^DFQ^FS^FO20,20^BQN,2,4^FN3^FDMA,DEFAULT^FS^XZ^XA^XFQ.ZPL^FS^FN3^FDMA,FILLED^FS^XZ",
          "QRCode", "FILLED"},

@@ -136,6 +136,7 @@ const LinearCommand kLinear[] = {
     {"BM", Symbology::Msi, 2, 3},
     {"BP", Symbology::Plessey, 2, 3},
     {"BZ", Symbology::Postnet, 1, 2},
+    {"BL", Symbology::Code39, 1, 2},
 };
 
 // Commands that only configure, control or ask the printer: known, and
@@ -672,6 +673,16 @@ class Reader {
         const long long w = std::clamp<long long>(number(v, 2, h * 6 / 10, name), 0, kMaxLabelDots);
         field_.fontName = code[1] == '@' ? (v.size() > 3 ? v[3] : "") : std::string(1, code[1]);
         setFont(field_, char(std::toupper(code[1])), h, w, hasHeight, hasWidth);
+        // A TrueType font named by its file is proportional too.
+        std::string file = field_.fontName;
+        for (char& c : file) c = char(std::toupper(static_cast<unsigned char>(c)));
+        const std::size_t dot = file.rfind('.');
+        if (code[1] == '@' && dot != std::string::npos &&
+            (file.compare(dot, std::string::npos, ".TTF") == 0 ||
+             file.compare(dot, std::string::npos, ".OTF") == 0)) {
+            field_.proportional = true;
+            if (!hasWidth) field_.fontWidth = field_.fontHeight;
+        }
     }
 
     // The cell of a font: font 0 is proportional (w its width scale, w = h
@@ -785,6 +796,14 @@ class Reader {
                 int(std::clamp<long long>(number(v, 1, std::max(1, dpi_ / 100), name), 1, 100));
             b.symbolColumns = int(std::clamp<long long>(number(v, 3, 0, name), 0, 144));
             b.rows = int(std::clamp<long long>(number(v, 4, 0, name), 0, 144));
+        } else if (code == "B0" || code == "BO") {
+            b.type = Symbology::Aztec;
+            b.module =
+                int(std::clamp<long long>(number(v, 1, std::max(1, dpi_ / 100), name), 1, 100));
+        } else if (code == "BF") {
+            b.type = Symbology::MicroPdf417;
+            b.narrow = b.module = byModule_;
+            b.rowHeight = int(std::clamp<long long>(number(v, 1, 2 * byModule_, name), 1, 1000));
         } else if (code == "BD") {
             b.type = Symbology::MaxiCode;
             b.rotation = Rotation::R0;
