@@ -129,7 +129,7 @@ TEST(VexzStreams, WhatOtherProgramsWriteIsDrawnAsAPrinterDrawsIt) {
              EXPECT_LT(d.ink.width, 60);
          }},
         {"a stored format is recalled by another drive and extension",
-         "^XA^DFR:SHIP.ZPL^FS^FO10,10^A0N,30^FN1^FDdefault^FS^FO10,60^GB40,4,4^FS^XZ"
+         "^XA^DFR:SHIP.FMT^FS^FO10,10^A0N,30^FN1^FDdefault^FS^FO10,60^GB40,4,4^FS^XZ"
          "^XA^XFE:ship.VXZ^FS^FN1^FDFILLED^FS^XZ",
          [](const Drawn& d) {
              ASSERT_EQ(d.doc.labels.size(), 1u);
@@ -272,7 +272,7 @@ TEST(VexzStreams, SymbolsOfLooseStreamsReadBack) {
         {"Aztec", "^XA^FO20,20^B0N,4,N,0^FDAZTEC TEXT^FS^XZ", "Aztec", "AZTEC TEXT"},
         {"LOGMARS", "^XA^BY2^FO20,20^BLN,80^FDLOG123^FS^XZ", "zbar", "CODE-39:LOG123"},
         {"QR in a stored format's numbered field",
-         "^XA^DFQ^FS^FO20,20^BQN,2,4^FN3^FDMA,DEFAULT^FS^XZ^XA^XFQ.ZPL^FS^FN3^FDMA,FILLED^FS^XZ",
+         "^XA^DFQ^FS^FO20,20^BQN,2,4^FN3^FDMA,DEFAULT^FS^XZ^XA^XFQ.FMT^FS^FN3^FDMA,FILLED^FS^XZ",
          "QRCode", "FILLED"},
     };
     for (const Case& c : cases) {
