@@ -293,7 +293,7 @@ final class PrinterTest {
                 expectFailure("no TrueType text in this language", 11,
                     ()
                         -> p.printTrueTypeText(0, 0, "Sans", 20, 20, "X", Rotation.DEGREES_0, 0),
-                    "VEXZ printers do not support PrintTrueTypeText (the language has no such command)");
+                    "TrueType text is not drawn in any printer language (use PrintText with a printer font)");
                 expectFailure("a resolution the preview does not draw", 2,
                     () -> p.preview(100, path("x.png")), "dpi 100 is not 203, 300 or 600");
                 expectFailure("no such image file", 5,
