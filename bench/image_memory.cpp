@@ -125,7 +125,7 @@ void BM_PrintImageFilePeakMemory(benchmark::State& state) {
     std::remove(image.c_str());
 }
 BENCHMARK(BM_PrintImageFilePeakMemory)
-    ->ArgsProduct({{4000, 8000}, {2, 3, 4, 5}})
+    ->ArgsProduct({{1000, 4000, 8000, 16000}, {2, 3, 4, 5}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -111,6 +111,7 @@ bool GifDecoder::decode(const uint8_t* data, size_t length, PixelSink& sink) con
     if (transparent >= 0) std::memset(palette[transparent], 0, 4);
 
     // Interlaced rows arrive out of order, so that frame is held whole.
+    if (desc.Interlace) checkHeldBytes("GIF", desc.Width, desc.Height, uint64_t{frameW} * frameH);
     std::vector<GifPixelType> frame(desc.Interlace ? frameW * frameH : frameW);
     if (desc.Interlace) {
         const std::vector<int> order = interlacedOrder(desc.Height);

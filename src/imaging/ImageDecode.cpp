@@ -39,9 +39,12 @@ void checkImageSize(const char* format, int64_t width, int64_t height) {
              "dots");
         throw ExceptionSDK(MEMORY_OPERATE_ERROR);
     }
-    if (4 * static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxDecodedBytes) {
-        LOGW(format, "decoder: image of", width, "x", height, "exceeds", kMaxDecodedBytes >> 20,
-             "MiB decoded");
+}
+
+void checkHeldBytes(const char* format, int64_t width, int64_t height, uint64_t bytes) {
+    if (bytes > kMaxDecodedBytes) {
+        LOGW(format, "decoder: image of", width, "x", height, "needs", bytes >> 20,
+             "MiB at once, more than", kMaxDecodedBytes >> 20);
         throw ExceptionSDK(MEMORY_OPERATE_ERROR);
     }
 }
@@ -308,12 +311,37 @@ class BinarizingSink : public SinkBase {
     std::unique_ptr<StreamingBinarizer> binarizer_;
 };
 
+// The gray histogram alone: the first of the Otsu method's two passes.
+class HistogramSink : public SinkBase {
+  public:
+    uint64_t hist[256] = {};
+
+  private:
+    void start() override { gray_.resize(static_cast<size_t>(width_)); }
+    void take(const uint8_t* rgba) override {
+        rgbaRowToGray(rgba, gray_.size(), gray_.data());
+        detail::histogram(gray_.data(), gray_.size(), hist);
+    }
+    std::vector<uint8_t> gray_;
+};
+
+// The methods that binarise each row as it arrives; every other one is the
+// Otsu method, whose threshold comes from a first pass over the rows.
+bool binarisesRowByRow(int method) {
+    return method == BINARY_METHOD_THRESHOLD || method == BINARY_METHOD_ERROR_DIFFUSION ||
+           method == BINARY_METHOD_ORDERED_DITHER;
+}
+
 class GraySink : public SinkBase {
   public:
     std::vector<uint8_t> pixels;
 
   private:
-    void start() override { pixels.resize(static_cast<size_t>(width_) * height_); }
+    void start() override {
+        const uint64_t bytes = static_cast<uint64_t>(width_) * static_cast<uint64_t>(height_);
+        checkHeldBytes("image", width_, height_, bytes);
+        pixels.resize(static_cast<size_t>(bytes));
+    }
     void take(const uint8_t* rgba) override {
         rgbaRowToGray(rgba, static_cast<size_t>(width_),
                       pixels.data() + static_cast<size_t>(rows_) * width_);
@@ -351,6 +379,14 @@ void runDecoder(const uint8_t* data, size_t length, SinkBase& sink, const void* 
 void imageDecode(const uint8_t* data, size_t length, int method, int threshold,
                  std::vector<uint8_t>& result, int& width, int& height, const void* printer) {
     LOGI("ImageAndFont::imageDecode start, length:", length);
+    // A platform decoder holds the whole bitmap anyway: one pass, gray kept.
+    if (!binarisesRowByRow(method) && !platformDecoderInstalled()) {
+        // Decoded twice rather than kept: the histogram, then the rows.
+        HistogramSink first;
+        runDecoder(data, length, first, printer);
+        threshold = detail::otsuFromHistogram(first.hist);
+        method = BINARY_METHOD_THRESHOLD;
+    }
     BinarizingSink sink(method, threshold);
     runDecoder(data, length, sink, printer);
     result.swap(sink.packed);
@@ -472,12 +508,28 @@ void imageDecodeFile(const char* path, int method, int threshold, std::vector<ui
     // Opened without waiting; the reads of a regular file never wait anyway.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     LOGI("ImageAndFont::imageDecode start, file length:", st.st_size);
+    auto decodeInto = [&](SinkBase& sink) {
+        runDecoding(
+            [&] {
+                return png ? PngDecoder().decodeFile(file, sink)
+                           : JpegDecoder().decodeFile(file, sink);
+            },
+            sink, printer);
+    };
+    if (!binarisesRowByRow(method)) {
+        // Read and decoded twice rather than kept: the histogram, then the rows.
+        HistogramSink first;
+        decodeInto(first);
+        threshold = detail::otsuFromHistogram(first.hist);
+        method = BINARY_METHOD_THRESHOLD;
+        if (std::fseek(file, 0, SEEK_SET) != 0) {
+            LOGE(printer, " LabelEdit::printImage BitmapFactory::decodeByteArray error");
+            throw ExceptionSDK(MEMORY_OPERATE_ERROR);
+        }
+        std::clearerr(file);
+    }
     BinarizingSink sink(method, threshold);
-    runDecoding(
-        [&] {
-            return png ? PngDecoder().decodeFile(file, sink) : JpegDecoder().decodeFile(file, sink);
-        },
-        sink, printer);
+    decodeInto(sink);
     result.swap(sink.packed);
     width = sink.width();
     height = sink.height();

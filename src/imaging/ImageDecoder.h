@@ -11,8 +11,10 @@
 
 namespace ORLN {
 
-// Largest width or height accepted (the largest coordinate of the facades) and
-// largest decoded RGBA size.
+// Largest width or height accepted (the largest coordinate of the facades),
+// and the most bytes of decoded pixels a decoder or a sink may hold at once
+// (decoders stream rows; only those that must keep a whole image, and a sink
+// that keeps a gray raster, are bounded by it).
 constexpr int kMaxImageDimension = 32000;
 constexpr uint64_t kMaxDecodedBytes = uint64_t{256} << 20;
 
@@ -38,9 +40,13 @@ class ImageDecoder {
 };
 
 // Throws ExceptionSDK 8 (after a warning naming `format`) unless
-// 1 <= width, height <= kMaxImageDimension and 4 * width * height <= kMaxDecodedBytes.
-// Decoders call it before they allocate anything sized by the image.
+// 1 <= width, height <= kMaxImageDimension. Decoders call it before they
+// allocate anything sized by the image.
 void checkImageSize(const char* format, int64_t width, int64_t height);
+// Throws ExceptionSDK 8 (after a warning) when `bytes` of pixels held at once
+// exceed kMaxDecodedBytes: for a decoder that keeps a whole image (an
+// interlaced one, a platform bitmap) and a sink that keeps a whole raster.
+void checkHeldBytes(const char* format, int64_t width, int64_t height, uint64_t bytes);
 
 // Throws ExceptionSDK 8 after the warning "<format> decoder: <reason>".
 [[noreturn]] void decodeFailure(const char* format, const char* reason);

@@ -77,6 +77,7 @@ bool decodeContext(spng_ctx* ctx, PixelSink& sink) {
 
     if (ihdr.interlace_method != SPNG_INTERLACE_NONE) {
         // Interlaced passes revisit every row; the decoder needs the whole image.
+        checkHeldBytes("PNG", ihdr.width, ihdr.height, uint64_t{rowBytes} * height);
         std::vector<uint8_t> image(rowBytes * height);
         rc = spng_decode_image(ctx, image.data(), image.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
         if (rc != 0) fail(rc);

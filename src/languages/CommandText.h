@@ -1,6 +1,7 @@
 // Pieces the command generators share. FormattedCommand: a command formatted
 // from a printf template, for the generators that build their commands piece
-// by piece. Short commands stay on the stack; a command that carries a long
+// by piece (numbers are placed with std::to_chars, not printf). Short commands
+// stay on the stack; a command that carries a long
 // name or text is formatted again at its full length on the heap, so nothing
 // is ever cut. command_format gives the same text as a string.
 #pragma once
@@ -36,6 +37,11 @@ class FormattedCommand {
     size_t size_ = 0;
 };
 
+// vsnprintf's contract (at most capacity - 1 bytes and a terminator stored;
+// returns the length the whole text needs, or -1): the conversions the
+// command templates use are formatted in place, any other through vsnprintf.
+int command_vformat_to(char* buffer, size_t capacity, const char* templ, va_list args)
+    __attribute__((format(printf, 3, 0)));
 // Formats one command from its printf-style template, as FormattedCommand does.
 // Bytes that "%c" places, NUL included, stay part of the result.
 std::string command_format(const char* templ, ...) __attribute__((format(printf, 1, 2)));

@@ -467,6 +467,84 @@ TEST(ImageDecode, BadInputFailsWithCode8) {
     EXPECT_THROW(ORLN::imageDecode(nullptr, 10, 2, 128, r, w, h), ORLN::ExceptionSDK);
 }
 
+// An 8-bit gray PNG of `width` x `height` in stored deflate blocks, written
+// row by row; its header may claim another height and interlacing.
+Bytes grayPng(int width, int height, bool interlaced = false, int claimedHeight = 0) {
+    uint32_t table[256];
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        table[n] = c;
+    }
+    Bytes raw;
+    raw.reserve((static_cast<size_t>(width) + 1) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < width; ++x) raw.push_back(static_cast<uint8_t>((x * 7 + y) & 0xFF));
+    }
+    Bytes idat = testimg::zlibStored(raw);
+    raw = Bytes();
+    Bytes out = {137, 80, 78, 71, 13, 10, 26, 10};
+    Bytes ihdr;
+    testimg::put32be(ihdr, static_cast<uint32_t>(width));
+    testimg::put32be(ihdr, static_cast<uint32_t>(claimedHeight ? claimedHeight : height));
+    for (int b : {8, 0, 0, 0, interlaced ? 1 : 0}) ihdr.push_back(static_cast<uint8_t>(b));
+    testimg::pngChunk(out, "IHDR", ihdr);
+    // IDAT with a table-driven checksum: the bitwise one is slow at this size.
+    testimg::put32be(out, static_cast<uint32_t>(idat.size()));
+    const size_t start = out.size();
+    out.insert(out.end(), {'I', 'D', 'A', 'T'});
+    out.insert(out.end(), idat.begin(), idat.end());
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = start; i < out.size(); ++i) crc = table[(crc ^ out[i]) & 0xFF] ^ (crc >> 8);
+    testimg::put32be(out, ~crc);
+    testimg::pngChunk(out, "IEND", {});
+    return out;
+}
+
+// Decoders stream rows, so an image is bounded by its sides and by what the
+// method keeps (a few rows and the packed result), not by its RGBA size.
+TEST(ImageDecode, ImagesBeyondTheirRgbaSizeBinariseByEveryMethod) {
+    const int w = 32000, h = 2100;  // 4 bytes a pixel would be 256.3 MiB
+    const Bytes file = grayPng(w, h);
+    std::vector<uint8_t> firstRow(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x) firstRow[static_cast<size_t>(x)] = static_cast<uint8_t>(x * 7);
+    for (int method : {2, 3, 4, 5}) {
+        SCOPED_TRACE(method);
+        std::vector<uint8_t> result;
+        int rw = 0, rh = 0;
+        ORLN::imageDecode(file.data(), file.size(), method, 100, result, rw, rh);
+        EXPECT_EQ(rw, w);
+        EXPECT_EQ(rh, h);
+        ASSERT_EQ(result.size(), ORLN::packedRowBytes(w) * h + 1);
+        if (method == 3) {
+            std::vector<uint8_t> expected(ORLN::packedRowBytes(w));
+            ORLN::detail::thresholdRow(expected.data(), firstRow.data(), firstRow.size(), 100);
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), result.begin()));
+        }
+    }
+    // What must be held whole is still bounded: a gray raster, an interlaced image.
+    for (const auto& c : {std::make_pair("gray raster", grayPng(32000, 1, false, 8400)),
+                          std::make_pair("interlaced", grayPng(32000, 1, true, 2100))}) {
+        SCOPED_TRACE(c.first);
+        lpsdk_test::LogCapture cap;
+        int code = 0;
+        try {
+            if (std::string(c.first) == "interlaced") {
+                std::vector<uint8_t> r;
+                int rw = 0, rh = 0;
+                ORLN::imageDecode(c.second.data(), c.second.size(), 3, 128, r, rw, rh);
+            } else {
+                ORLN::decodeGray(c.second.data(), c.second.size());
+            }
+        } catch (const ORLN::ExceptionSDK& e) {
+            code = e.GetErrorCode();
+        }
+        EXPECT_EQ(code, 8);
+        EXPECT_TRUE(cap.contains(ORLN::log::SEV_WARNING, "MiB at once")) << cap.dump();
+    }
+}
+
 // A platform decoder put in front of the host decoders.
 class FakePlatformDecoder : public ORLN::ImageDecoder {
   public:

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "languages/CommandText.h"
 #include "log/Log.h"
 #include "util/ExceptionSDK.h"
 
@@ -25,21 +26,22 @@ namespace {
 // Appends the formatted text to `out`; false, with `out` unchanged, when it
 // would make `out` longer than `limit`.
 bool appendFormatV(std::string& out, size_t limit, const char* templ, va_list args) {
-    // Most lines fit this first guess, so they are formatted once.
-    constexpr size_t kGuess = 96;
-    size_t mark = out.size();
+    // Most lines fit this first buffer, so they are formatted once.
+    char line[256];
     va_list again;
     va_copy(again, args);
-    out.resize(mark + kGuess + 1);
-    int length = std::vsnprintf(&out[mark], kGuess + 1, templ, args);
+    int length = command_vformat_to(line, sizeof line, templ, args);
     size_t needed = length < 0 ? 0 : static_cast<size_t>(length);
-    bool fits = needed <= limit && mark <= limit - needed;
-    if (fits && needed > kGuess) {
+    bool fits = needed <= limit && out.size() <= limit - needed;
+    if (fits && needed < sizeof line) {
+        out.append(line, needed);
+    } else if (fits) {
+        size_t mark = out.size();
         out.resize(mark + needed + 1);
-        std::vsnprintf(&out[mark], needed + 1, templ, again);
+        command_vformat_to(&out[mark], needed + 1, templ, again);
+        out.resize(mark + needed);
     }
     va_end(again);
-    out.resize(fits ? mark + needed : mark);
     return fits;
 }
 

@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "languages/CommandText.h"
 #include "languages/vext/VextReplies.h"
 #include "log/Log.h"
 #include "printer/Printer.h"
@@ -22,7 +23,7 @@ namespace {
 // A command line formatted into its fixed buffer.
 template <size_t N>
 struct Formatted {
-    char text[N] = {0};
+    char text[N];  // terminated by the formatter
     size_t length = 0;
 };
 
@@ -34,7 +35,7 @@ Formatted<N> formatLine(const char* operation, const char* templ, ...) {
     Formatted<N> line;
     va_list args;
     va_start(args, templ);
-    int length = std::vsnprintf(line.text, N, templ, args);
+    int length = command_vformat_to(line.text, N, templ, args);
     va_end(args);
     if (length < 0 || static_cast<size_t>(length) >= N) {
         LOGE(operation, "command does not fit its", N, "byte buffer");
@@ -67,10 +68,10 @@ enum class Field {
 
 // The first offending byte of `data` for a field of `kind`, or null.
 const char* fieldEnd(const char* data, size_t length, Field kind) {
-    const char* stops = kind == Field::Quoted ? "\"\r\n" : kind == Field::Line ? "\r\n" : ",\r\n";
+    const char own = kind == Field::Quoted ? '"' : kind == Field::Header ? ',' : '\r';
     for (size_t i = 0; i < length; ++i) {
         char c = data[i];
-        if (c != '\0' && std::strchr(stops, c) != nullptr) return data + i;
+        if (c == '\r' || c == '\n' || c == own) return data + i;
         // ESC '!' and "~!" open an immediate command wherever they stand.
         if ((c == 0x1B || c == '~') && i + 1 < length && data[i + 1] == '!') return data + i;
     }

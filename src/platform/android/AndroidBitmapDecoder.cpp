@@ -106,6 +106,9 @@ bool AndroidBitmapDecoder::decode(const uint8_t* data, size_t length, PixelSink&
     if (info.stride < 4ull * info.width)
         fail("LabelEdit::printImage AndroidBitmap_getInfo() failed ! error=", -1);
     checkImageSize("BitmapFactory", info.width, info.height);
+    // The platform decoder delivers the whole bitmap at once.
+    checkHeldBytes("BitmapFactory", info.width, info.height,
+                   uint64_t{4} * info.width * info.height);
     void* pixels = nullptr;
     result = functions_.lockPixels(env, bitmap, &pixels);
     if (result < 0 || pixels == nullptr) fail("AndroidBitmap_lockPixels() failed ! error=", result);
