@@ -60,7 +60,16 @@ TEST(FormattedCommand, FlagsWidthsAndPrecisionsAsPrintf) {
     EXPECT_LIKE_PRINTF("%02x|%04X|%08X|%x|%#x|%#X", 255, 0xBEEF, 0xDEADBEEFu, 0u, 26u, 0u);
     EXPECT_LIKE_PRINTF("%10u|%u|%lu|%llu|%zu", 4000000000u, 0u, 123456789ul, 1ull << 63,
                        static_cast<size_t>(99));
+    // The h and hh lengths take an int and narrow it, as printf does; clang
+    // warns about the int arguments that show the narrowing.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wformat"
+#endif
     EXPECT_LIKE_PRINTF("%ld|%lld|%hd|%hhd|%hhu", -5l, LLONG_MIN, 70000, 300, 300);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     EXPECT_LIKE_PRINTF("%f|%.1f|%.6f|%.0f|%8.2f|%-8.2f|%08.2f|%+.1f", 2.5, 2.25, 1.0 / 3, 0.5,
                        -3.14159, 3.14159, -3.14159, 0.05);
     EXPECT_LIKE_PRINTF("%f|%f|%.3f", 1e300, -0.0, 1234567.8915);
