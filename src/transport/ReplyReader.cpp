@@ -62,6 +62,12 @@ ReplyEnd ReplyEnd::terminator(std::string text, unsigned times) {
     return end;
 }
 
+ReplyEnd ReplyEnd::terminatorOrQuiet(std::string text, unsigned times) {
+    ReplyEnd end = terminator(std::move(text), times);
+    end.optional_ = true;
+    return end;
+}
+
 ReplyEnd ReplyEnd::framed(char lead, std::string text, unsigned times) {
     ReplyEnd end = terminator(std::move(text), times);
     end.framed_ = true;
@@ -72,12 +78,14 @@ ReplyEnd ReplyEnd::framed(char lead, std::string text, unsigned times) {
 unsigned ReplyEnd::quietGap(const char* data, size_t count, unsigned burstGap) const {
     if (kind_ == Kind::Quiet) return burstGap;
     if (kind_ == Kind::AtLeast) return count < bytes_ ? kQuietGapMs : 0;
+    if (optional_) return kQuietGapMs;
     if (!framed_) return 0;
     return count > 0 && data[0] == lead_ ? kLongQuietGapMs : burstGap;
 }
 
 bool ReplyEnd::mustComplete(const char* data, size_t count) const {
-    if (kind_ == Kind::Quiet || kind_ == Kind::FirstReceive || kind_ == Kind::AtLeast) return false;
+    if (kind_ == Kind::Quiet || kind_ == Kind::FirstReceive || kind_ == Kind::AtLeast || optional_)
+        return false;
     if (framed_) return count > 0 && data[0] == lead_;
     return true;
 }
@@ -104,6 +112,9 @@ ReplyRead readReply(Connection& connection, char* buffer, size_t capacity, const
     ReplyRead result;
     const Deadline deadline(timeout_ms);
     unsigned gap = kQuietGapMs;
+    // A wait shorter than two gaps still leaves room to see the line go
+    // quiet: the gap is at most half of it.
+    const unsigned gapLimit = std::max(1u, timeout_ms / 2);
     unsigned long long lastData = 0;
     char scratch[kScratchSize];
 
@@ -111,7 +122,8 @@ ReplyRead readReply(Connection& connection, char* buffer, size_t capacity, const
         // A reply that did not fit is received to its end and dropped; its end
         // is then the quiet line, whatever end was asked for.
         const bool overflow = result.count >= capacity;
-        const unsigned quietGap = overflow ? gap : end.quietGap(buffer, result.count, gap);
+        const unsigned quietGap =
+            std::min(gapLimit, overflow ? gap : end.quietGap(buffer, result.count, gap));
         const bool started = result.count + result.dropped > 0;
         unsigned wait = deadline.remainingMs();
         if (quietGap != 0 && started) {
@@ -160,18 +172,21 @@ ReplyRead readReply(Connection& connection, char* buffer, size_t capacity, const
     return result;
 }
 
-size_t drainInput(Connection& connection, unsigned quiet_ms, unsigned limit_ms) {
+Drained drainInput(Connection& connection, unsigned quiet_ms, unsigned limit_ms) {
     const Deadline deadline(limit_ms);
     unsigned char scratch[kScratchSize];
-    size_t total = 0;
+    Drained drained;
     for (;;) {
         unsigned wait = quiet_ms == 0 ? 0 : std::min(quiet_ms, deadline.remainingMs());
         int n = connection.receive(scratch, sizeof scratch, static_cast<int>(wait));
-        if (n <= 0) break;  // quiet, or closed
-        total += static_cast<size_t>(n);
+        if (n <= 0) {  // quiet, or closed
+            drained.quiet = n < 0 || wait == quiet_ms || !deadline.passed();
+            break;
+        }
+        drained.count += static_cast<size_t>(n);
         if (deadline.passed()) break;
     }
-    return total;
+    return drained;
 }
 
 }  // namespace ORLN

@@ -101,15 +101,24 @@ TEST_F(GeneratorTest, ReadCommandTimeoutReadsWithoutWritingOrChangingTheTimeout)
 }
 
 TEST_F(GeneratorTest, ReadFromEepParsesTheLastSixBytesOfALongerReply) {
+    // A register value is hexadecimal digits within the bits the request
+    // names; anything else is invalid data (17), never a made-up setting.
     struct Case {
         std::string reply;
-        int value;
+        const char* bits;
+        int value;  // -17: code 17
     };
     const Case cases[] = {
-        {"000085", 0x85},      // exactly 6 bytes: parsed from the first byte
-        {"12340x0085", 0x85},  // 10 bytes: only "0x0085" counts
-        {"garbage\r\n0000FFF6", 0xFFF6},
-        {"zzzzzzzz", 0},  // no hexadecimal digits
+        {"000085", "0,7", 0x85},      // exactly 6 bytes: parsed from the first byte
+        {"12340x0085", "0,7", 0x85},  // 10 bytes: only "0x0085" counts
+        {"garbage\r\n0000FFF6", "0,15", 0xFFF6},
+        {"0000FF\r\n", "0,7", 0xFF},
+        {"zzzzzzzz", "0,7", -17},  // no hexadecimal digits
+        {"hello world", "0,7", -17},
+        {"-1", "0,7", -17},
+        {"000100", "0,7", -17},  // beyond the 8 bits asked for
+        {"FFFFFF", "0,15", -17},
+        {"0x", "0,7", -17},
     };
     for (const Case& c : cases) {
         FakeConnection conn;
@@ -118,8 +127,12 @@ TEST_F(GeneratorTest, ReadFromEepParsesTheLastSixBytesOfALongerReply) {
         p.setCommandMethord(g);
         conn.setReadTimeout(100);  // the silent case waits this long
         conn.answer(c.reply);
-        EXPECT_EQ(g->ReadFromEEP("~WN00@eep,r,0x18,0,7~\r\n"), c.value) << c.reply;
-        EXPECT_EQ(conn.written(), "~WN00@eep,r,0x18,0,7~\r\n");
+        const std::string request = std::string("~WN00@eep,r,0x18,") + c.bits + "~\r\n";
+        if (c.value >= 0)
+            EXPECT_EQ(g->ReadFromEEP(request.c_str()), c.value) << c.reply;
+        else
+            EXPECT_EQ(codeOf([&] { g->ReadFromEEP(request.c_str()); }), 17) << c.reply;
+        EXPECT_EQ(conn.written(), request);
     }
     // Nothing arrived: no value was read, which is a communication error.
     FakeConnection conn;

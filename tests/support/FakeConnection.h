@@ -73,9 +73,21 @@ class FakeConnection : public ORLN::Connection {
         return readTimeouts_;
     }
     int disconnectCalls() const { return disconnects_; }
+    // The longest wait any receive was given (the reply loop's deadline).
+    int longestReceiveWait() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return longestWait_;
+    }
 
     // ---- Connection ----
     void connect(PortInfo*) override { connectedFlag = 1; }
+    int receive(unsigned char* buffer, int capacity, int wait_ms) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            longestWait_ = std::max(longestWait_, wait_ms);
+        }
+        return Connection::receive(buffer, capacity, wait_ms);
+    }
     void read(unsigned char* buf, int need, int* got) override {
         std::lock_guard<std::mutex> lock(mutex_);
         readTimeouts_.push_back(readTimeout);
@@ -124,6 +136,7 @@ class FakeConnection : public ORLN::Connection {
     std::vector<unsigned> readTimeouts_;
     int failWriteCode_ = 0;
     int disconnects_ = 0;
+    int longestWait_ = 0;
 };
 
 }  // namespace lpsdk_test
