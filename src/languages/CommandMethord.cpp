@@ -376,10 +376,11 @@ unsigned registerBits(const char* command) {
 int CommandMethord::ReadFromEEP(const char* command) {
     const char* text = command ? command : "";
     ReplyOptions options;
-    // A register value is six hexadecimal digits: a reply that arrives in
-    // pieces is collected until six bytes are in, and a shorter one ends when
-    // the line goes quiet. The reply is awaited, not slept for.
-    options.end = ReplyEnd::atLeast(6);
+    // A register value is six hexadecimal digits, or fewer on a line of their
+    // own: a reply that arrives in pieces is collected until six bytes or a
+    // line end are in, and a shorter one ends when the line goes quiet. The
+    // reply is awaited, not slept for.
+    options.end = ReplyEnd::atLeastOrLine(6);
     options.capacity = kLoopReadSize;
     char reply[kLoopReadSize + 1];
     size_t received = exchange(text, std::strlen(text), reply, options);

@@ -55,6 +55,12 @@ ReplyEnd ReplyEnd::atLeast(size_t count) {
     return end;
 }
 
+ReplyEnd ReplyEnd::atLeastOrLine(size_t count) {
+    ReplyEnd end = atLeast(count);
+    end.orLine_ = true;
+    return end;
+}
+
 ReplyEnd ReplyEnd::terminator(std::string text, unsigned times) {
     ReplyEnd end(text.empty() ? Kind::FirstReceive : Kind::Terminator);
     end.text_ = std::move(text);
@@ -95,8 +101,9 @@ bool ReplyEnd::complete(const char* data, size_t count) const {
         case Kind::Quiet:
             return false;
         case Kind::Bytes:
-        case Kind::AtLeast:
             return count >= bytes_;
+        case Kind::AtLeast:
+            return count >= bytes_ || (orLine_ && count > 0 && data[count - 1] == '\n');
         case Kind::Terminator:
             return occurrences(data, count, text_, times_) >= times_;
         case Kind::AnnouncedLines:

@@ -32,6 +32,9 @@ class ReplyEnd {
     // kQuietGapMs (a short reply is still an answer, a split one is read
     // whole).
     static ReplyEnd atLeast(size_t count);
+    // The same, and complete as well once fewer bytes end with a line feed
+    // (a short value on a line of its own is answered at once).
+    static ReplyEnd atLeastOrLine(size_t count);
     // Complete once `text` has occurred `times` times (an empty text: at the
     // first bytes).
     static ReplyEnd terminator(std::string text, unsigned times = 1);
@@ -74,6 +77,7 @@ class ReplyEnd {
     unsigned times_ = 1;
     bool framed_ = false;
     bool optional_ = false;
+    bool orLine_ = false;
     char lead_ = 0;
 };
 
