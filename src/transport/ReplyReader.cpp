@@ -181,13 +181,17 @@ ReplyRead readReply(Connection& connection, char* buffer, size_t capacity, const
 
 Drained drainInput(Connection& connection, unsigned quiet_ms, unsigned limit_ms) {
     const Deadline deadline(limit_ms);
+    // As in a reply, the gap is at most half of the limit.
+    if (quiet_ms != 0) quiet_ms = std::min(quiet_ms, std::max(1u, limit_ms / 2));
     unsigned char scratch[kScratchSize];
     Drained drained;
     for (;;) {
         unsigned wait = quiet_ms == 0 ? 0 : std::min(quiet_ms, deadline.remainingMs());
         int n = connection.receive(scratch, sizeof scratch, static_cast<int>(wait));
-        if (n <= 0) {  // quiet, or closed
-            drained.quiet = n < 0 || wait == quiet_ms || !deadline.passed();
+        if (n <= 0) {
+            // Closed, or quiet for the whole gap; a wait the limit cut short
+            // proves nothing.
+            drained.quiet = n < 0 || wait == quiet_ms;
             break;
         }
         drained.count += static_cast<size_t>(n);

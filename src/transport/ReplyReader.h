@@ -106,8 +106,9 @@ struct Drained {
 };
 
 // Takes and discards input that is already waiting; with quiet_ms above 0 it
-// goes on until the line has been quiet that long. Never longer than limit_ms:
-// input still arriving then is reported as not quiet.
+// goes on until the line has been quiet that long (at most half of limit_ms).
+// Never longer than limit_ms: input still arriving then is reported as not
+// quiet.
 Drained drainInput(Connection& connection, unsigned quiet_ms, unsigned limit_ms);
 
 }  // namespace ORLN

@@ -78,6 +78,14 @@ class FakeConnection : public ORLN::Connection {
         std::lock_guard<std::mutex> lock(mutex_);
         return longestWait_;
     }
+    // The receives that were allowed to wait (a reply awaited, or a quiet
+    // gap waited out), since the last call.
+    int takeWaitingReceives() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        int n = waitingReceives_;
+        waitingReceives_ = 0;
+        return n;
+    }
 
     // ---- Connection ----
     void connect(PortInfo*) override { connectedFlag = 1; }
@@ -85,6 +93,7 @@ class FakeConnection : public ORLN::Connection {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             longestWait_ = std::max(longestWait_, wait_ms);
+            if (wait_ms > 0) ++waitingReceives_;
         }
         return Connection::receive(buffer, capacity, wait_ms);
     }
@@ -137,6 +146,7 @@ class FakeConnection : public ORLN::Connection {
     int failWriteCode_ = 0;
     int disconnects_ = 0;
     int longestWait_ = 0;
+    int waitingReceives_ = 0;
 };
 
 }  // namespace lpsdk_test
