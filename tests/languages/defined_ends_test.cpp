@@ -10,6 +10,7 @@
 #include "printer/Printer.h"
 #include "printer/PrinterQuery.h"
 #include "support/FakeConnection.h"
+#include "util/ExceptionSDK.h"
 
 namespace {
 
@@ -69,6 +70,57 @@ TEST(DefinedEnds, ACompleteReplyEndsItsExchangeWithoutWaitingForQuiet) {
         connection.takeWaitingReceives();
         ASSERT_NO_THROW(c.ask(*printer->getPrinterQuery()));
         EXPECT_EQ(connection.takeWaitingReceives(), c.questions);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GarbageReplies, RegisterAndMemoryRepliesThatAreNoValueAreInvalidData) {
+    // A printer answering with text, a sign or a value beyond the register's
+    // bits gives no setting: 17, in every language that reads them.
+    struct Case {
+        const char* what;
+        PrinterLanguage language;
+        const char* reply;
+        std::function<void(ORLN::PrinterQuery&)> ask;
+    };
+    auto resolution = [](ORLN::PrinterQuery& q) { q.getResolution(); };
+    auto memory = [](ORLN::PrinterQuery& q) {
+        unsigned first = 0, second = 0;
+        q.getRemainingMemory(&first, &second);
+    };
+    const Case cases[] = {
+        {"VEXZ resolution, text", LANGUAGE_VEXZ, "hello world", resolution},
+        {"VEXZ resolution, -1", LANGUAGE_VEXZ, "-1", resolution},
+        {"VEXZ resolution, beyond 8 bits", LANGUAGE_VEXZ, "0001FF", resolution},
+        {"VEXT resolution, text", LANGUAGE_VEXT, "hello world", resolution},
+        {"VEXE resolution, -1", LANGUAGE_VEXE, "-1\r\n", resolution},
+        {"VEXC resolution, text", LANGUAGE_VEXC, "hello world", resolution},
+        {"VEXZ memory, text", LANGUAGE_VEXZ, "hello world\x03", memory},
+        {"VEXZ memory, a listing without figures", LANGUAGE_VEXZ,
+         "\x02\r\n- DIR R:*.*\r\n* R:A.GRF 100\r\n\x03\r\n", memory},
+        {"VEXT memory, text", LANGUAGE_VEXT, "hello world", memory},
+        {"VEXT memory, one figure", LANGUAGE_VEXT, "DRAM:512\r", memory},
+        {"VEXA memory, text", LANGUAGE_VEXA, "hello world\r\n", memory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeConnection connection(LPSDK_PORT_NET);
+        connection.setReadTimeout(300);
+        ORLN::FactoryPrinter factory;
+        ORLN::Printer* printer = factory.createPrinter(&connection, c.language);
+        ASSERT_NE(printer, nullptr);
+        const std::string reply = c.reply;
+        connection.respondWith([&](const std::string&) { return reply; });
+        int code = 0;
+        try {
+            c.ask(*printer->getPrinterQuery());
+        } catch (const ORLN::ExceptionSDK& e) {
+            code = e.GetErrorCode();
+        }
+        EXPECT_EQ(code, 17);
     }
 }
 
