@@ -55,6 +55,8 @@ TEST(DefinedEnds, ACompleteReplyEndsItsExchangeWithoutWaitingForQuiet) {
          [](ORLN::PrinterQuery& q) { q.getPrintDensity(); }, 1},
         {"VEXC status, two questions", LANGUAGE_VEXC,
          [](const std::string&) { return std::string(1, '\0'); }, status, 2},
+        {"VEXC memory, two questions", LANGUAGE_VEXC, [](const std::string&) { return "\"4096\""; },
+         memory, 2},
         {"VEXC media question", LANGUAGE_VEXC,
          [](const std::string&) { return std::string(1, '\x01'); },
          [](ORLN::PrinterQuery& q) { q.getPaperMode(); }, 1},

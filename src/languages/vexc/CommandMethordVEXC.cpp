@@ -219,7 +219,8 @@ CommandErrorCode CommandMethordVEXC::getRemainingMemory(unsigned* first, unsigne
     unsigned* figures[] = {first, second};
     for (int i = 0; i < 2; ++i) {
         int received = 0;
-        Reply reply(ReadStringData(requests[i], &received));
+        // A quoted value: the exchange ends at its closing quote.
+        Reply reply(ReadStringData(requests[i], &received, ReplyEnd::terminatorOrQuiet("\"", 2)));
         unsigned value = vexcMemoryFigure(std::string(reply.get(), static_cast<size_t>(received)));
         if (figures[i]) *figures[i] = value;
     }
