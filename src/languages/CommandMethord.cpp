@@ -38,6 +38,17 @@ int clampCount(int n) {
     return std::max(0, std::min(n, CommandMethord::kReplyBufferSize));
 }
 
+bool isAnswer(const ReplyRead& got, const CommandMethord::ReplyOptions& options,
+              const char* reply) {
+    if (got.dropped != 0) return false;
+    if (got.complete) return true;
+    if (options.end.kind() == ReplyEnd::Kind::Quiet)
+        return got.count > 0 ? got.quiet || got.closed : options.silenceIsAnswer && got.timedOut;
+    if (got.quiet) return true;
+    const bool mayStop = !options.end.mustComplete(reply, got.count);
+    return got.closed ? mayStop && got.count > 0 : mayStop;
+}
+
 const char* whyUnfinished(const ReplyRead& r) {
     if (r.dropped != 0) return "the reply is longer than the buffer";
     if (r.closed) return "the printer closed the connection before the reply was complete";
@@ -208,22 +219,7 @@ size_t CommandMethord::exchange(const char* request, size_t length, char* reply,
     // deadline, or nothing at all, is no answer (unless a silent line is one
     // for this request). A reply whose end is optional (a short register
     // value, a frame that never came) is judged as the line left it.
-    const bool mayStop = !options.end.mustComplete(reply, got.count);
-    bool truthful = got.complete;
-    if (got.dropped != 0)
-        truthful = false;
-    else if (truthful)
-        ;
-    else if (options.end.kind() == ReplyEnd::Kind::Quiet)
-        truthful =
-            got.count > 0 ? got.quiet || got.closed : options.silenceIsAnswer && got.timedOut;
-    else if (got.quiet)
-        truthful = true;
-    else if (got.closed)
-        truthful = mayStop && got.count > 0;
-    else
-        truthful = mayStop;
-    if (!truthful) {
+    if (!isAnswer(got, options, reply)) {
         LOGE("CommandMethord::exchange", whyUnfinished(got), "received:", got.count,
              "timeout:", timeout);
         throw ExceptionSDK(COMMUNICATION_ERROR);
