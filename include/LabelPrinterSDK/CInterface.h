@@ -239,10 +239,14 @@ typedef struct tagPrintParams {
  * ask the printer (status, information, settings read-back, name lists,
  * format content, memory) block for at most the write time-out plus the read
  * time-out (2000 ms after ConnectPrinter), plus up to one read time-out
- * clearing the rest of an earlier reply that had not finished; a reply cut
- * short, late or longer than 10240 bytes is code 3, one not of the language's
- * form code 17. ConnectPrinter blocks for at most 5000 ms on a network
- * printer; DiscoverPrinter for its time-out. */
+ * clearing the rest of an earlier reply that had not finished (still
+ * arriving after that: code 3, nothing sent). A reply with a defined end (byte
+ * count, framing, terminator, line count) ends the call the moment it is
+ * complete; one without (name, firmware, serial) is an answer only once the
+ * line went quiet after it within the read time-out. A reply cut short,
+ * empty, still arriving at the read time-out or longer than 10240 bytes is
+ * code 3, one not of the language's form code 17. ConnectPrinter blocks for
+ * at most 5000 ms on a network printer; DiscoverPrinter for its time-out. */
 
 /* Lists the printers reachable over one transport (port types 3..7) as text in
  * deviceInfo ("addr1@addr2@", zero-terminated). deviceInfoLen: in, capacity of

@@ -38,9 +38,21 @@ int clampCount(int n) {
     return std::max(0, std::min(n, CommandMethord::kReplyBufferSize));
 }
 
+bool isAnswer(const ReplyRead& got, const CommandMethord::ReplyOptions& options,
+              const char* reply) {
+    if (got.dropped != 0) return false;
+    if (got.complete) return true;
+    if (options.end.kind() == ReplyEnd::Kind::Quiet)
+        return got.count > 0 ? got.quiet || got.closed : options.silenceIsAnswer && got.timedOut;
+    if (got.quiet) return true;
+    const bool mayStop = !options.end.mustComplete(reply, got.count);
+    return got.closed ? mayStop && got.count > 0 : mayStop;
+}
+
 const char* whyUnfinished(const ReplyRead& r) {
-    if (r.closed) return "the printer closed the connection before the reply was complete";
     if (r.dropped != 0) return "the reply is longer than the buffer";
+    if (r.closed) return "the printer closed the connection before the reply was complete";
+    if (r.count == 0) return "no reply before the read timeout";
     return "the reply was not complete before the read timeout";
 }
 
@@ -176,15 +188,25 @@ size_t CommandMethord::exchange(const char* request, size_t length, char* reply,
         // After an unfinished reply its rest may still be arriving: wait for
         // the line to go quiet, at most a read time-out.
         unsigned quiet = replyUnfinished_ ? options.clearMs : 0;
-        unsigned limit = quiet == 0 ? 0 : std::min(connection->getReadTimeout(), replyLoopLimitMs_);
-        size_t stale = drainInput(*connection, quiet, limit);
-        if (stale != 0) LOGD("CommandMethord::exchange stale input dropped, length", stale);
+        unsigned limit = std::min(connection->getReadTimeout(), replyLoopLimitMs_);
+        Drained stale = drainInput(*connection, quiet, limit);
+        if (stale.count != 0)
+            LOGD("CommandMethord::exchange stale input dropped, length", stale.count);
+        if (!stale.quiet) {
+            // The rest of an earlier reply is still arriving: a request sent
+            // now would have its answer mixed with it.
+            replyUnfinished_ = true;
+            LOGE("CommandMethord::exchange earlier reply still arriving after", limit,
+                 "ms, dropped:", stale.count, ", request not sent");
+            throw ExceptionSDK(COMMUNICATION_ERROR);
+        }
         replyUnfinished_ = false;
     }
     if (length != 0) {
         int written = 0;
         connection->write(reinterpret_cast<unsigned char*>(const_cast<char*>(request)),
                           static_cast<int>(length), &written);
+        noteSent();
         if (written < 0 || static_cast<size_t>(written) != length) {
             LOGE("CommandMethord::exchange request not sent whole, written:", written,
                  "length:", length);
@@ -201,20 +223,13 @@ size_t CommandMethord::exchange(const char* request, size_t length, char* reply,
     if (connection->getWaitTimeAfterRead() != 0) sleep_ms(connection->getWaitTimeAfterRead());
     if (got.timedOut) replyUnfinished_ = true;  // the rest may still come
 
-    // What arrived is the answer when its end was seen, or when the reply had
-    // no end it must reach and the line went quiet, timed out (a silent line
-    // gives nothing) or closed after some bytes.
-    const bool mayStop = !options.end.mustComplete(reply, got.count);
-    bool truthful = got.complete;
-    if (got.dropped != 0)
-        truthful = options.end.kind() == ReplyEnd::Kind::Quiet;  // keeps what fits, as ever
-    else if (!truthful && got.quiet)
-        truthful = true;
-    else if (!truthful && got.closed)
-        truthful = mayStop && got.count > 0;
-    else if (!truthful)
-        truthful = mayStop;
-    if (!truthful) {
+    // What arrived is the answer when its end was seen and it fits the
+    // buffer. A reply without a defined end is one only when the line went
+    // quiet (or closed) after it within the deadline: still arriving at the
+    // deadline, or nothing at all, is no answer (unless a silent line is one
+    // for this request). A reply whose end is optional (a short register
+    // value, a frame that never came) is judged as the line left it.
+    if (!isAnswer(got, options, reply)) {
         LOGE("CommandMethord::exchange", whyUnfinished(got), "received:", got.count,
              "timeout:", timeout);
         throw ExceptionSDK(COMMUNICATION_ERROR, unfinishedSentence(got, timeout));
@@ -255,6 +270,7 @@ CommandErrorCode CommandMethord::read(unsigned char* buffer, int length, int* re
 CommandErrorCode CommandMethord::write(unsigned char* data, int length, int* written) {
     std::lock_guard<std::recursive_mutex> lock(printer_->commandLock());
     printer_->getConnection()->write(data, length, written);
+    noteSent();
     return COMMAND_SUCCESS;
 }
 
@@ -278,6 +294,7 @@ int CommandMethord::writeCommand(const std::string& command) {
     printer_->getConnection()->write(
         reinterpret_cast<unsigned char*>(const_cast<char*>(command.data())),
         static_cast<int>(command.size()), &written);
+    noteSent();
     LOGV("CommandMethord::writeCommand out real_len:", written);
     return written;
 }
@@ -287,12 +304,15 @@ int CommandMethord::writeCommandPieces(std::initializer_list<CommandPiece> piece
     std::lock_guard<std::recursive_mutex> lock(printer_->commandLock());
     LOGV(printer_, "CommandMethord::writeCommandPieces pieces:", pieces.size());
     printer_->getConnection()->writePieces(pieces.begin(), pieces.size(), &written);
+    noteSent();
     return written;
 }
 
 std::string CommandMethord::writeAndReadData(std::string command) {
     LOGV("CommandMethord::writeAndReadData in data:\r\n", command);
-    std::string reply = exchange(command, ReplyOptions());
+    ReplyOptions options;
+    options.silenceIsAnswer = true;  // every caller refuses it with its own line
+    std::string reply = exchange(command, options);
     LOGV("CommandMethord::writeAndReadData out readData:\r\n", reply);
     return reply;
 }
@@ -307,6 +327,7 @@ std::string CommandMethord::writeAndReadDataAfterClear(const std::string& comman
     LOGV("CommandMethord::writeAndReadDataAfterClear in data:\r\n", command);
     ReplyOptions options;
     options.end = end;
+    options.silenceIsAnswer = true;  // every caller refuses it with its own line
     options.clearMs = clearTimeout > 0 ? static_cast<unsigned>(clearTimeout) : 0;
     if (readTimeout >= 1) options.readTimeoutMs = static_cast<unsigned>(readTimeout);
     std::string reply = exchange(command, options);
@@ -318,6 +339,7 @@ std::string CommandMethord::readCommandTimeout(int timeout) {
     LOGV("CommandMethord::readCommandTimeout start, timeout=", timeout);
     ReplyOptions options;
     options.drain = false;
+    options.silenceIsAnswer = true;
     options.readTimeoutMs = timeout > 0 ? static_cast<unsigned>(timeout) : 0;
     std::string data = exchange(std::string(), options);
     if (!data.empty()) LOGD("CommandMethord::readCommandTimeout read length", data.size());
@@ -325,18 +347,56 @@ std::string CommandMethord::readCommandTimeout(int timeout) {
     return data;
 }
 
+void CommandMethord::noteSent() {
+    lastSentMs_.store(monotonicMs(), std::memory_order_relaxed);
+}
+
+void CommandMethord::waitSinceLastSend(unsigned ms) {
+    const unsigned long long last = lastSentMs_.load(std::memory_order_relaxed);
+    if (last == 0) return;
+    const unsigned long long now = monotonicMs();
+    if (now - last < ms) sleep_ms(static_cast<unsigned>(ms - (now - last)));
+}
+
 int CommandMethord::getPortType() {
     return static_cast<int>(printer_->getConnection()->getPortType());
 }
 
+namespace {
+
+int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The widest value the register request `command` asks for: its last two
+// fields are the first and last bit ("~WN00@eep,r,0x18,0,7~"); six
+// hexadecimal digits when the request names no range.
+unsigned registerBits(const char* command) {
+    unsigned first = 0;
+    unsigned last = 0;
+    const char* lastComma = std::strrchr(command, ',');
+    if (lastComma == nullptr || lastComma == command) return 24;
+    const char* before = lastComma - 1;
+    while (before > command && *before != ',') --before;
+    if (*before != ',' || std::sscanf(before + 1, "%u", &first) != 1 ||
+        std::sscanf(lastComma + 1, "%u", &last) != 1 || first > last || last - first >= 24)
+        return 24;
+    return last - first + 1;
+}
+
+}  // namespace
+
 int CommandMethord::ReadFromEEP(const char* command) {
     const char* text = command ? command : "";
     ReplyOptions options;
-    // A register value is six hexadecimal digits: a reply that arrives in
-    // pieces is collected until six bytes are in, and a shorter one ends when
-    // the line goes quiet.
-    options.end = ReplyEnd::atLeast(6);
-    options.settleMs = 50;
+    // A register value is six hexadecimal digits, or fewer on a line of their
+    // own: a reply that arrives in pieces is collected until six bytes or a
+    // line end are in, and a shorter one ends when the line goes quiet. The
+    // reply is awaited, not slept for.
+    options.end = ReplyEnd::atLeastOrLine(6);
     options.capacity = kLoopReadSize;
     char reply[kLoopReadSize + 1];
     size_t received = exchange(text, std::strlen(text), reply, options);
@@ -347,17 +407,41 @@ int CommandMethord::ReadFromEEP(const char* command) {
         LOGE("CommandMethord::ReadFromEEP no reply to", text);
         throw ExceptionSDK(COMMUNICATION_ERROR);
     }
-    // The value is the last hexadecimal field of the reply.
-    const char* from = received > 6 ? reply + received - 6 : reply;
-    unsigned value = 0;
-    if (std::sscanf(from, "%x", &value) != 1) return 0;
+    // The value is the last six bytes of the reply (its line end aside): one
+    // to six hexadecimal digits (after a "0x"), within the bits the request
+    // names. Anything else is no register value.
+    size_t end = received;
+    while (end > 0 && (reply[end - 1] == '\r' || reply[end - 1] == '\n')) --end;
+    size_t from = end > 6 ? end - 6 : 0;
+    if (end - from > 2 && reply[from] == '0' && (reply[from + 1] == 'x' || reply[from + 1] == 'X'))
+        from += 2;
+    unsigned long value = 0;
+    bool digits = end > from;
+    for (size_t i = from; i < end && digits; ++i) {
+        int digit = hexDigitValue(reply[i]);
+        digits = digit >= 0;
+        value = value * 16 + static_cast<unsigned>(digit < 0 ? 0 : digit);
+    }
+    const unsigned bits = registerBits(text);
+    if (!digits || value >= (1ul << bits)) {
+        LOGE("CommandMethord::ReadFromEEP reply is not a register value of", bits,
+             "bits:", byte_2_str_space(reply, std::min<size_t>(received, 32)));
+        throw ExceptionSDK(INVALID_DATA);
+    }
     return static_cast<int>(value);
 }
 
 char* CommandMethord::ReadStringData(const char* command, int* received) {
+    return ReadStringData(command, received, ReplyEnd::quiet());
+}
+
+char* CommandMethord::ReadStringData(const char* command, int* received, const ReplyEnd& end) {
     const char* text = command ? command : "";
     ReplyBuffer buffer;
-    size_t count = exchange(text, std::strlen(text), buffer.data, ReplyOptions());
+    ReplyOptions options;
+    options.end = end;
+    options.silenceIsAnswer = true;  // refused below, with its own line
+    size_t count = exchange(text, std::strlen(text), buffer.data, options);
     if (received) *received = static_cast<int>(count);
     if (count == 0) {
         LOGE("ReadStringData read length 0");

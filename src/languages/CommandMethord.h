@@ -240,14 +240,23 @@ class CommandMethord {
         bool drain = true;
         // Reply bytes kept; the buffer holds one more for the terminating zero.
         size_t capacity = kReplyBufferSize;
+        // A reply without a defined end that never came (nothing by the
+        // deadline) gives 0 bytes rather than code 3: for a request that some
+        // printers leave unanswered, the caller deciding what that means.
+        bool silenceIsAnswer = false;
     };
     // Writes `length` bytes of `request` (none when 0), then collects the reply
     // into `reply` until its end and terminates it; returns the bytes kept.
-    // Code 3 when the peer closes before the reply is complete (or before any
-    // byte of a reply without a defined end), when the request is not sent
-    // whole, and when a reply with a defined end is cut short, does not fit the
-    // buffer or is not complete by the deadline. A silent line gives 0 bytes
-    // for a quiet or first-receive reply: the callers decide what that means.
+    // Code 3 when the request is not sent whole; when the rest of an earlier,
+    // unfinished reply is still arriving once the drain's limit (the read
+    // time-out) has passed (nothing is sent then); when any reply does not fit
+    // the buffer; when the peer closes before the reply is complete (or
+    // before any byte of a reply without a defined end); when a reply with a
+    // defined end is cut short or not complete by the deadline; and when a
+    // reply without a defined end is empty or still arriving at the deadline
+    // (it is an answer only once the line went quiet after it). A silent
+    // line gives 0 bytes for a first-receive reply, and for a quiet one with
+    // silenceIsAnswer: the callers decide what that means.
     size_t exchange(const char* request, size_t length, char* reply, const ReplyOptions& options);
     std::string exchange(const std::string& request, const ReplyOptions& options);
     // The command lock, for a language that must keep several writes and
@@ -270,7 +279,9 @@ class CommandMethord {
     // command first); returns the bytes written in all.
     using CommandPiece = Connection::Piece;
     int writeCommandPieces(std::initializer_list<CommandPiece> pieces);
-    // Request, then the reply until the line goes quiet or the read time-out ends.
+    // Request, then the reply until the line goes quiet (code 3 when it is
+    // still arriving at the read time-out; a silent line gives "", which the
+    // callers refuse).
     std::string writeAndReadData(std::string command);
     // The same after stale input is cleared (waiting up to clearTimeout ms for
     // it only when an earlier reply was left unfinished); the reply is read
@@ -282,12 +293,20 @@ class CommandMethord {
     // Collects for `timeout` ms without writing.
     std::string readCommandTimeout(int timeout);
     int getPortType();
+    // Waits until `ms` have passed since the generator last sent a command on
+    // this line (at once when they have): a language's minimum gap between
+    // commands, never an unconditional sleep.
+    void waitSinceLastSend(unsigned ms);
     // Sends a register request and parses the hexadecimal value of the reply
-    // (the first receive after 50 ms, at most 3000 bytes).
+    // (six digits, awaited until they are in; a shorter reply ends when the
+    // line goes quiet). No reply: code 3; a reply that is not one to six
+    // hexadecimal digits within the bits the request names: code 17.
     int ReadFromEEP(const char* command);
     // The caller frees the returned buffers with free().
     // Reply until quiet; nothing received is code 3.
     char* ReadStringData(const char* command, int* received);
+    // The same for a reply that ends where `end` says.
+    char* ReadStringData(const char* command, int* received, const ReplyEnd& end);
     // Reply up to and including `terminator`.
     char* ReadStringToString(char* command, unsigned* received, char* terminator);
     // Reply whose first line gives the count of the lines that follow.
@@ -318,6 +337,9 @@ class CommandMethord {
     unsigned replyLoopLimitMs_ = kReplyLoopLimitMs;
     CommandErrorCode notInLanguage(const char* slot, CommandErrorCode result);
 
+    // When the generator last sent something (monotonic milliseconds).
+    void noteSent();
+    std::atomic<unsigned long long> lastSentMs_{0};
     // An earlier exchange ended before its reply did (guarded by the command lock).
     bool replyUnfinished_ = false;
     std::atomic<const char*> lastDefaultSlot_{nullptr};

@@ -3,6 +3,7 @@
 // except discoverDevice returns a value. Times are milliseconds.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -101,12 +102,14 @@ class Connection {
 
     unsigned int portType = 0;
     unsigned int connectedFlag = 0;
-    // These four lie in the order of TimeoutParams; setters store what they accept.
-    unsigned int readTimeout = 90000;
-    unsigned int writeTimeout = 3000;
-    unsigned int waitTimeAfterRead = 0;
-    unsigned int waitTimeAfterWrite = 0;
-    unsigned int discoverDeviceTimeout = 3000;
+    // These four lie in the order of TimeoutParams; setters store what they
+    // accept. Settings are atomic: SetPortTimeout may change them while an
+    // exchange on another thread reads them.
+    std::atomic<unsigned int> readTimeout{90000};
+    std::atomic<unsigned int> writeTimeout{3000};
+    std::atomic<unsigned int> waitTimeAfterRead{0};
+    std::atomic<unsigned int> waitTimeAfterWrite{0};
+    std::atomic<unsigned int> discoverDeviceTimeout{3000};
 };
 
 }  // namespace ORLN

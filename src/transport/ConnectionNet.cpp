@@ -202,7 +202,7 @@ void ConnectionNet::checkReadArguments(const unsigned char* receive_buf,
 
 void ConnectionNet::read(unsigned char* receive_buf, int need_read_len, int* real_read_len) {
     LOGD("ConnectionNet: read-----in  need_read_len ", need_read_len, ", read_timeout",
-         readTimeout);
+         readTimeout.load());
     checkReadArguments(receive_buf, real_read_len);
     if (need_read_len < 1) {
         readUntilTimeout(receive_buf, real_read_len, static_cast<int>(readTimeout));
@@ -344,11 +344,11 @@ void ConnectionNet::sendAll(iovec* parts, size_t count, size_t total, int* real_
         if (left == 0 || net::wait_for(handle_port, POLLOUT, static_cast<int>(left)) <= 0) {
             *real_write_len = static_cast<int>(sent);
             LOGE("ConnectionNet: write-----send timed out, sent:", sent, "of", total,
-                 "write timeout:", writeTimeout);
+                 "write timeout:", writeTimeout.load());
             throw ExceptionSDK(COMMUNICATION_ERROR,
                                "the printer took " + std::to_string(sent) + " of " +
                                    std::to_string(total) + " bytes within " +
-                                   std::to_string(writeTimeout) +
+                                   std::to_string(writeTimeout.load()) +
                                    " ms and no more (is it paused, or out of paper?)");
         }
     }

@@ -166,7 +166,7 @@ int startCheckSocket(const sockaddr* local) {
 int ConnectionNet::discoverDevice(char* port_info, unsigned int port_info_bytes,
                                   unsigned int* need_bytes) {
     checkParamterDiscoverDevice(port_info, port_info_bytes, need_bytes);
-    LOGD("ConnectionNet: discoverDevice-----in.  timeout ", discoverDeviceTimeout,
+    LOGD("ConnectionNet: discoverDevice-----in.  timeout ", discoverDeviceTimeout.load(),
          ", need_bytes:", *need_bytes);
     const unsigned expected = *need_bytes;
 

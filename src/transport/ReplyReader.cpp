@@ -55,10 +55,22 @@ ReplyEnd ReplyEnd::atLeast(size_t count) {
     return end;
 }
 
+ReplyEnd ReplyEnd::atLeastOrLine(size_t count) {
+    ReplyEnd end = atLeast(count);
+    end.orLine_ = true;
+    return end;
+}
+
 ReplyEnd ReplyEnd::terminator(std::string text, unsigned times) {
     ReplyEnd end(text.empty() ? Kind::FirstReceive : Kind::Terminator);
     end.text_ = std::move(text);
     end.times_ = times < 1 ? 1 : times;
+    return end;
+}
+
+ReplyEnd ReplyEnd::terminatorOrQuiet(std::string text, unsigned times) {
+    ReplyEnd end = terminator(std::move(text), times);
+    end.optional_ = true;
     return end;
 }
 
@@ -72,12 +84,14 @@ ReplyEnd ReplyEnd::framed(char lead, std::string text, unsigned times) {
 unsigned ReplyEnd::quietGap(const char* data, size_t count, unsigned burstGap) const {
     if (kind_ == Kind::Quiet) return burstGap;
     if (kind_ == Kind::AtLeast) return count < bytes_ ? kQuietGapMs : 0;
+    if (optional_) return kQuietGapMs;
     if (!framed_) return 0;
     return count > 0 && data[0] == lead_ ? kLongQuietGapMs : burstGap;
 }
 
 bool ReplyEnd::mustComplete(const char* data, size_t count) const {
-    if (kind_ == Kind::Quiet || kind_ == Kind::FirstReceive || kind_ == Kind::AtLeast) return false;
+    if (kind_ == Kind::Quiet || kind_ == Kind::FirstReceive || kind_ == Kind::AtLeast || optional_)
+        return false;
     if (framed_) return count > 0 && data[0] == lead_;
     return true;
 }
@@ -87,8 +101,9 @@ bool ReplyEnd::complete(const char* data, size_t count) const {
         case Kind::Quiet:
             return false;
         case Kind::Bytes:
-        case Kind::AtLeast:
             return count >= bytes_;
+        case Kind::AtLeast:
+            return count >= bytes_ || (orLine_ && count > 0 && data[count - 1] == '\n');
         case Kind::Terminator:
             return occurrences(data, count, text_, times_) >= times_;
         case Kind::AnnouncedLines:
@@ -104,6 +119,9 @@ ReplyRead readReply(Connection& connection, char* buffer, size_t capacity, const
     ReplyRead result;
     const Deadline deadline(timeout_ms);
     unsigned gap = kQuietGapMs;
+    // A wait shorter than two gaps still leaves room to see the line go
+    // quiet: the gap is at most half of it.
+    const unsigned gapLimit = std::max(1u, timeout_ms / 2);
     unsigned long long lastData = 0;
     char scratch[kScratchSize];
 
@@ -111,7 +129,8 @@ ReplyRead readReply(Connection& connection, char* buffer, size_t capacity, const
         // A reply that did not fit is received to its end and dropped; its end
         // is then the quiet line, whatever end was asked for.
         const bool overflow = result.count >= capacity;
-        const unsigned quietGap = overflow ? gap : end.quietGap(buffer, result.count, gap);
+        const unsigned quietGap =
+            std::min(gapLimit, overflow ? gap : end.quietGap(buffer, result.count, gap));
         const bool started = result.count + result.dropped > 0;
         unsigned wait = deadline.remainingMs();
         if (quietGap != 0 && started) {
@@ -160,18 +179,25 @@ ReplyRead readReply(Connection& connection, char* buffer, size_t capacity, const
     return result;
 }
 
-size_t drainInput(Connection& connection, unsigned quiet_ms, unsigned limit_ms) {
+Drained drainInput(Connection& connection, unsigned quiet_ms, unsigned limit_ms) {
     const Deadline deadline(limit_ms);
+    // As in a reply, the gap is at most half of the limit.
+    if (quiet_ms != 0) quiet_ms = std::min(quiet_ms, std::max(1u, limit_ms / 2));
     unsigned char scratch[kScratchSize];
-    size_t total = 0;
+    Drained drained;
     for (;;) {
         unsigned wait = quiet_ms == 0 ? 0 : std::min(quiet_ms, deadline.remainingMs());
         int n = connection.receive(scratch, sizeof scratch, static_cast<int>(wait));
-        if (n <= 0) break;  // quiet, or closed
-        total += static_cast<size_t>(n);
+        if (n <= 0) {
+            // Closed, or quiet for the whole gap; a wait the limit cut short
+            // proves nothing.
+            drained.quiet = n < 0 || wait == quiet_ms;
+            break;
+        }
+        drained.count += static_cast<size_t>(n);
         if (deadline.passed()) break;
     }
-    return total;
+    return drained;
 }
 
 }  // namespace ORLN

@@ -32,6 +32,9 @@ class ReplyEnd {
     // kQuietGapMs (a short reply is still an answer, a split one is read
     // whole).
     static ReplyEnd atLeast(size_t count);
+    // The same, and complete as well once fewer bytes end with a line feed
+    // (a short value on a line of its own is answered at once).
+    static ReplyEnd atLeastOrLine(size_t count);
     // Complete once `text` has occurred `times` times (an empty text: at the
     // first bytes).
     static ReplyEnd terminator(std::string text, unsigned times = 1);
@@ -40,6 +43,12 @@ class ReplyEnd {
     static ReplyEnd announcedLines() { return ReplyEnd(Kind::AnnouncedLines); }
     // Whatever the first receive that brings bytes holds.
     static ReplyEnd firstReceive() { return ReplyEnd(Kind::FirstReceive); }
+
+    // Complete once `text` has occurred `times` times; a reply that has not
+    // got there is what came once the line has been quiet for kQuietGapMs
+    // (the caller judges it), so a printer that leaves the end out is still
+    // answered and garbage is seen as garbage.
+    static ReplyEnd terminatorOrQuiet(std::string text, unsigned times = 1);
 
     // A framed reply: one that begins with `lead` is complete once `text` has
     // occurred `times` times, or ends when the line has been quiet for
@@ -67,6 +76,8 @@ class ReplyEnd {
     std::string text_;
     unsigned times_ = 1;
     bool framed_ = false;
+    bool optional_ = false;
+    bool orLine_ = false;
     char lead_ = 0;
 };
 
@@ -84,14 +95,20 @@ struct ReplyRead {
 };
 
 // Collects one reply into `buffer` (at most `capacity` bytes kept) within
-// `timeout_ms`. Port failures pass through as ExceptionSDK. `who` names the
-// caller in the warning about dropped bytes.
+// `timeout_ms`; every quiet gap is at most half of `timeout_ms`. Port failures pass through as
+// ExceptionSDK. `who` names the caller in the warning about dropped bytes.
 ReplyRead readReply(Connection& connection, char* buffer, size_t capacity, const ReplyEnd& end,
                     unsigned timeout_ms, const char* who);
 
+struct Drained {
+    size_t count = 0;    // bytes discarded
+    bool quiet = false;  // the line went quiet (or closed) within the limit
+};
+
 // Takes and discards input that is already waiting; with quiet_ms above 0 it
-// goes on until the line has been quiet that long. Never longer than limit_ms.
-// Returns the count discarded.
-size_t drainInput(Connection& connection, unsigned quiet_ms, unsigned limit_ms);
+// goes on until the line has been quiet that long (at most half of limit_ms).
+// Never longer than limit_ms: input still arriving then is reported as not
+// quiet.
+Drained drainInput(Connection& connection, unsigned quiet_ms, unsigned limit_ms);
 
 }  // namespace ORLN

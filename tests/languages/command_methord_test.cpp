@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,15 +102,24 @@ TEST_F(GeneratorTest, ReadCommandTimeoutReadsWithoutWritingOrChangingTheTimeout)
 }
 
 TEST_F(GeneratorTest, ReadFromEepParsesTheLastSixBytesOfALongerReply) {
+    // A register value is hexadecimal digits within the bits the request
+    // names; anything else is invalid data (17), never a made-up setting.
     struct Case {
         std::string reply;
-        int value;
+        const char* bits;
+        int value;  // -17: code 17
     };
     const Case cases[] = {
-        {"000085", 0x85},      // exactly 6 bytes: parsed from the first byte
-        {"12340x0085", 0x85},  // 10 bytes: only "0x0085" counts
-        {"garbage\r\n0000FFF6", 0xFFF6},
-        {"zzzzzzzz", 0},  // no hexadecimal digits
+        {"000085", "0,7", 0x85},      // exactly 6 bytes: parsed from the first byte
+        {"12340x0085", "0,7", 0x85},  // 10 bytes: only "0x0085" counts
+        {"garbage\r\n0000FFF6", "0,15", 0xFFF6},
+        {"0000FF\r\n", "0,7", 0xFF},
+        {"zzzzzzzz", "0,7", -17},  // no hexadecimal digits
+        {"hello world", "0,7", -17},
+        {"-1", "0,7", -17},
+        {"000100", "0,7", -17},  // beyond the 8 bits asked for
+        {"FFFFFF", "0,15", -17},
+        {"0x", "0,7", -17},
     };
     for (const Case& c : cases) {
         FakeConnection conn;
@@ -118,8 +128,12 @@ TEST_F(GeneratorTest, ReadFromEepParsesTheLastSixBytesOfALongerReply) {
         p.setCommandMethord(g);
         conn.setReadTimeout(100);  // the silent case waits this long
         conn.answer(c.reply);
-        EXPECT_EQ(g->ReadFromEEP("~WN00@eep,r,0x18,0,7~\r\n"), c.value) << c.reply;
-        EXPECT_EQ(conn.written(), "~WN00@eep,r,0x18,0,7~\r\n");
+        const std::string request = std::string("~WN00@eep,r,0x18,") + c.bits + "~\r\n";
+        if (c.value >= 0)
+            EXPECT_EQ(g->ReadFromEEP(request.c_str()), c.value) << c.reply;
+        else
+            EXPECT_EQ(codeOf([&] { g->ReadFromEEP(request.c_str()); }), 17) << c.reply;
+        EXPECT_EQ(conn.written(), request);
     }
     // Nothing arrived: no value was read, which is a communication error.
     FakeConnection conn;
@@ -374,3 +388,87 @@ TEST(GeneratorHelpers, WideAndNarrowNameCopiesAreByteCopies) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line that sends `chunk` every `everyMs` for as long as it is read: an
+// endless reply, or the rest of one still dripping in.
+class DrippingLine : public FakeConnection {
+  public:
+    DrippingLine(std::string chunk, int everyMs)
+        : FakeConnection(LPSDK_PORT_NET), chunk_(std::move(chunk)), everyMs_(everyMs) {}
+    int receive(unsigned char* buffer, int capacity, int wait_ms) override {
+        if (wait_ms < everyMs_) return FakeConnection::receive(buffer, capacity, wait_ms);
+        std::this_thread::sleep_for(std::chrono::milliseconds(everyMs_));
+        size_t n = std::min(chunk_.size(), static_cast<size_t>(capacity));
+        std::memcpy(buffer, chunk_.data(), n);
+        return static_cast<int>(n);
+    }
+
+  private:
+    std::string chunk_;
+    int everyMs_;
+};
+
+}  // namespace
+
+TEST(ReplyWithoutEnd, IsAnAnswerOnlyOnceTheLineWentQuietWithinTheDeadlineAndItFits) {
+    // Each case: what the line does after the request, and the code of a
+    // query whose reply has no defined end (a name, say).
+    struct Case {
+        const char* what;
+        std::function<FakeConnection*()> line;
+        int code;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"a reply, then quiet",
+         [] {
+             auto* c = new FakeConnection(LPSDK_PORT_NET);
+             c->answer("NAME-1\r\n");
+             return c;
+         },
+         0, "NAME-1\r\n"},
+        {"20 KB, longer than the reply buffer",
+         [] {
+             auto* c = new FakeConnection(LPSDK_PORT_NET);
+             c->answer(std::string(20000, 'n'));
+             return c;
+         },
+         3, ""},
+        {"nothing at all", [] { return new FakeConnection(LPSDK_PORT_NET); }, 3, ""},
+        {"an endless stream, still arriving at the deadline",
+         [] { return new DrippingLine("junk\r\n", 5); }, 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<FakeConnection> line(c.line());
+        Printer p(line.get());
+        StubCommandMethord* g = new StubCommandMethord(&p);
+        p.setCommandMethord(g);
+        line->setReadTimeout(300);
+        std::string reply;
+        EXPECT_EQ(codeOf([&] {
+                      int received = 0;
+                      Owned r(g->ReadStringData("~WN00@ini,r,PrinterName~\r\n", &received));
+                      reply.assign(r.p, static_cast<size_t>(received));
+                  }),
+                  c.code);
+        EXPECT_EQ(reply, c.reply);
+    }
+}
+
+TEST(ReplyWithoutEnd, TheRestOfAnUnfinishedReplyStillArrivingFailsTheNextExchangeUnsent) {
+    // A printer that answers one byte every 20 ms: the first query runs out
+    // of time (3); the next finds the line still busy after the drain's
+    // limit and fails with 3 without sending its request.
+    DrippingLine line("s", 20);
+    Printer p(&line);
+    StubCommandMethord* g = new StubCommandMethord(&p);
+    p.setCommandMethord(g);
+    line.setReadTimeout(300);
+    EXPECT_EQ(codeOf([&] { g->writeAndReadData("STATUS\r\n"); }), 3);
+    line.clearWritten();
+    EXPECT_EQ(codeOf([&] { g->writeAndReadData("NAME\r\n"); }), 3);
+    EXPECT_EQ(line.written(), "") << "nothing is sent into a reply still arriving";
+}

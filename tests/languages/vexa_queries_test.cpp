@@ -98,6 +98,8 @@ TEST(VexaStatus, BothFramingsAndTheirFlags) {
 }
 
 TEST(VexaStatus, FourAttemptsAtAnEighthOfTheReadTimeoutThenTheLastCode) {
+    // The shortened wait is an option of each attempt's exchange: the
+    // connection's read time-out never changes, so no other caller sees it.
     VexaPrinter p(LPSDK_PORT_USB);
     p.connection.respondWith([](const std::string&) { return std::string("\x40\x08"); });
     PrinterStatus status = freshStatus();
@@ -107,8 +109,11 @@ TEST(VexaStatus, FourAttemptsAtAnEighthOfTheReadTimeoutThenTheLastCode) {
     EXPECT_EQ(p.connection.writes(), std::vector<std::string>(4, SOH "H\r\n"));
     const std::vector<unsigned> seen = p.connection.readTimeoutsSeen();
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(std::set<unsigned>(seen.begin(), seen.end()), std::set<unsigned>{250u})
-        << "every read of the four attempts at an eighth of 2000 ms";
+    EXPECT_EQ(std::set<unsigned>(seen.begin(), seen.end()), std::set<unsigned>{2000u})
+        << "the connection's read time-out is left alone";
+    EXPECT_GT(p.connection.longestReceiveWait(), 0);
+    EXPECT_LE(p.connection.longestReceiveWait(), 250)
+        << "every attempt waits at most an eighth of 2000 ms";
     EXPECT_EQ(p.connection.getReadTimeout(), 2000u);
     EXPECT_TRUE(
         log.contains(ORLN::log::SEV_ERROR, "CommandMethordVEXA::getPrinterStatus status error"))

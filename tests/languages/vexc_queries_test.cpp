@@ -130,9 +130,6 @@ TEST_F(VexcPrinter, RegisterSettings) {
         {"method with ribbon", "1",
          [](PrinterQuery& q) { return static_cast<int>(q.getPrintMethod()); },
          "~WN00@eep,r,0x0D,0,1~\r\n", PRINT_METHOD_THERMAL_TRANSFER},
-        {"no digits read as 0", "zz",
-         [](PrinterQuery& q) { return static_cast<int>(q.getPrintDirection()); },
-         "~WN00@eep,r,0x48,0,1~\r\n", PRINT_DIRECTION_NORMAL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,6 +144,15 @@ TEST_F(VexcPrinter, RegisterSettings) {
 TEST_F(VexcPrinter, PrintModeRegisterBeyondTheTableIsInvalidData) {
     connection.answer("4");
     EXPECT_EQ(codeOf([&] { query().getPrintMode(); }), 17);
+}
+
+TEST_F(VexcPrinter, RegisterRepliesThatAreNoValueAreInvalidData) {
+    // Text, a sign, or a value wider than the bits asked for: no setting.
+    for (const char* reply : {"zz", "hello world", "-1", "4"}) {
+        SCOPED_TRACE(reply);
+        connection.answer(reply);
+        EXPECT_EQ(codeOf([&] { query().getPrintDirection(); }), 17);
+    }
 }
 
 TEST_F(VexcPrinter, LabelLengthComesFromTheRegisterOfTheMedia) {

@@ -87,16 +87,19 @@ TEST(VextMemory, ReadsKilobytesAsBytes) {
     };
     const std::vector<Case> cases = {
         {"DRAM:512\rFLASH:2048\r", 2048u * 1024u, 512u * 1024u},
-        {"DRAM:512\r", 0, 512u * 1024u},
-        {"FLASH:2048\r", 0, 0},
-        {"DRAM:x\rFLASH:1\r", 0, 0},
         {"DRAM:99999999999999999999\rFLASH:1\r", 1024u, 2147483647u * 1024u},
-        {"", 0, 0},
+        // Not a memory report: refused, nothing stored (7 stays).
+        {"DRAM:512\r", 7, 7},
+        {"FLASH:2048\r", 7, 7},
+        {"DRAM:x\rFLASH:1\r", 7, 7},
+        {"DRAM:-1\rFLASH:1\r", 7, 7},
+        {"hello world", 7, 7},
+        {"", 7, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
         unsigned flash = 7, dram = 7;
-        vextParseMemory(c.reply, std::strlen(c.reply), &flash, &dram);
+        EXPECT_EQ(vextParseMemory(c.reply, std::strlen(c.reply), &flash, &dram), c.flash != 7);
         EXPECT_EQ(flash, c.flash);
         EXPECT_EQ(dram, c.dram);
     }

@@ -81,9 +81,30 @@ class FakeConnection : public ORLN::Connection {
         return readTimeouts_;
     }
     int disconnectCalls() const { return disconnects_; }
+    // The longest wait any receive was given (the reply loop's deadline).
+    int longestReceiveWait() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return longestWait_;
+    }
+    // The receives that were allowed to wait (a reply awaited, or a quiet
+    // gap waited out), since the last call.
+    int takeWaitingReceives() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        int n = waitingReceives_;
+        waitingReceives_ = 0;
+        return n;
+    }
 
     // ---- Connection ----
     void connect(PortInfo*) override { connectedFlag = 1; }
+    int receive(unsigned char* buffer, int capacity, int wait_ms) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            longestWait_ = std::max(longestWait_, wait_ms);
+            if (wait_ms > 0) ++waitingReceives_;
+        }
+        return Connection::receive(buffer, capacity, wait_ms);
+    }
     void read(unsigned char* buf, int need, int* got) override {
         std::lock_guard<std::mutex> lock(mutex_);
         readTimeouts_.push_back(readTimeout);
@@ -153,6 +174,8 @@ class FakeConnection : public ORLN::Connection {
     std::vector<unsigned> readTimeouts_;
     int failWriteCode_ = 0;
     int disconnects_ = 0;
+    int longestWait_ = 0;
+    int waitingReceives_ = 0;
 };
 
 }  // namespace lpsdk_test

@@ -75,8 +75,8 @@ TEST(SimFaults, EachFaultGivesTheAnswerOrAClearCodeAndTheSimulatorServesOn) {
         {"drop-mid-reply", "name", askName, kOtherName, true},
         {"long-reply", "status", askStatus, LPSDK_ERR_COMMUNICATION, false},
         {"long-reply", "file list", askFormats, LPSDK_ERR_COMMUNICATION, false},
-        // The first 10240 bytes of a reply without an end are taken.
-        {"long-reply", "name", askName, kOtherName, false},
+        // A reply without an end that does not fit its buffer is no answer.
+        {"long-reply", "name", askName, LPSDK_ERR_COMMUNICATION, false},
     };
     SimPrinter sim("vexz", LANGUAGE_VEXZ, 20);
     for (const Case& c : cases) {

@@ -119,13 +119,21 @@ bool CommandMethordVEXA::onNetworkPort() {
 // ---- Status ------------------------------------------------------------------
 
 void CommandMethordVEXA::getPrinterStatus(PrinterStatus* status) {
+    getPrinterStatus(status, kUseReadTimeout);
+}
+
+void CommandMethordVEXA::getPrinterStatus(PrinterStatus* status, unsigned readTimeoutMs) {
     if (status == nullptr) {
         LOGE("CommandMethordVEXA::getPrinterStatus status is NULL");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     bool network = onNetworkPort();
-    std::string reply = network ? writeAndReadDataAfterClear(VEXA_SOH "H\r\n", 100, 0)
-                                : writeAndReadData(VEXA_SOH "H\r\n");
+    // Two status bytes and CR LF, or on a network port SOH, B, NUL, A: four
+    // bytes either way. A shorter reply ends when the line goes quiet.
+    ReplyOptions options;
+    options.end = ReplyEnd::atLeast(4);
+    options.readTimeoutMs = readTimeoutMs;
+    std::string reply = exchange(VEXA_SOH "H\r\n", options);
     if (reply.empty()) {
         LOGE(network ? "CommandMethordVEXA::getPrinterStatus net read nothing"
                      : "CommandMethordVEXA::getPrinterStatus read nothing");
@@ -184,7 +192,13 @@ CommandErrorCode CommandMethordVEXA::getFontFileName(tagFileNameANSII* names, un
 CommandErrorCode CommandMethordVEXA::getRemainingMemory(unsigned* first, unsigned* second) {
     std::unique_ptr<FILES_DATA> files(new (std::nothrow) FILES_DATA);
     if (!files) throw ExceptionSDK(MEMORY_OPERATE_ERROR);
-    FileCmdExplain(VEXA_STX "WF\r\n", files.get());
+    int received = 0;
+    Reply reply(ReadStringData(VEXA_STX "WF\r\n", &received));
+    if (!vexaParseListing(reply.get(), static_cast<size_t>(received), files.get())) {
+        LOGE("CommandMethordVEXA::getRemainingMemory listing carries no free memory:",
+             byte_2_str_space(reply.get(), received < 32 ? received : 32));
+        throw ExceptionSDK(INVALID_DATA);
+    }
     if (first) *first = static_cast<unsigned>(files->secondNumber);
     if (second) *second = static_cast<unsigned>(files->firstNumber);
     return COMMAND_SUCCESS;
@@ -463,8 +477,9 @@ CommandErrorCode CommandMethordVEXA::downloadPCX(unsigned char* data, unsigned l
 // ---- Label composition ---------------------------------------------------------------
 
 CommandErrorCode CommandMethordVEXA::setLabelSize(unsigned width, unsigned height) {
-    // A printer needs a moment after the last label; a trace file does not.
-    if (getPortType() != LPSDK_PORT_FILE) sleep_ms(50);
+    // A printer needs 50 ms after the last command before a new label opens;
+    // a trace file does not. Only what is left of that gap is waited.
+    if (getPortType() != LPSDK_PORT_FILE) waitSinceLastSend(kNewLabelGapMs);
     writeCommand(VEXA_SOH "D\r\n");
     writeCommand(command_format(VEXA_STX "N\r\n" VEXA_STX "Kw%04d\r\n" VEXA_STX "c%04d\r\n" VEXA_STX
                                          "L\r\nA2\r\n",

@@ -13,6 +13,9 @@ namespace ORLN {
 
 class CommandMethordVEXA : public CommandMethord {
   public:
+    // The least time between the last command sent on a line and the group
+    // that opens a new label.
+    static constexpr unsigned kNewLabelGapMs = 50;
     explicit CommandMethordVEXA(Printer* printer) : CommandMethord(printer) {}
 
     // Capacities of the buffers the query facade hands to getPrinterName and
@@ -24,6 +27,10 @@ class CommandMethordVEXA : public CommandMethord {
     // ---- Status ----
     // Code 3 for an empty reply, 17 for a reply of neither status form.
     void getPrinterStatus(PrinterStatus* status) override;
+    // The same exchange with its reply awaited at most `readTimeoutMs` (the
+    // status retries' shortened wait): an option of this exchange alone, the
+    // connection's read time-out stays as it is for every other caller.
+    void getPrinterStatus(PrinterStatus* status, unsigned readTimeoutMs);
     PrinterLanguage getPrinterLanguage() override { return LANGUAGE_VEXA; }
 
     // ---- Stored files and printer information ----

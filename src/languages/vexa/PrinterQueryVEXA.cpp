@@ -1,10 +1,12 @@
 #include "languages/vexa/PrinterQueryVEXA.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "languages/CommandMethord.h"
 #include "languages/CommandText.h"
+#include "languages/vexa/CommandMethordVEXA.h"
 #include "log/Log.h"
 #include "printer/FacadeSupport.h"
 #include "printer/Printer.h"
@@ -28,24 +30,24 @@ void PrinterQueryVEXA::getPrinterStatus(PrinterStatus* status) {
 }
 
 void PrinterQueryVEXA::requestStatus(PrinterStatus* status) {
-    Connection* connection = getPrinter()->getConnection();
-    const unsigned saved = connection->getReadTimeout();
-    connection->setReadTimeout(saved / 8);
+    // Each attempt waits an eighth of the read time-out for its reply, as an
+    // option of its own exchange: the connection's time-out is never changed,
+    // so a query on another thread keeps its own.
+    const unsigned wait = std::max(1u, getPrinter()->getConnection()->getReadTimeout() / 8);
+    auto* vexa = dynamic_cast<CommandMethordVEXA*>(getCommandMethord());
     for (int attempt = 1;; ++attempt) {
         try {
-            getCommandMethord()->getPrinterStatus(status);
-            break;
+            if (vexa)
+                vexa->getPrinterStatus(status, wait);
+            else
+                getCommandMethord()->getPrinterStatus(status);
+            return;
         } catch (const ExceptionSDK& e) {
             if (attempt < kStatusAttempts) continue;
-            connection->setReadTimeout(saved);
             throw ExceptionSDK(static_cast<tagExceptionCommunicationValue>(e.GetErrorCode()),
                                e.sentence());
-        } catch (...) {
-            connection->setReadTimeout(saved);
-            throw;
         }
     }
-    connection->setReadTimeout(saved);
 }
 
 CommandErrorCode PrinterQueryVEXA::getImageFileName(tagFileName* names, unsigned* count,
@@ -62,8 +64,12 @@ CommandErrorCode PrinterQueryVEXA::getFontFileName(tagFileName* names, unsigned*
 
 char* PrinterQueryVEXA::getPrinterName(char* buffer) {
     LPSDK_REFUSE_IF(buffer == nullptr, "PrinterQueryVEXA::getPrinterName printer_name is NULL ");
-    std::string reply =
-        getCommandMethord()->writeAndReadDataAfterClear("~WN00@ini,r,PrinterName\r\n", 50, 500);
+    // Not every printer has the INI entry: silence there is no failure yet.
+    CommandMethord::ReplyOptions ini;
+    ini.clearMs = 50;
+    ini.readTimeoutMs = 500;
+    ini.silenceIsAnswer = true;
+    std::string reply = getCommandMethord()->exchange("~WN00@ini,r,PrinterName\r\n", ini);
     if (reply.size() >= 3) {
         str_rtrim(reply);
         return copy_reply_text(buffer, kNameTextSize, reply.data(),

@@ -1,5 +1,5 @@
-// Queries of a VEXA printer: status (with retries at a shortened read
-// time-out), stored image and font names, free memory, model name, firmware
+// Queries of a VEXA printer: status (with retries, each with a shortened
+// wait for its reply), stored image and font names, free memory, model name, firmware
 // version, serial number and SDK version. Settings cannot be read back in
 // this language: every settings question is code 11.
 #pragma once
@@ -15,9 +15,9 @@ class PrinterQueryVEXA : public PrinterQueryForwarding {
     // Calls to the generator before the status query gives up.
     static constexpr int kStatusAttempts = 4;
 
-    // Asks up to kStatusAttempts times with the read time-out at one eighth,
-    // and puts the time-out back before returning or throwing (the last
-    // failure's code).
+    // Asks up to kStatusAttempts times, each exchange waiting at most an
+    // eighth of the read time-out (at least 1 ms) for its reply; the last
+    // failure's code is thrown.
     void getPrinterStatus(PrinterStatus* status) override;
     // Names cut at their first line end.
     CommandErrorCode getImageFileName(tagFileName* names, unsigned* count,

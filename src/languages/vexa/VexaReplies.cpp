@@ -65,9 +65,11 @@ void vexaSetStatusFlags(unsigned char a, unsigned char b, PrinterStatus* status)
     if (b & 0x04) status->is_cutter_error = 1;
 }
 
-void vexaParseListing(const char* reply, size_t length, FILES_DATA* files) {
+bool vexaParseListing(const char* reply, size_t length, FILES_DATA* files) {
     std::memset(files, 0, sizeof(*files));
-    if (reply == nullptr) return;
+    if (reply == nullptr) return false;
+    bool ramFound = false;
+    bool flashFound = false;
     bool ram = true;
     bool header = true;
     size_t start = 0;
@@ -89,10 +91,13 @@ void vexaParseListing(const char* reply, size_t length, FILES_DATA* files) {
         } else {
             header = true;
             int32_t value = 0;
-            if (availableBytes(line, lineLength, &value))
+            if (availableBytes(line, lineLength, &value)) {
                 (ram ? files->firstNumber : files->secondNumber) = value;
+                (ram ? ramFound : flashFound) = true;
+            }
         }
     }
+    return ramFound || flashFound;
 }
 
 }  // namespace ORLN

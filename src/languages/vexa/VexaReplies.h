@@ -27,6 +27,8 @@ void vexaSetStatusFlags(unsigned char a, unsigned char b, PrinterStatus* status)
 // a name stops at its first CR, LF or NUL, empty names are skipped, names
 // beyond the 100 the record holds are ignored, and a free-byte figure is
 // clamped to 0..INT32_MAX.
-void vexaParseListing(const char* reply, size_t length, FILES_DATA* files);
+// Returns whether any block ended with its available-bytes line (a listing
+// that carries free memory).
+bool vexaParseListing(const char* reply, size_t length, FILES_DATA* files);
 
 }  // namespace ORLN

@@ -89,20 +89,25 @@ void CommandMethordVEXC::refuseFieldEnd(const char* operation, const char* what,
 
 std::string CommandMethordVEXC::askForByte(const char* request, unsigned length, int clearMs) {
     std::string command(request, length);
-    if (getPortType() != LPSDK_PORT_FILE) {
-        if (clearMs > 0) return writeAndReadDataAfterClear(command, clearMs, 0);
-        return writeAndReadData(command);
-    }
-    // The input file of the trace holds the replies in order, so the reply
-    // is its next byte (a read until quiet would take every later one too).
+    // The answer is one byte: the exchange ends the moment it is in, and
+    // bytes that came with it in the same receive make it a reply of
+    // another form. (The input file of a trace holds the replies in order,
+    // so there it is exactly the next byte, and nothing is dropped before
+    // the request.)
     ReplyOptions options;
     options.end = ReplyEnd::bytes(1);
-    options.capacity = 1;
-    options.drain = false;
+    if (getPortType() == LPSDK_PORT_FILE) {
+        options.capacity = 1;
+        options.drain = false;
+    } else {
+        options.capacity = 16;
+        options.clearMs = clearMs > 0 ? static_cast<unsigned>(clearMs) : kQuietGapMs;
+    }
     try {
         return exchange(command, options);
     } catch (const ExceptionSDK& e) {
-        // The input ended first: no reply, which the callers report.
+        // No byte came (in time, or the input ended): no reply, which the
+        // callers report.
         if (e.GetErrorCode() != COMMUNICATION_ERROR) throw;
         return std::string();
     }
@@ -216,7 +221,8 @@ CommandErrorCode CommandMethordVEXC::getRemainingMemory(unsigned* first, unsigne
     unsigned* figures[] = {first, second};
     for (int i = 0; i < 2; ++i) {
         int received = 0;
-        Reply reply(ReadStringData(requests[i], &received));
+        // A quoted value: the exchange ends at its closing quote.
+        Reply reply(ReadStringData(requests[i], &received, ReplyEnd::terminatorOrQuiet("\"", 2)));
         unsigned value = vexcMemoryFigure(std::string(reply.get(), static_cast<size_t>(received)));
         if (figures[i]) *figures[i] = value;
     }

@@ -183,7 +183,8 @@ void CommandMethordVEXE::getPrinterStatus(PrinterStatus* status) {
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     int received = 0;
-    Reply reply(ReadStringData("^ee\r\n", &received));
+    // Two hexadecimal digits and CR LF: the exchange ends at the line end.
+    Reply reply(ReadStringData("^ee\r\n", &received, ReplyEnd::terminatorOrQuiet("\r\n")));
     unsigned code = 0;
     if (!vexeParseStatusCode(reply.get(), static_cast<size_t>(received), &code)) {
         LOGE("CommandMethordVEXE::getPrinterStatus reply is not a status code:",
@@ -251,7 +252,7 @@ CommandErrorCode CommandMethordVEXE::getRemainingMemory(unsigned* first, unsigne
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     int received = 0;
-    Reply reply(ReadStringData("UM\r\n", &received));
+    Reply reply(ReadStringData("UM\r\n", &received, ReplyEnd::terminatorOrQuiet("\r\n")));
     unsigned bytes = 0;
     if (!vexeParseFreeMemory(reply.get(), static_cast<size_t>(received), &bytes)) {
         LOGE("CommandMethordVEXE::getRemainingMemory reply is not a memory report:",

@@ -177,10 +177,11 @@ void CommandMethordVEXT::getPrinterStatus(PrinterStatus* status) {
         LOGE("CommandMethordVEXT::getPrinterStatus status is NULL");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
-    // Read until the line goes quiet, so that a longer reply is seen whole
-    // and refused rather than taken for a status.
+    // STX, four status letters, ETX: the exchange ends at the ETX. A reply
+    // that does not begin with STX ends when the line goes quiet, and is
+    // refused.
     int received = 0;
-    Reply reply(ReadStringData(kStatusRequest, &received));
+    Reply reply(ReadStringData(kStatusRequest, &received, ReplyEnd::framed('\x02', "\x03", 1)));
     if (!vextParseStatus(reply.get(), static_cast<size_t>(received), status)) {
         LOGE("CommandMethordVEXT::getPrinterStatus reply is not a status reply",
              byte_2_str_space(reply.get(), received));
@@ -230,8 +231,13 @@ CommandErrorCode CommandMethordVEXT::getFontFileName(tagFileNameANSII* names, un
 
 CommandErrorCode CommandMethordVEXT::getRemainingMemory(unsigned* first, unsigned* second) {
     int received = 0;
-    Reply reply(ReadStringData("~!A\r\n", &received));
-    vextParseMemory(reply.get(), static_cast<size_t>(received), first, second);
+    // "DRAM:<kB>" CR "FLASH:<kB>" CR: the exchange ends at the second CR.
+    Reply reply(ReadStringData("~!A\r\n", &received, ReplyEnd::terminatorOrQuiet("\r", 2)));
+    if (!vextParseMemory(reply.get(), static_cast<size_t>(received), first, second)) {
+        LOGE("CommandMethordVEXT::getRemainingMemory reply is not a memory report:",
+             byte_2_str_space(reply.get(), received < 32 ? received : 32));
+        throw ExceptionSDK(INVALID_DATA);
+    }
     return COMMAND_SUCCESS;
 }
 

@@ -109,16 +109,17 @@ FileListReport vextParseFileList(const char* data, size_t length, FILES_DATA* fi
     return report;
 }
 
-void vextParseMemory(const char* reply, size_t length, unsigned* flash, unsigned* dram) {
+bool vextParseMemory(const char* reply, size_t length, unsigned* flash, unsigned* dram) {
     std::string text = reply ? std::string(reply, strnlen(reply, length)) : std::string();
     int dramKb = 0;
     int flashKb = 0;
     size_t at = 0;
-    if (readLiteral(text, at, "DRAM:") && readNumber(text, at, dramKb) &&
-        readLiteral(text, at, "FLASH:"))
-        readNumber(text, at, flashKb);
+    bool whole = readLiteral(text, at, "DRAM:") && readNumber(text, at, dramKb) &&
+                 readLiteral(text, at, "FLASH:") && readNumber(text, at, flashKb);
+    if (!whole || dramKb < 0 || flashKb < 0) return false;
     if (flash) *flash = static_cast<unsigned>(flashKb) * 1024u;
     if (dram) *dram = static_cast<unsigned>(dramKb) * 1024u;
+    return true;
 }
 
 bool checkImageExtVEXZ(const char* name) {

@@ -28,8 +28,9 @@ struct FileListReport {
 FileListReport vextParseFileList(const char* data, size_t length, FILES_DATA* files);
 
 // The memory report "DRAM:<kB>\rFLASH:<kB>\r": both figures in bytes
-// (kilobytes x 1024, unsigned 32-bit). A figure that does not parse gives 0.
-void vextParseMemory(const char* reply, size_t length, unsigned* flash, unsigned* dram);
+// (kilobytes x 1024, unsigned 32-bit). False, nothing stored, for a reply
+// without both figures or with a negative one.
+bool vextParseMemory(const char* reply, size_t length, unsigned* flash, unsigned* dram);
 
 // True when the name holds ".BMP", ".PCX", ".GRF" or ".PNG" anywhere
 // (case-sensitive): the names the image list keeps.

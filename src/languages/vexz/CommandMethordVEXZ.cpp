@@ -179,15 +179,15 @@ void CommandMethordVEXZ::getPrinterStatusEX(PrinterStatus* status) {
 
 // ---- Stored files and printer information --------------------------------------
 
-void CommandMethordVEXZ::HWCmdExplain(const char* pattern, FILES_DATA* files) {
+bool CommandMethordVEXZ::HWCmdExplain(const char* pattern, FILES_DATA* files) {
     std::memset(files, 0, sizeof(*files));
     std::string command = format("^XA^HW%s^XZ\r\n", text(pattern));
     char terminator[sizeof(kListingEnd)];
     std::memcpy(terminator, kListingEnd, sizeof(kListingEnd));
     unsigned received = 0;
     Reply reply(ReadStringToString(&command[0], &received, terminator));
-    if (reply == nullptr || received == 0) return;
-    vexzParseListing(reply.get(), received, files);
+    if (reply == nullptr || received == 0) return false;
+    return vexzParseListing(reply.get(), received, files).numbers;
 }
 
 CommandErrorCode CommandMethordVEXZ::listNames(const char* pattern, const char* const* extensions,
@@ -244,7 +244,10 @@ CommandErrorCode CommandMethordVEXZ::getFormatFileContent(char* name, char* buff
 CommandErrorCode CommandMethordVEXZ::getRemainingMemory(unsigned* first, unsigned* second) {
     std::unique_ptr<FILES_DATA> files(new (std::nothrow) FILES_DATA);
     if (!files) throw ExceptionSDK(MEMORY_OPERATE_ERROR);
-    HWCmdExplain("*:A.FNT", files.get());
+    if (!HWCmdExplain("*:A.FNT", files.get())) {
+        LOGE("CommandMethordVEXZ::getRemainingMemory listing carries no memory figures");
+        throw ExceptionSDK(INVALID_DATA);
+    }
     if (first) *first = static_cast<unsigned>(files->secondNumber);
     if (second) *second = static_cast<unsigned>(files->firstNumber);
     return COMMAND_SUCCESS;

@@ -134,7 +134,8 @@ class CommandMethordVEXZ : public CommandMethordRegisters {
 
     // Sends the listing request for `pattern` (such as "*:*.*") and parses the
     // reply into `files`, which this zeroes first.
-    void HWCmdExplain(const char* pattern, FILES_DATA* files);
+    // Returns whether the listing carried both memory figures.
+    bool HWCmdExplain(const char* pattern, FILES_DATA* files);
 
   protected:
     // Time the tag needs between the read command and the log request.

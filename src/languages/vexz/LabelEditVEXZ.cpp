@@ -89,7 +89,8 @@ CommandErrorCode LabelEditVEXZ::printBarcodeDataMatrix(unsigned x, unsigned y, R
 void LabelEditVEXZ::takeRfidReply(const char* operation, unsigned char* buffer, unsigned* length) {
     std::vector<char> reply(CommandMethord::kReplyBufferSize + 1, 0);
     CommandMethord::ReplyOptions options;
-    options.drain = false;  // the reply to the request just written
+    options.drain = false;           // the reply to the request just written
+    options.silenceIsAnswer = true;  // refused below as code 18
     unsigned count =
         static_cast<unsigned>(getCommandMethord()->exchange(nullptr, 0, reply.data(), options));
     if (count == 0 || *length < count) {

@@ -97,6 +97,8 @@ ListingReport vexzParseListing(const char* data, size_t length, FILES_DATA* file
     bool collecting = false;
     bool seenText = false;
     bool overlong = false;
+    bool firstFound = false;
+    bool secondFound = false;
     char line[kListingLineMax + 1];
     size_t used = 0;
     uint32_t stored = 0;
@@ -112,9 +114,9 @@ ListingReport vexzParseListing(const char* data, size_t length, FILES_DATA* file
         if (overlong) {
             ++report.droppedLongLines;
         } else if (kind == DATA_MODE_FIRST_NUMBER) {
-            leadingNumber(line, &files->firstNumber);
+            firstFound = leadingNumber(line, &files->firstNumber) || firstFound;
         } else if (kind == DATA_MODE_SECOND_NUMBER) {
-            leadingNumber(line, &files->secondNumber);
+            secondFound = leadingNumber(line, &files->secondNumber) || secondFound;
         } else if (kind == DATA_MODE_FILE_ENTRY) {
             // The name runs up to the first space (or the line end).
             size_t nameLength = std::strcspn(line, " \r\n");
@@ -161,6 +163,7 @@ ListingReport vexzParseListing(const char* data, size_t length, FILES_DATA* file
         if (c == '\n') finishLine();
     }
     report.unterminatedLine = collecting;
+    report.numbers = firstFound && secondFound;
     files->count = stored;
 
     if (report.droppedLongLines)

@@ -26,6 +26,7 @@ struct ListingReport {
     unsigned droppedLongNames = 0;  // names that do not fit a 260-byte record
     unsigned droppedEntries = 0;    // file entries beyond the 100 kept
     bool unterminatedLine = false;  // the data ended inside a line (no line feed)
+    bool numbers = false;           // both dash lines carried a number
 };
 
 // Parses a directory listing into `files`, which the caller zeroes first. Dash
