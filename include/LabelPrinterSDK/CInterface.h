@@ -258,7 +258,10 @@ LPSDK_API int DiscoverPrinter(int portType, char* deviceInfo, int* deviceInfoLen
  * printer for language and stores a new handle in *hDev. Port-info texts:
  *   8 (file trace): "output[|input]"; null writes to standard output; "stdout"
  *     and "stdin" name the standard streams; at most 63 characters each.
- *   4 (network): the printer's IPv4 or IPv6 address; the port is 9100.
+ *   4 (network): the printer's IPv4 or IPv6 address (TCP port 9100), or
+ *     "address:port" or "[IPv6]:port" with a port of 1..65535; a bare IPv6
+ *     address ("fe80::7") is an address. The address is at most 63
+ *     characters; a port of another form is LPSDK_ERR_INVALID_PARAMETER.
  * *hDev is written only on success. A null hDev returns LPSDK_ERR_INVALID_PARAMETER. */
 LPSDK_API int ConnectPrinter(int portType, const char* portInfo, int language, void** hDev);
 
