@@ -313,7 +313,10 @@ typedef struct tagPrintParams {
  * for the text and its terminator gives LPSDK_ERR_INSUFFICIENT_BUFFER with the
  * size to retry with (terminator included) in *deviceInfoLen. deviceCount: in,
  * printers expected (discovery ends when that many answered, 0 = none); out,
- * printers found. timeout in ms, 0 = the transport's default. */
+ * printers found. timeout in ms, 0 = the transport's default. A network
+ * discovery whose probe cannot be sent at all (no route for the IPv4
+ * broadcast nor the IPv6 multicast) is LPSDK_ERR_COMMUNICATION, and
+ * lpsdk_LastError names each probe and the system's reason. */
 LPSDK_API int DiscoverPrinter(int portType, char* deviceInfo, int* deviceInfoLen, int* deviceCount,
                               int timeout);
 

@@ -345,11 +345,12 @@ discover_case() {
         echo "skipped: network namespaces need root"
         exit 0
     fi
-    local host="lpsdkcli$$-host" printers="lpsdkcli$$-prn"
+    local host="lpsdkcli$$-host" printers="lpsdkcli$$-prn" alone="lpsdkcli$$-alone"
     cleanup_ns() {
         [ -n "${responder_pid:-}" ] && kill "$responder_pid" 2>/dev/null && wait "$responder_pid" 2>/dev/null
         ip netns del "$host" 2>/dev/null
         ip netns del "$printers" 2>/dev/null
+        ip netns del "$alone" 2>/dev/null
     }
     trap cleanup_ns EXIT
     local step
@@ -364,8 +365,19 @@ discover_case() {
             exit 0
         fi
     done
+    # A namespace no route leaves: the probe cannot be sent, which is a
+    # failure with the reason, not an empty network.
+    if ip netns add "$alone" >/dev/null 2>&1 && ip -n "$alone" link set lo up >/dev/null 2>&1; then
+        timeout 60 ip netns exec "$alone" "${emu[@]}" "$lpsdk" discover --port-type net --timeout 300 \
+            >out.txt 2>err.txt
+        local got=$?
+        [ "$got" -eq 4 ] || fail "discover without a route exited $got, expected 4: $(cat out.txt err.txt)"
+        expect err.txt '^lpsdk: net discovery failed: .*IPv4 broadcast to 255\.255\.255\.255:3000: Network is unreachable'
+        [ "$(wc -l <err.txt)" -eq 1 ] || fail "discover without a route wrote more than one line: $(cat err.txt)"
+    else
+        fail "cannot set up the namespace without routes"
+    fi
     # Nothing answers yet.
-    in_host() { ip netns exec "$host" "$@"; }
     timeout 60 ip netns exec "$host" "${emu[@]}" "$lpsdk" discover --timeout 300 >out.txt 2>err.txt ||
         fail "discover without printers failed: $(cat err.txt)"
     expect out.txt '^no network printer answered within 300 ms'

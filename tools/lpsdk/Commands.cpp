@@ -399,6 +399,8 @@ int runDiscover(const Options& o) {
                 continue;
             }
             error(failure(std::string(name) + " discovery failed", rc));
+            // A probe that cannot be sent: no network to reach a printer on.
+            if (rc == LPSDK_ERR_COMMUNICATION) return kExitConnect;
             return exitForResult(rc) == kExitUsage ? kExitNotSupported : exitForResult(rc);
         }
         if (o.json) {
