@@ -5,8 +5,9 @@
 #
 #   lpsdk_cli.sh CASE WORK SOURCE LPSDK SIM RESPONDER [EMULATOR...]
 #
-# CASE: bad-input | sim-LANGUAGE | serial | other-port | discover | readme. Every program of
-# the build is started through EMULATOR (empty on a native build). A printer
+# CASE: bad-input | sim-LANGUAGE | serial | other-port | conventions | discover |
+# readme. Every program of the build is started through EMULATOR (empty on a
+# native build). A printer
 # address is 127.X.Y.N with X.Y from this shell's process id, so that suites
 # running at once on one machine do not meet; port 9100, the library's
 # default, except where the test is a printer on another port.
@@ -32,7 +33,7 @@ fail() {
 run() {
     local want=$1
     shift
-    timeout 60 "${emu[@]}" "$lpsdk" "$@" >out.txt 2>err.txt
+    timeout 60 "${emu[@]}" "$lpsdk" "$@" <"${stdin_file:-/dev/null}" >out.txt 2>err.txt
     local got=$?
     if [ "$got" -eq 124 ]; then
         fail "lpsdk $* hung (stopped after 60 s)"
@@ -156,7 +157,7 @@ sim_case() {
         expect out.txt "^$address:9100 \($lang\): ready"
     run 0 info "${opts[@]}" "$address" && expect out.txt '^name +[^ ]'
     run 0 info --json "${opts[@]}" "$address" && expect out.txt '"name":"[^"]+"'
-    run 0 files "${opts[@]}" "$address" && expect out.txt '^memory left'
+    run 0 files "${opts[@]}" "$address" && expect out.txt '^memory +[a-z]+_free [0-9]+ bytes'
     run 0 files --json "${opts[@]}" "$address" && expect out.txt '"images":'
     run 0 doctor "${opts[@]}" "$address" && expect out.txt '^No problem found\.'
     run 0 doctor --json "${opts[@]}" "$address" && expect out.txt '"ok":true'
@@ -340,6 +341,84 @@ other_port_case() {
     fi
 }
 
+# json_valid FILE: the file is one JSON object in valid UTF-8.
+json_valid() {
+    python3 -c 'import json, sys
+value = json.loads(open(sys.argv[1], "rb").read().decode("utf-8", "strict"))
+sys.exit(0 if isinstance(value, dict) else 1)' "$1" 2>/dev/null
+}
+
+# The conventions users expect of a command-line program, against a
+# simulator whose name holds bytes that are not UTF-8 and JSON's own quote.
+conventions_case() {
+    local a="$ip_base.40" nobody="$ip_base.250"
+    start_sim vexz --address "$a" --port 9100 --name $'DESK"\xff\xfe\x01 7\xc3\xa9'
+    label_file vexz label.prn
+    mkfifo fifo.prn
+    mkdir -p folder
+    local jobs=0
+    # exit|standard input|arguments|where the pattern is: out, err, json (a
+    # valid JSON object on standard output holding it) or empty (no output)|pattern
+    while IFS='|' read -r want input args where pattern; do
+        [ -z "$want" ] && continue
+        # shellcheck disable=SC2086
+        stdin_file=${input:-/dev/null} run "$want" $args || continue
+        case $where in
+        json)
+            json_valid out.txt || fail "lpsdk $args: not one valid JSON object: $(head -c 400 out.txt)"
+            expect out.txt "$pattern"
+            ;;
+        empty) if [ -s out.txt ] || [ -s err.txt ]; then fail "lpsdk $args wrote under --quiet: $(cat out.txt err.txt)"; fi ;;
+        *) expect "$where.txt" "$pattern" ;;
+        esac
+        if [[ " $args " == *" print "* && " $args " != *" --help "* ]] && [ "$want" -eq 0 ]; then
+            jobs=$((jobs + 1))
+        fi
+    done <<EOF
+0|label.prn|print $a -|out|^sent [0-9]+ bytes of standard input to $a:9100\$
+0|$source/examples/logo.png|print $a -|out|^printed standard input \([0-9]+x[0-9]+ dots
+0|label.prn|preview - -o stdin.png|out|^1 label\(s\), 1 page\(s\) -> stdin.png\$
+0||preview label.prn -o -|err|^1 label\(s\), 1 page\(s\) -> standard output\$
+0||-q print $a label.prn|empty|
+0||status --quiet $a|empty|
+0||help|out|^usage: lpsdk \[options\] COMMAND
+0||help status|out|^usage: lpsdk \[options\] status ADDRESS\$
+0||print --help|out|^usage: lpsdk \[options\] print ADDRESS FILE
+0||doctor -h $a|out|^usage: lpsdk \[options\] doctor ADDRESS\$
+2||help frobnicate|err|unknown command "frobnicate"
+0||--version|out|^lpsdk [0-9.]+ \(LabelPrinterSDK [0-9.]+\)\$
+0||info --json $a|json|"name":"DESK\\\\"\\\\u00ff\\\\u00fe\\\\u0001 7
+0||status --json $a|json|"status":\{"ready":true
+0||files --json $a|json|"memory":\{"flash_free":[0-9]+,"ram_free":[0-9]+\}
+0||doctor --json $a|json|"ok":true
+4||status --json $nobody|json|"exit_code":4,"result_code":1,"error":"cannot connect to $nobody:9100
+2||status --json --frob $a|json|"exit_code":2,"result_code":null,"error":"unknown option
+3||preview --json missing.prn -o x.png|json|"exit_code":3,"result_code":null,"error":"cannot read
+3||preview fifo.prn -o fifo.png|err|cannot read "fifo.prn": not a regular file
+3||print $a fifo.prn|err|cannot read "fifo.prn": not a regular file
+3||print $a folder|err|cannot read "folder": it is a folder
+EOF
+    wait_lines '^job ' "$jobs" || fail "the simulator logged $(grep -c '^job ' sim.log) of $jobs jobs"
+    run 0 preview label.prn -o - &&
+        [ "$(head -c 4 out.txt | od -An -c | tr -d ' ')" = "211PNG" ] || fail "preview -o - wrote no PNG picture"
+    # The text names the flags as --json does.
+    run 0 status "$a" && expect out.txt '^ready yes, paper_out no, head_open no, ribbon_out no, paused no'
+    # Standard output that cannot be written is a failure.
+    local cmd got
+    for cmd in "--help" "help print" "status $a" "--version"; do
+        # shellcheck disable=SC2086
+        timeout 60 "${emu[@]}" "$lpsdk" $cmd >/dev/full 2>err.txt </dev/null
+        got=$?
+        [ "$got" -eq 3 ] || fail "lpsdk $cmd >/dev/full exited $got, expected 3"
+        expect err.txt '^lpsdk: cannot write to standard output: '
+    done
+    timeout 60 "${emu[@]}" "$sim" --version >sim-version.txt 2>&1 || fail "lpsdk-sim --version failed"
+    expect sim-version.txt '^lpsdk-sim [0-9.]+ \(LabelPrinterSDK [0-9.]+\)$'
+    timeout 60 "${emu[@]}" "$sim" --help >/dev/full 2>err.txt && fail "lpsdk-sim --help >/dev/full succeeded"
+    expect err.txt '^lpsdk-sim: cannot write to standard output'
+    stop_sim
+}
+
 discover_case() {
     if [ "$(id -u)" -ne 0 ]; then
         echo "skipped: network namespaces need root"
@@ -419,6 +498,7 @@ bad-input) bad_input ;;
 sim-*) sim_case "${case_name#sim-}" "$ip_base.$((10 + $(echo vexz vexe vexc vext vexa | tr ' ' '\n' | grep -n "^${case_name#sim-}$" | cut -d: -f1)))" ;;
 serial) serial_case ;;
 other-port) other_port_case ;;
+conventions) conventions_case ;;
 discover) discover_case ;;
 readme) readme_case ;;
 *) echo "unknown case $case_name" && exit 2 ;;

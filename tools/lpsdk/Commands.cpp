@@ -1,7 +1,12 @@
 #include "Commands.h"
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -43,6 +48,7 @@ std::string lastError() {
 
 // "what: <library code text> (<last error>)".
 std::string failure(const std::string& what, int code) {
+    noteResult(code);
     std::string text = what + ": " + lpsdk_ResultText(code);
     const char* last = lpsdk_LastError();
     std::string detail = last && *last ? lastError() : "";
@@ -80,6 +86,7 @@ class Session {
         dog_.disarm();
         if (rc != LPSDK_OK) {
             handle_ = nullptr;
+            noteResult(rc);
             // The library's own line names the reason (refused, timed out, no
             // such device); its code text ("Invalid handle") would mislead.
             std::string text = "cannot connect to " + address_.shown + ": " + lastError();
@@ -266,16 +273,36 @@ Answer nameList(Session& session, ListCall call, const char* what, std::vector<s
     return a;
 }
 
-Answer memory(Session& session) {
+// The two memory figures by what they are in each language (VEXE reports
+// one figure, its free memory).
+struct MemoryNames {
+    int language;
+    const char* first;
+    const char* second;  // null: the language has no second figure
+};
+const MemoryNames kMemoryNames[] = {
+    {LANGUAGE_VEXZ, "flash_free", "ram_free"}, {LANGUAGE_VEXE, "memory_free", nullptr},
+    {LANGUAGE_VEXC, "flash_free", "ram_free"}, {LANGUAGE_VEXT, "flash_free", "dram_free"},
+    {LANGUAGE_VEXA, "flash_free", "ram_free"},
+};
+
+Answer memory(Session& session, int language) {
     int first = 0, second = 0;
     int rc = session.query("the memory left",
                            [&](void* h) { return lpsdk_GetRemainingMemory(h, &first, &second); });
     if (rc != LPSDK_OK) return notAnswered(rc);
+    const MemoryNames* names = &kMemoryNames[0];
+    for (const MemoryNames& m : kMemoryNames)
+        if (m.language == language) names = &m;
     Answer a;
-    // Two figures whose meaning depends on the language (for instance two
-    // memory areas); a slash would read as "used of total".
-    a.text = std::to_string(first) + " bytes and " + std::to_string(second) + " bytes";
-    a.json = jsonArray({std::to_string(first), std::to_string(second)});
+    JsonObject figures;
+    a.text = std::string(names->first) + " " + std::to_string(first) + " bytes";
+    figures.number(names->first, first);
+    if (names->second) {
+        a.text += std::string(", ") + names->second + " " + std::to_string(second) + " bytes";
+        figures.number(names->second, second);
+    }
+    a.json = figures.str();
     return a;
 }
 
@@ -291,7 +318,7 @@ int answersExit(const std::vector<Answer>& answers, const Session& session) {
 }
 
 void printLine(const char* label, const std::string& value) {
-    std::printf("%-16s %s\n", label, value.c_str());
+    say("%-16s %s", label, value.c_str());
 }
 
 // Writes bytes as they are, in pieces, with progress on standard error for a
@@ -299,7 +326,7 @@ void printLine(const char* label, const std::string& value) {
 int writeAll(Session& session, const std::string& bytes, const std::string& what) {
     size_t sent = 0;
     int lastTenth = 0;
-    bool progress = bytes.size() >= kProgressBytes;
+    bool large = bytes.size() >= kProgressBytes;
     while (sent < bytes.size()) {
         int piece = static_cast<int>(std::min(kChunk, bytes.size() - sent));
         int rc =
@@ -318,10 +345,9 @@ int writeAll(Session& session, const std::string& bytes, const std::string& what
         }
         sent += static_cast<size_t>(piece);
         int tenth = static_cast<int>(sent * 10 / bytes.size());
-        if (progress && tenth > lastTenth) {
+        if (large && tenth > lastTenth) {
             lastTenth = tenth;
-            std::fprintf(stderr, "lpsdk: sent %zu of %zu bytes (%d%%)\n", sent, bytes.size(),
-                         tenth * 10);
+            progress("sent %zu of %zu bytes (%d%%)", sent, bytes.size(), tenth * 10);
         }
     }
     return kExitOk;
@@ -394,7 +420,7 @@ int runDiscover(const Options& o) {
             if (type == LPSDK_PORT_USB || type == LPSDK_PORT_BLUETOOTH) {
                 unavailable.push_back(name);
                 if (o.json) out.raw(name, "null");
-                if (!o.json) std::printf("%s: not available here (%s)\n", name, why.c_str());
+                if (!o.json) say("%s: not available here (%s)", name, why.c_str());
                 if (types.size() == 1) exit = kExitNotSupported;
                 continue;
             }
@@ -407,9 +433,9 @@ int runDiscover(const Options& o) {
             out.raw(type == LPSDK_PORT_NET ? "network" : name, jsonStrings(found));
         } else {
             if (found.empty())
-                std::printf("no %s printer answered within %ld ms\n",
-                            type == LPSDK_PORT_NET ? "network" : name, timeout);
-            for (const std::string& a : found) std::printf("%s %s\n", name, a.c_str());
+                say("no %s printer answered within %ld ms",
+                    type == LPSDK_PORT_NET ? "network" : name, timeout);
+            for (const std::string& a : found) say("%s %s", name, a.c_str());
         }
     }
     if (!unavailable.empty()) {
@@ -419,11 +445,11 @@ int runDiscover(const Options& o) {
         if (o.json)
             out.text("note", note);
         else
-            std::printf("%s\n", note);
+            say("%s", note);
     }
     if (o.json) {
         out.number("timeout_ms", timeout);
-        std::printf("%s\n", out.str().c_str());
+        emitJson(out);
     }
     if (exit != kExitOk)
         error("discovery over " + std::string(portTypeName(o.portType)) +
@@ -447,17 +473,18 @@ int runStatus(const Options& o) {
         JsonObject out;
         out.text("address", session.address().shown).text("language", o.languageName);
         out.raw("status", statusJson(status));
-        std::printf("%s\n", out.str().c_str());
+        emitJson(out);
     } else {
         std::string line = session.address().shown + " (" + o.languageName + "): ";
         line += ready ? "ready" : "not ready";
         for (size_t i = 0; i < raised.size(); ++i)
             line += std::string(i ? ", " : ": ") + raised[i]->problem;
-        std::printf("%s\n", line.c_str());
-        char text[512];
-        int length = sizeof text;
-        if (lpsdk_PrinterStatusToString(&status, text, &length) == LPSDK_OK)
-            std::printf("%s\n", text);
+        say("%s", line.c_str());
+        // Every flag by the name it has under --json.
+        std::string flags = std::string("ready ") + (ready ? "yes" : "no");
+        for (const Flag& f : kFlags)
+            flags += std::string(", ") + f.key + (status.*f.field ? " yes" : " no");
+        say("%s", flags.c_str());
     }
     return ready ? kExitOk : kExitNotReady;
 }
@@ -488,7 +515,7 @@ int runInfo(const Options& o) {
         settings = notAnswered(rc);
     }
     answers.push_back(settings);
-    answers.push_back(memory(session));
+    answers.push_back(memory(session, o.language));
     if (o.json) {
         JsonObject out;
         out.text("address", session.address().shown).text("language", o.languageName);
@@ -496,15 +523,15 @@ int runInfo(const Options& o) {
         out.raw("name", answers[0].json).raw("firmware", answers[1].json);
         out.raw("serial", answers[2].json).raw("settings", answers[3].json);
         out.raw("memory", answers[4].json);
-        std::printf("%s\n", out.str().c_str());
+        emitJson(out);
     } else {
         printLine("address", session.address().shown + " (" + o.languageName + ")");
         printLine("name", answers[0].text);
         printLine("firmware", answers[1].text);
-        printLine("serial number", answers[2].text);
+        printLine("serial", answers[2].text);
         printLine("settings", answers[3].text);
-        printLine("memory left", answers[4].text);
-        printLine("SDK version", version);
+        printLine("memory", answers[4].text);
+        printLine("sdk_version", version);
     }
     return answersExit(answers, session);
 }
@@ -512,18 +539,19 @@ int runInfo(const Options& o) {
 int runPrint(const Options& o) {
     const std::string& path = o.args[1];
     std::string bytes, why;
-    if (!readFile(path, &bytes, &why)) {
+    if (!readInput(path, &bytes, &why)) {
         error(why);
         return kExitFile;
     }
+    const std::string shown = path == "-" ? "standard input" : path;
     bool image = isImageFile(bytes.substr(0, 16));
     int width = 0, height = 0;
     if (image && !imageSize(bytes, &width, &height)) {
-        error("\"" + path + "\" looks like an image but its size cannot be read");
+        error("\"" + shown + "\" looks like an image but its size cannot be read");
         return kExitFile;
     }
     if (!image && bytes.empty()) {
-        error("\"" + path + "\" is empty: nothing to print");
+        error("\"" + shown + "\" is empty: nothing to print");
         return kExitFile;
     }
     Session session(o);
@@ -537,23 +565,26 @@ int runPrint(const Options& o) {
                               [&](void* h) { return SetLabelSize(h, width, height); });
         if (rc == LPSDK_OK) {
             if (bytes.size() >= kProgressBytes)
-                std::fprintf(stderr, "lpsdk: converting and sending %s (%zu bytes)\n", path.c_str(),
-                             bytes.size());
+                progress("converting and sending %s (%zu bytes)", path.c_str(), bytes.size());
             // Decoding and converting: generously, 10 s and 1 ms per kilobyte.
             const long convertMs = 10000 + static_cast<long>(bytes.size() / 1000);
+            // The image as read (a file, or standard input).
             rc = session.send(
-                "the image", [&](void* h) { return PrintImageFile(h, 0, 0, path.c_str()); },
+                "the image",
+                [&](void* h) {
+                    return PrintImageData(h, 0, 0, bytes.data(), static_cast<int>(bytes.size()));
+                },
                 convertMs);
         }
         if (rc == LPSDK_OK)
             rc = session.query("the label", [&](void* h) { return PrintLabel(h, 1, o.copies); });
         if (rc != LPSDK_OK) {
-            error(failure("cannot print \"" + path + "\" on " + session.address().shown, rc));
+            error(failure("cannot print \"" + shown + "\" on " + session.address().shown, rc));
             int e = exitForResult(rc);
             return e == kExitUsage ? kExitFailure : e;
         }
     } else {
-        exit = writeAll(session, bytes, "\"" + path + "\"");
+        exit = writeAll(session, bytes, "\"" + shown + "\"");
         if (exit != kExitOk) return exit;
     }
     double ms = nowMs() - start;
@@ -564,13 +595,13 @@ int runPrint(const Options& o) {
             .number("bytes", static_cast<long long>(bytes.size()));
         if (image) out.number("width", width).number("height", height).number("copies", o.copies);
         out.number("ms", static_cast<long long>(ms));
-        std::printf("%s\n", out.str().c_str());
+        emitJson(out);
     } else if (image) {
-        std::printf("printed %s (%dx%d dots, %d cop%s) on %s\n", path.c_str(), width, height,
-                    o.copies, o.copies == 1 ? "y" : "ies", session.address().shown.c_str());
+        say("printed %s (%dx%d dots, %d cop%s) on %s", shown.c_str(), width, height, o.copies,
+            o.copies == 1 ? "y" : "ies", session.address().shown.c_str());
     } else {
-        std::printf("sent %zu bytes of %s to %s\n", bytes.size(), path.c_str(),
-                    session.address().shown.c_str());
+        say("sent %zu bytes of %s to %s", bytes.size(), shown.c_str(),
+            session.address().shown.c_str());
     }
     return kExitOk;
 }
@@ -634,37 +665,100 @@ int runTestLabel(const Options& o) {
         JsonObject out;
         out.text("address", session.address().shown).text("language", o.languageName);
         out.number("copies", o.copies).raw("skipped", jsonStrings(skipped));
-        std::printf("%s\n", out.str().c_str());
+        emitJson(out);
     } else {
-        std::printf("printed a test label on %s (%s)\n", session.address().shown.c_str(),
-                    o.languageName.c_str());
+        say("printed a test label on %s (%s)", session.address().shown.c_str(),
+            o.languageName.c_str());
         for (const std::string& s : skipped)
-            std::printf("  %s is not supported by %s: left out\n", s.c_str(),
-                        o.languageName.c_str());
+            say("  %s is not supported by %s: left out", s.c_str(), o.languageName.c_str());
     }
     return kExitOk;
 }
 
+#if defined(LPSDK_TOOL_HAS_PREVIEW)
+namespace {
+
+// A folder of its own under the temporary folder, removed with what it holds.
+class TempFolder {
+  public:
+    TempFolder() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/lpsdk-XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (mkdtemp(name.data()) != nullptr) path_ = name.data();
+    }
+    ~TempFolder() {
+        if (path_.empty()) return;
+        if (DIR* dir = opendir(path_.c_str())) {
+            while (dirent* entry = readdir(dir))
+                if (entry->d_name[0] != '.') unlink((path_ + "/" + entry->d_name).c_str());
+            closedir(dir);
+        }
+        rmdir(path_.c_str());
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }  // empty: none could be made
+
+  private:
+    std::string path_;
+};
+
+}  // namespace
+#endif
+
 int runPreview(const Options& o) {
     const std::string& path = o.args[0];
+    const std::string shown = path == "-" ? "standard input" : "\"" + path + "\"";
     std::string bytes, why;
-    if (!readFile(path, &bytes, &why)) {
+    if (!readInput(path, &bytes, &why)) {
         error(why);
         return kExitFile;
     }
 #if defined(LPSDK_TOOL_HAS_PREVIEW)
+    // -o -: the picture is drawn into a temporary folder and copied to
+    // standard output.
+    const bool toStdout = o.output == "-";
+    TempFolder temp;
+    std::string png = o.output;
+    if (toStdout) {
+        if (temp.path().empty()) {
+            error(std::string("cannot make a temporary folder for the picture: ") +
+                  std::strerror(errno));
+            return kExitFile;
+        }
+        png = temp.path() + "/preview.png";
+    }
     PreviewReport report{};
     report.size = sizeof report;
-    int rc = lpsdk_PreviewFile(o.language, path.c_str(), o.dpi, o.output.c_str(), &report);
+    int rc = path == "-"
+                 ? lpsdk_PreviewData(o.language, bytes.data(), static_cast<int>(bytes.size()),
+                                     o.dpi, png.c_str(), &report)
+                 : lpsdk_PreviewFile(o.language, path.c_str(), o.dpi, png.c_str(), &report);
     if (rc != LPSDK_OK) {
         // The arguments were checked here: a refused one is the language,
         // which has no interpreter in this build.
         std::string text =
             rc == LPSDK_ERR_INVALID_PARAMETER
                 ? "cannot preview " + o.languageName + " command files: " + lastError()
-                : failure("cannot preview \"" + path + "\"", rc);
+                : failure("cannot preview " + shown, rc);
         error(text);
         return rc == LPSDK_ERR_INVALID_PARAMETER ? kExitNotSupported : kExitFile;
+    }
+    if (toStdout) {
+        if (report.pages != 1) {
+            error(shown + " prints " + std::to_string(report.pages) +
+                  " labels: standard output takes one picture, name a file with -o");
+            return kExitUsage;
+        }
+        std::string picture;
+        if (!readInput(png, &picture, &why)) {
+            error(why);
+            return kExitFile;
+        }
+        stdoutCarriesData();
+        std::fwrite(picture.data(), 1, picture.size(), stdout);
     }
     if (o.json) {
         JsonObject out;
@@ -672,13 +766,13 @@ int runPreview(const Options& o) {
         out.number("labels", report.labels).number("pages", report.pages);
         out.number("unknown_commands", report.unknownCommands);
         out.text("first_unknown", report.firstUnknown).text("message", report.message);
-        std::printf("%s\n", out.str().c_str());
+        emitJson(out);
     } else {
-        std::printf("%d label(s), %d page(s) -> %s\n", report.labels, report.pages,
-                    o.output.c_str());
+        say("%d label(s), %d page(s) -> %s", report.labels, report.pages,
+            toStdout ? "standard output" : o.output.c_str());
         if (report.unknownCommands > 0)
-            std::printf("%d command(s) not understood, the first: %s\n", report.unknownCommands,
-                        report.firstUnknown);
+            say("%d command(s) not understood, the first: %s", report.unknownCommands,
+                report.firstUnknown);
     }
     return kExitOk;
 #else
@@ -696,18 +790,18 @@ int runFiles(const Options& o) {
         nameList(session, lpsdk_GetImageFileNameList, "the stored images", &images),
         nameList(session, lpsdk_GetFontFileNameList, "the stored fonts", &fonts),
         nameList(session, lpsdk_GetFormatFileNameList, "the stored formats", &formats),
-        memory(session)};
+        memory(session, o.language)};
     if (o.json) {
         JsonObject out;
         out.text("address", session.address().shown).text("language", o.languageName);
         out.raw("images", answers[0].json).raw("fonts", answers[1].json);
         out.raw("formats", answers[2].json).raw("memory", answers[3].json);
-        std::printf("%s\n", out.str().c_str());
+        emitJson(out);
     } else {
         printLine("images", answers[0].text);
         printLine("fonts", answers[1].text);
         printLine("formats", answers[2].text);
-        printLine("memory left", answers[3].text);
+        printLine("memory", answers[3].text);
     }
     return answersExit(answers, session);
 }
@@ -798,14 +892,14 @@ int runDoctor(const Options& o) {
     if (o.json) {
         out.raw("checks", jsonStrings(checks)).raw("problems", jsonStrings(problems));
         out.boolean("ok", problems.empty());
-        std::printf("%s\n", out.str().c_str());
+        emitJson(out);
     } else {
         const std::string& where =
             session.address().shown.empty() ? o.args[0] : session.address().shown;
-        std::printf("%s (%s)\n", where.c_str(), o.languageName.c_str());
-        for (const std::string& c : checks) std::printf("  ok       %s\n", c.c_str());
-        for (const std::string& p : problems) std::printf("  problem  %s\n", p.c_str());
-        if (problems.empty()) std::printf("No problem found.\n");
+        say("%s (%s)", where.c_str(), o.languageName.c_str());
+        for (const std::string& c : checks) say("  ok       %s", c.c_str());
+        for (const std::string& p : problems) say("  problem  %s", p.c_str());
+        if (problems.empty()) say("No problem found.");
     }
     // A connection that failed has told so already.
     if (connected && exit != kExitOk)
