@@ -399,6 +399,23 @@ conventions_case() {
 3||print $a folder|err|cannot read "folder": it is a folder
 EOF
     wait_lines '^job ' "$jobs" || fail "the simulator logged $(grep -c '^job ' sim.log) of $jobs jobs"
+    # A large image: its conversion, then its transfer, each on standard error.
+    python3 -c 'import os, struct, sys
+w = h = 1600
+palette = b"".join(bytes([i, i, i, 0]) for i in range(256))
+pixels = os.urandom(w * h)
+start = 14 + 40 + len(palette)
+header = b"BM" + struct.pack("<IHHI", start + len(pixels), 0, 0, start)
+header += struct.pack("<IiiHHIIiiII", 40, w, h, 1, 8, 0, len(pixels), 2835, 2835, 256, 0)
+open(sys.argv[1], "wb").write(header + palette + pixels)' noise.bmp
+    if run 0 print "$a" noise.bmp; then
+        jobs=$((jobs + 1))
+        expect err.txt '^lpsdk: converting noise\.bmp \(1600x1600 dots, [0-9]+ bytes\)$'
+        expect err.txt '^lpsdk: converted noise\.bmp in [0-9]+ ms: [0-9]+ bytes of commands$'
+        expect err.txt '^lpsdk: sent ([0-9]+) of \1 bytes \(100%\)$'
+        [ "$(grep -c '^lpsdk: sent ' err.txt)" -ge 4 ] || fail "too few progress lines: $(cat err.txt)"
+        wait_lines '^job ' "$jobs" || fail "the simulator logged no job for the large image"
+    fi
     run 0 preview label.prn -o - &&
         [ "$(head -c 4 out.txt | od -An -c | tr -d ' ')" = "211PNG" ] || fail "preview -o - wrote no PNG picture"
     # The text names the flags as --json does.

@@ -321,14 +321,46 @@ void printLine(const char* label, const std::string& value) {
     say("%-16s %s", label, value.c_str());
 }
 
+// A folder of its own under the temporary folder, removed with what it holds.
+class TempFolder {
+  public:
+    TempFolder() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/lpsdk-XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (mkdtemp(name.data()) != nullptr) path_ = name.data();
+    }
+    ~TempFolder() {
+        if (path_.empty()) return;
+        if (DIR* dir = opendir(path_.c_str())) {
+            while (dirent* entry = readdir(dir))
+                if (entry->d_name[0] != '.') unlink((path_ + "/" + entry->d_name).c_str());
+            closedir(dir);
+        }
+        rmdir(path_.c_str());
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }  // empty: none could be made
+
+  private:
+    std::string path_;
+};
+
 // Writes bytes as they are, in pieces, with progress on standard error for a
-// large transfer.
+// large transfer (every tenth) or a slow one (at least every 2 s). A serial
+// line takes pieces of 1 KiB, which even 9600 baud passes within the write
+// time-out.
 int writeAll(Session& session, const std::string& bytes, const std::string& what) {
+    constexpr double kQuietMs = 2000;
+    const size_t chunk = session.portType() == LPSDK_PORT_COM ? 1024 : kChunk;
     size_t sent = 0;
     int lastTenth = 0;
-    bool large = bytes.size() >= kProgressBytes;
+    const bool large = bytes.size() >= kProgressBytes;
+    double lastLine = nowMs();
     while (sent < bytes.size()) {
-        int piece = static_cast<int>(std::min(kChunk, bytes.size() - sent));
+        int piece = static_cast<int>(std::min(chunk, bytes.size() - sent));
         int rc =
             session.send(what, [&](void* h) { return WritePort(h, bytes.data() + sent, &piece); });
         if (rc != LPSDK_OK) {
@@ -345,12 +377,46 @@ int writeAll(Session& session, const std::string& bytes, const std::string& what
         }
         sent += static_cast<size_t>(piece);
         int tenth = static_cast<int>(sent * 10 / bytes.size());
-        if (large && tenth > lastTenth) {
+        if ((large && tenth > lastTenth) || nowMs() - lastLine >= kQuietMs) {
             lastTenth = tenth;
-            progress("sent %zu of %zu bytes (%d%%)", sent, bytes.size(), tenth * 10);
+            lastLine = nowMs();
+            progress("sent %zu of %zu bytes (%d%%)", sent, bytes.size(),
+                     static_cast<int>(sent * 100 / bytes.size()));
         }
     }
     return kExitOk;
+}
+
+// Decoding and converting an image: generously, 10 s and 1 ms per kilobyte.
+long convertMs(size_t imageBytes) {
+    return 10000 + static_cast<long>(imageBytes / 1000);
+}
+
+// An image label composed into a file trace of the printer's language: the
+// very bytes the library writes for it, made before any goes to the printer,
+// so that their transfer shows its progress as a command file's does.
+// LPSDK_OK with the bytes in *commands, or the code of the call that failed
+// (a language that asks the printer while printing, for one).
+int composeImageLabel(const Options& o, const std::string& image, int width, int height,
+                      std::string* commands) {
+    TempFolder temp;
+    if (temp.path().empty()) return LPSDK_ERR_OPEN_FILE;
+    const std::string trace = temp.path() + "/label.prn";
+    void* h = nullptr;
+    int rc = ConnectPrinter(LPSDK_PORT_FILE, trace.c_str(), o.language, &h);
+    if (rc != LPSDK_OK) return rc;
+    Watchdog dog;
+    dog.arm(convertMs(image.size()) + kSlackMs, "converting the image");
+    rc = SetImageBinaryMethod(h, o.method, o.threshold);
+    if (rc == LPSDK_OK) rc = SetLabelSize(h, width, height);
+    if (rc == LPSDK_OK) rc = PrintImageData(h, 0, 0, image.data(), static_cast<int>(image.size()));
+    if (rc == LPSDK_OK) rc = PrintLabel(h, 1, o.copies);
+    const int closed = DisconnectPrinter(h);
+    dog.disarm();
+    if (rc == LPSDK_OK) rc = closed;
+    std::string why;
+    if (rc == LPSDK_OK && !readInput(trace, commands, &why)) rc = LPSDK_ERR_FILE_OPERATION;
+    return rc;
 }
 
 // Per-language fonts of the test label: title and body.
@@ -554,27 +620,42 @@ int runPrint(const Options& o) {
         error("\"" + shown + "\" is empty: nothing to print");
         return kExitFile;
     }
+    const bool large = bytes.size() >= kProgressBytes;
+    double start = nowMs();
+    // An image is converted first, then sent as a command file is.
+    std::string commands;
+    int composed = LPSDK_ERR_NOT_SUPPORTED;
+    if (image) {
+        if (large)
+            progress("converting %s (%dx%d dots, %zu bytes)", shown.c_str(), width, height,
+                     bytes.size());
+        composed = composeImageLabel(o, bytes, width, height, &commands);
+        if (composed == LPSDK_OK && (large || commands.size() >= kProgressBytes))
+            progress("converted %s in %ld ms: %zu bytes of commands", shown.c_str(),
+                     static_cast<long>(nowMs() - start), commands.size());
+    }
     Session session(o);
     int exit = kExitOk;
     if (!session.open(&exit)) return exit;
-    double start = nowMs();
-    if (image) {
+    if (image && composed == LPSDK_OK) {
+        exit = writeAll(session, commands, "the label of \"" + shown + "\"");
+        if (exit != kExitOk) return exit;
+    } else if (image) {
+        // Where the trace could not take the label (the language asks the
+        // printer while printing), the library converts and sends it in one.
         int rc = SetImageBinaryMethod(session.handle(), o.method, o.threshold);
         if (rc == LPSDK_OK)
             rc = session.send("the label size",
                               [&](void* h) { return SetLabelSize(h, width, height); });
         if (rc == LPSDK_OK) {
-            if (bytes.size() >= kProgressBytes)
-                progress("converting and sending %s (%zu bytes)", path.c_str(), bytes.size());
-            // Decoding and converting: generously, 10 s and 1 ms per kilobyte.
-            const long convertMs = 10000 + static_cast<long>(bytes.size() / 1000);
-            // The image as read (a file, or standard input).
+            if (large)
+                progress("converting and sending %s (%zu bytes)", shown.c_str(), bytes.size());
             rc = session.send(
                 "the image",
                 [&](void* h) {
                     return PrintImageData(h, 0, 0, bytes.data(), static_cast<int>(bytes.size()));
                 },
-                convertMs);
+                convertMs(bytes.size()));
         }
         if (rc == LPSDK_OK)
             rc = session.query("the label", [&](void* h) { return PrintLabel(h, 1, o.copies); });
@@ -674,39 +755,6 @@ int runTestLabel(const Options& o) {
     }
     return kExitOk;
 }
-
-#if defined(LPSDK_TOOL_HAS_PREVIEW)
-namespace {
-
-// A folder of its own under the temporary folder, removed with what it holds.
-class TempFolder {
-  public:
-    TempFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/lpsdk-XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (mkdtemp(name.data()) != nullptr) path_ = name.data();
-    }
-    ~TempFolder() {
-        if (path_.empty()) return;
-        if (DIR* dir = opendir(path_.c_str())) {
-            while (dirent* entry = readdir(dir))
-                if (entry->d_name[0] != '.') unlink((path_ + "/" + entry->d_name).c_str());
-            closedir(dir);
-        }
-        rmdir(path_.c_str());
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }  // empty: none could be made
-
-  private:
-    std::string path_;
-};
-
-}  // namespace
-#endif
 
 int runPreview(const Options& o) {
     const std::string& path = o.args[0];
