@@ -442,8 +442,11 @@ discover_case() {
         exit 0
     fi
     local host="lpsdkcli$$-host" printers="lpsdkcli$$-prn" alone="lpsdkcli$$-alone"
+    ns_sim_pids=()
     cleanup_ns() {
         [ -n "${responder_pid:-}" ] && kill "$responder_pid" 2>/dev/null && wait "$responder_pid" 2>/dev/null
+        local p
+        for p in "${ns_sim_pids[@]}"; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
         ip netns del "$host" 2>/dev/null
         ip netns del "$printers" 2>/dev/null
         ip netns del "$alone" 2>/dev/null
@@ -490,6 +493,39 @@ discover_case() {
     [ "$found" -eq 1 ] || fail "discover did not list the printer: $(cat out.txt err.txt)"
     timeout 60 ip netns exec "$host" "${emu[@]}" "$lpsdk" discover --json --timeout 1000 >out.txt 2>err.txt
     expect out.txt '"network":\["10\.232\.0\.2"\]'
+    kill "$responder_pid" 2>/dev/null && wait "$responder_pid" 2>/dev/null
+    responder_pid=""
+
+    # Two simulators on the printers' side answer the probe themselves.
+    ip -n "$printers" addr add 10.232.0.3/24 dev vb >/dev/null 2>&1 || fail "cannot add 10.232.0.3"
+    local n
+    for n in 2 3; do
+        rm -f "sim$n.in" && mkfifo "sim$n.in"
+        ip netns exec "$printers" "${emu[@]}" "$sim" --language vexz --address "10.232.0.$n" \
+            --allow-remote <"sim$n.in" >"sim$n.log" 2>&1 &
+        ns_sim_pids+=($!)
+        eval "exec $((5 + n))>sim$n.in"
+    done
+    for n in 2 3; do
+        for _ in $(seq 1 200); do grep -q 'answering discovery probes' "sim$n.log" && break; sleep 0.05; done
+        grep -q 'answering discovery probes' "sim$n.log" || fail "simulator $n does not answer probes: $(cat "sim$n.log")"
+    done
+    found=0
+    for _ in 1 2 3 4 5; do
+        timeout 60 ip netns exec "$host" "${emu[@]}" "$lpsdk" discover --port-type net --timeout 1000 >out.txt 2>err.txt
+        if grep -q '^net 10.232.0.2$' out.txt && grep -q '^net 10.232.0.3$' out.txt; then found=1; break; fi
+    done
+    [ "$found" -eq 1 ] || fail "discover did not list both simulators: $(cat out.txt err.txt)"
+    grep -q '^discovery probe from 10\.232\.0\.1:[0-9]* answered$' sim3.log || fail "simulator 3 logged no probe: $(cat sim3.log)"
+    # What discovery found is the printer: the tool reaches it there.
+    timeout 60 ip netns exec "$host" "${emu[@]}" "$lpsdk" status 10.232.0.3 >out.txt 2>err.txt ||
+        fail "status of a discovered simulator failed: $(cat err.txt)"
+    expect out.txt '^10\.232\.0\.3:9100 \(vexz\): ready'
+    for n in 2 3; do
+        eval "echo quit >&$((5 + n)); exec $((5 + n))>&-"
+    done
+    for n in "${ns_sim_pids[@]}"; do wait "$n" 2>/dev/null; done
+    ns_sim_pids=()
 }
 
 # The README's shell example, run as it stands with its address replaced by

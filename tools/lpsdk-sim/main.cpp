@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "DiscoveryResponder.h"
 #include "LabelPrinterSDK.h"
 #include "Render.h"
 #include "Server.h"
@@ -202,6 +203,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     say(std::string("lpsdk-sim ") + server.languageName() + " listening on " + server.endpoint());
+    // On a network address (never loopback, which no probe reaches) it answers
+    // the discovery probe as a network printer does.
+    lpsdk_sim::DiscoveryResponder discovery(o.server.address, say);
+    if (!o.server.serial && !lpsdk_sim::isLoopbackAddress(o.server.address)) {
+        std::string why;
+        if (discovery.start(&why))
+            say("answering discovery probes on UDP port 3000");
+        else
+            say("not answering discovery probes: " + why);
+    }
 
     // Control commands until quit, a signal, or (with standard input closed)
     // a signal alone.
