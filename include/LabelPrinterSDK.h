@@ -1,4 +1,4 @@
-/*
+/** \file
  * LabelPrinterSDK - the C interface of libLabelPrinterSDK.so.
  *
  * This is the one header a native caller includes. It compiles as C and as C++,
@@ -32,9 +32,9 @@
 #define LABEL_PRINTER_SDK_H
 
 #include "LabelPrinterSDK/CInterface.h"
-#include "LabelPrinterSDK/Imaging.h"
-#include "LabelPrinterSDK/Sockets.h"
 #include "LabelPrinterSDK/CLinkage.h"
+#include "LabelPrinterSDK/Imaging.h"
 #include "LabelPrinterSDK/Preview.h"
+#include "LabelPrinterSDK/Sockets.h"
 
 #endif /* LABEL_PRINTER_SDK_H */

@@ -14,10 +14,13 @@ case $mode in
 installed)
     prefix="$work/prefix"
     cmake --install "$from" --prefix "$prefix" >/dev/null
-    # The licence and the changes are installed with the library.
-    for doc in LICENSE CHANGELOG.md; do
-        if [ ! -s "$prefix/share/doc/LabelPrinterSDK/$doc" ]; then
-            echo "$doc is not installed into share/doc/LabelPrinterSDK" >&2
+    # The licence, the changes, the API reference, the manual pages and the
+    # bash completion are installed with the library and the programs.
+    for doc in share/doc/LabelPrinterSDK/LICENSE share/doc/LabelPrinterSDK/CHANGELOG.md \
+        share/doc/LabelPrinterSDK/api/index.html share/man/man1/lpsdk.1 share/man/man1/lpsdk-sim.1 \
+        share/bash-completion/completions/lpsdk share/bash-completion/completions/lpsdk-sim; do
+        if [ ! -s "$prefix/$doc" ]; then
+            echo "$doc is not installed" >&2
             exit 1
         fi
     done
