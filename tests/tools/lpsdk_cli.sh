@@ -143,6 +143,19 @@ label_file() {
         fail "cannot compose a $language label through the file trace"
 }
 
+# noise_bmp FILE: a 1600 x 1600 8-bit BMP of noise (2.5 MB), which no
+# compression shrinks.
+noise_bmp() {
+    python3 -c 'import os, struct, sys
+w = h = 1600
+palette = b"".join(bytes([i, i, i, 0]) for i in range(256))
+pixels = os.urandom(w * h)
+start = 14 + 40 + len(palette)
+header = b"BM" + struct.pack("<IHHI", start + len(pixels), 0, 0, start)
+header += struct.pack("<IiiHHIIiiII", 40, w, h, 1, 8, 0, len(pixels), 2835, 2835, 256, 0)
+open(sys.argv[1], "wb").write(header + palette + pixels)' "$1"
+}
+
 sim_case() {
     local lang=$1 address=$2
     start_sim "$lang" --address "$address" --port 9100
@@ -175,6 +188,16 @@ sim_case() {
     run 0 test-label "${opts[@]}" "$address" && expect out.txt '^printed a test label'
     jobs=$((jobs + 1))
     wait_lines '^job ' "$jobs" || fail "the simulator logged no job for the test label"
+    # A large image: its conversion, then its transfer, each on standard error.
+    noise_bmp noise.bmp
+    if run 0 print "${opts[@]}" "$address" noise.bmp; then
+        jobs=$((jobs + 1))
+        expect err.txt '^lpsdk: converting noise\.bmp \(1600x1600 dots, [0-9]+ bytes\)$'
+        expect err.txt '^lpsdk: converted noise\.bmp in [0-9]+ ms: [0-9]+ bytes of commands$'
+        expect err.txt '^lpsdk: sent ([0-9]+) of \1 bytes \(100%\)$'
+        [ "$(grep -c '^lpsdk: sent ' err.txt)" -ge 4 ] || fail "too few progress lines: $(cat err.txt)"
+        wait_lines '^job ' "$jobs" || fail "the simulator logged no job for the large image"
+    fi
     # A large command file (the label, then 300 KiB of blank lines): its
     # progress on standard error while it goes.
     { cat label.prn; head -c 307200 /dev/zero | tr '\0' '\n'; } >large.prn
@@ -399,23 +422,6 @@ conventions_case() {
 3||print $a folder|err|cannot read "folder": it is a folder
 EOF
     wait_lines '^job ' "$jobs" || fail "the simulator logged $(grep -c '^job ' sim.log) of $jobs jobs"
-    # A large image: its conversion, then its transfer, each on standard error.
-    python3 -c 'import os, struct, sys
-w = h = 1600
-palette = b"".join(bytes([i, i, i, 0]) for i in range(256))
-pixels = os.urandom(w * h)
-start = 14 + 40 + len(palette)
-header = b"BM" + struct.pack("<IHHI", start + len(pixels), 0, 0, start)
-header += struct.pack("<IiiHHIIiiII", 40, w, h, 1, 8, 0, len(pixels), 2835, 2835, 256, 0)
-open(sys.argv[1], "wb").write(header + palette + pixels)' noise.bmp
-    if run 0 print "$a" noise.bmp; then
-        jobs=$((jobs + 1))
-        expect err.txt '^lpsdk: converting noise\.bmp \(1600x1600 dots, [0-9]+ bytes\)$'
-        expect err.txt '^lpsdk: converted noise\.bmp in [0-9]+ ms: [0-9]+ bytes of commands$'
-        expect err.txt '^lpsdk: sent ([0-9]+) of \1 bytes \(100%\)$'
-        [ "$(grep -c '^lpsdk: sent ' err.txt)" -ge 4 ] || fail "too few progress lines: $(cat err.txt)"
-        wait_lines '^job ' "$jobs" || fail "the simulator logged no job for the large image"
-    fi
     run 0 preview label.prn -o - &&
         [ "$(head -c 4 out.txt | od -An -c | tr -d ' ')" = "211PNG" ] || fail "preview -o - wrote no PNG picture"
     # The text names the flags as --json does.

@@ -395,15 +395,25 @@ long convertMs(size_t imageBytes) {
 // An image label composed into a file trace of the printer's language: the
 // very bytes the library writes for it, made before any goes to the printer,
 // so that their transfer shows its progress as a command file's does.
-// LPSDK_OK with the bytes in *commands, or the code of the call that failed
-// (a language that asks the printer while printing, for one).
+// `replies`: what the trace answers the library's questions with (VEXC asks
+// the media before it prints). LPSDK_OK with the bytes in *commands, or the
+// code of the call that failed.
 int composeImageLabel(const Options& o, const std::string& image, int width, int height,
-                      std::string* commands) {
+                      const std::string& replies, std::string* commands) {
     TempFolder temp;
     if (temp.path().empty()) return LPSDK_ERR_OPEN_FILE;
     const std::string trace = temp.path() + "/label.prn";
+    const std::string input = temp.path() + "/replies.bin";
+    std::string portInfo = trace;
+    if (!replies.empty()) {
+        FILE* f = std::fopen(input.c_str(), "wb");
+        if (f == nullptr) return LPSDK_ERR_OPEN_FILE;
+        const bool written = std::fwrite(replies.data(), 1, replies.size(), f) == replies.size();
+        if (std::fclose(f) != 0 || !written) return LPSDK_ERR_FILE_OPERATION;
+        portInfo += "|" + input;
+    }
     void* h = nullptr;
-    int rc = ConnectPrinter(LPSDK_PORT_FILE, trace.c_str(), o.language, &h);
+    int rc = ConnectPrinter(LPSDK_PORT_FILE, portInfo.c_str(), o.language, &h);
     if (rc != LPSDK_OK) return rc;
     Watchdog dog;
     dog.arm(convertMs(image.size()) + kSlackMs, "converting the image");
@@ -621,25 +631,53 @@ int runPrint(const Options& o) {
         return kExitFile;
     }
     const bool large = bytes.size() >= kProgressBytes;
+    Session session(o);
+    int exit = kExitOk;
+    if (!session.open(&exit)) return exit;
     double start = nowMs();
     // An image is converted first, then sent as a command file is.
     std::string commands;
+    std::string replies;  // what the trace answered for the printer
     int composed = LPSDK_ERR_NOT_SUPPORTED;
-    if (image) {
+    // A trace of the printer's own (--port-type file) takes the label as the
+    // library writes it, with the trace's own replies.
+    if (image && session.portType() != LPSDK_PORT_FILE) {
+        // A VEXC label ends by the media the printer has: it is asked here,
+        // and the trace gives its answer (one byte: 0 continuous, 2 labels).
+        if (o.language == LANGUAGE_VEXC) {
+            PrintParams params{};
+            int rc = session.query(
+                "the media", [&](void* h) { return lpsdk_GetPrintParams(h, &params); },
+                kSettingsExchanges);
+            if (rc != LPSDK_OK) {
+                error(failure("cannot print \"" + shown + "\" on " + session.address().shown +
+                                  ": no answer to the media question",
+                              rc));
+                int e = exitForResult(rc);
+                return e == kExitUsage ? kExitFailure : e;
+            }
+            replies.assign(1, params.paperMode == PAPER_MODE_CONTINUOUS ? '\0' : '\2');
+        }
         if (large)
             progress("converting %s (%dx%d dots, %zu bytes)", shown.c_str(), width, height,
                      bytes.size());
-        composed = composeImageLabel(o, bytes, width, height, &commands);
+        composed = composeImageLabel(o, bytes, width, height, replies, &commands);
         if (composed == LPSDK_OK && (large || commands.size() >= kProgressBytes))
             progress("converted %s in %ld ms: %zu bytes of commands", shown.c_str(),
                      static_cast<long>(nowMs() - start), commands.size());
     }
-    Session session(o);
-    int exit = kExitOk;
-    if (!session.open(&exit)) return exit;
     if (image && composed == LPSDK_OK) {
         exit = writeAll(session, commands, "the label of \"" + shown + "\"");
         if (exit != kExitOk) return exit;
+        // The commands hold the question the trace answered: the printer's own
+        // answer is read, so that closing the connection leaves nothing unread
+        // (which would reset it before the printer has read the label).
+        if (!replies.empty()) {
+            char answer[64];
+            int length = sizeof answer;
+            session.query("the media answer",
+                          [&](void* h) { return ReadPort(h, answer, &length); });
+        }
     } else if (image) {
         // Where the trace could not take the label (the language asks the
         // printer while printing), the library converts and sends it in one.
