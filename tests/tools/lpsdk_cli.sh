@@ -447,7 +447,8 @@ discover_case() {
         echo "skipped: network namespaces need root"
         exit 0
     fi
-    local host="lpsdkcli$$-host" printers="lpsdkcli$$-prn" alone="lpsdkcli$$-alone"
+    # Not local: the exit trap that removes them runs after this function.
+    host="lpsdkcli$$-host" printers="lpsdkcli$$-prn" alone="lpsdkcli$$-alone"
     ns_sim_pids=()
     cleanup_ns() {
         [ -n "${responder_pid:-}" ] && kill "$responder_pid" 2>/dev/null && wait "$responder_pid" 2>/dev/null
