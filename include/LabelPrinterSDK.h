@@ -1,4 +1,4 @@
-/*
+/** \file
  * LabelPrinterSDK - the C interface of libLabelPrinterSDK.so.
  *
  * This is the one header a native caller includes. It compiles as C and as C++,

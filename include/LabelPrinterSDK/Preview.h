@@ -1,4 +1,5 @@
-/* LabelPrinterSDK: the label preview. Included by LabelPrinterSDK.h; do not
+/** \file
+ * LabelPrinterSDK: the label preview. Included by LabelPrinterSDK.h; do not
  * include it on its own.
  *
  * A command stream in one of the five languages, of the kind this library
@@ -56,24 +57,24 @@
 extern "C" {
 #endif
 
-/* What a preview found. The caller sets size to sizeof(PreviewReport); the
+/** What a preview found. The caller sets size to sizeof(PreviewReport); the
  * functions fill the rest, on failure too. */
 typedef struct tagPreviewReport {
-    uint32_t size;
-    int labels;            /* labels the stream prints */
-    int pages;             /* PNG files written */
-    int unknownCommands;   /* commands the interpreter does not know (skipped) */
-    char firstUnknown[64]; /* the first of them, printable bytes, NUL-terminated */
-    char message[256];     /* why it failed, or a warning (a symbol not drawn); "" if none */
+    uint32_t size;         /**< sizeof(PreviewReport): set by the caller */
+    int labels;            /**< labels the stream prints */
+    int pages;             /**< PNG files written */
+    int unknownCommands;   /**< commands the interpreter does not know (skipped) */
+    char firstUnknown[64]; /**< the first of them, printable bytes, NUL-terminated */
+    char message[256];     /**< why it failed, or a warning (a symbol not drawn); "" if none */
 } PreviewReport;
 
-/* Renders len bytes of a command stream in language (LANGUAGE_VEXZ ...). */
+/** Renders len bytes of a command stream in language (LANGUAGE_VEXZ ...). */
 LPSDK_API int lpsdk_PreviewData(int language, const char* data, int len, int dpi,
                                 const char* pngPath, PreviewReport* report);
-/* Renders the command file commandFile (at most 64 MiB). */
+/** Renders the command file commandFile (at most 64 MiB). */
 LPSDK_API int lpsdk_PreviewFile(int language, const char* commandFile, int dpi, const char* pngPath,
                                 PreviewReport* report);
-/* Renders what a file-trace handle (port type 8) has written so far, in the
+/** Renders what a file-trace handle (port type 8) has written so far, in the
  * handle's language; a label still being composed is drawn as it stands. */
 LPSDK_API int lpsdk_PreviewTrace(void* hDev, int dpi, const char* pngPath, PreviewReport* report);
 

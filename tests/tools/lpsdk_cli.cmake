@@ -11,7 +11,7 @@ set(LPSDK_CLI_SIM_LANGUAGES vexz vexe vexc vext vexa)
 # The languages whose preview interpreter the library has: the tool's preview
 # is checked in these.
 set(LPSDK_CLI_PREVIEW_LANGUAGES vexz vexe vexc vext vexa)
-set(lpsdk_cli_cases bad-input serial other-port discover readme)
+set(lpsdk_cli_cases bad-input serial other-port conventions discover readme)
 foreach(language vexz vexe vexc vext vexa)
   list(APPEND lpsdk_cli_cases sim-${language})
 endforeach()

@@ -5,11 +5,12 @@
 #
 #   lpsdk_cli.sh CASE WORK SOURCE LPSDK SIM RESPONDER [EMULATOR...]
 #
-# CASE: bad-input | sim-LANGUAGE | serial | other-port | discover | readme. Every program of
-# the build is started through EMULATOR (empty on a native build). A printer
+# CASE: bad-input | sim-LANGUAGE | serial | other-port | conventions | discover |
+# readme. Every program of the build is started through EMULATOR (empty on a
+# native build). A printer
 # address is 127.X.Y.N with X.Y from this shell's process id, so that suites
-# running at once on one machine do not meet; port 9100, the library's own,
-# except where the test is the tool's relay to another port.
+# running at once on one machine do not meet; port 9100, the library's
+# default, except where the test is a printer on another port.
 set -uo pipefail
 case_name=$1 work=$2 source=$3 lpsdk=$4 sim=$5 responder=$6
 shift 6
@@ -32,7 +33,7 @@ fail() {
 run() {
     local want=$1
     shift
-    timeout 60 "${emu[@]}" "$lpsdk" "$@" >out.txt 2>err.txt
+    timeout 60 "${emu[@]}" "$lpsdk" "$@" <"${stdin_file:-/dev/null}" >out.txt 2>err.txt
     local got=$?
     if [ "$got" -eq 124 ]; then
         fail "lpsdk $* hung (stopped after 60 s)"
@@ -76,9 +77,9 @@ finish() {
 # ---- the simulator --------------------------------------------------------
 sim_pid=""
 answers=0
-# start_sim LANGUAGE ARGS...: starts the simulator with its control input on
-# descriptor 3 and waits for its first line.
-start_sim() {
+# launch_sim LANGUAGE ARGS...: starts the simulator with its control input on
+# descriptor 3 and waits for its first line; false when it did not start.
+launch_sim() {
     local language=$1
     shift
     rm -f sim.in sim.log
@@ -87,7 +88,12 @@ start_sim() {
     sim_pid=$!
     exec 3>sim.in
     answers=0
-    if ! wait_lines 'listening on' 1; then
+    wait_lines 'listening on' 1
+}
+# start_sim LANGUAGE ARGS...: the same, and a simulator that did not start
+# ends the test.
+start_sim() {
+    if ! launch_sim "$@"; then
         echo "the simulator did not start: $(cat sim.log sim.err)"
         exit 1
     fi
@@ -137,6 +143,19 @@ label_file() {
         fail "cannot compose a $language label through the file trace"
 }
 
+# noise_bmp FILE: a 1600 x 1600 8-bit BMP of noise (2.5 MB), which no
+# compression shrinks.
+noise_bmp() {
+    python3 -c 'import os, struct, sys
+w = h = 1600
+palette = b"".join(bytes([i, i, i, 0]) for i in range(256))
+pixels = os.urandom(w * h)
+start = 14 + 40 + len(palette)
+header = b"BM" + struct.pack("<IHHI", start + len(pixels), 0, 0, start)
+header += struct.pack("<IiiHHIIiiII", 40, w, h, 1, 8, 0, len(pixels), 2835, 2835, 256, 0)
+open(sys.argv[1], "wb").write(header + palette + pixels)' "$1"
+}
+
 sim_case() {
     local lang=$1 address=$2
     start_sim "$lang" --address "$address" --port 9100
@@ -151,7 +170,7 @@ sim_case() {
         expect out.txt "^$address:9100 \($lang\): ready"
     run 0 info "${opts[@]}" "$address" && expect out.txt '^name +[^ ]'
     run 0 info --json "${opts[@]}" "$address" && expect out.txt '"name":"[^"]+"'
-    run 0 files "${opts[@]}" "$address" && expect out.txt '^memory left'
+    run 0 files "${opts[@]}" "$address" && expect out.txt '^memory +[a-z]+_free [0-9]+ bytes'
     run 0 files --json "${opts[@]}" "$address" && expect out.txt '"images":'
     run 0 doctor "${opts[@]}" "$address" && expect out.txt '^No problem found\.'
     run 0 doctor --json "${opts[@]}" "$address" && expect out.txt '"ok":true'
@@ -169,6 +188,16 @@ sim_case() {
     run 0 test-label "${opts[@]}" "$address" && expect out.txt '^printed a test label'
     jobs=$((jobs + 1))
     wait_lines '^job ' "$jobs" || fail "the simulator logged no job for the test label"
+    # A large image: its conversion, then its transfer, each on standard error.
+    noise_bmp noise.bmp
+    if run 0 print "${opts[@]}" "$address" noise.bmp; then
+        jobs=$((jobs + 1))
+        expect err.txt '^lpsdk: converting noise\.bmp \(1600x1600 dots, [0-9]+ bytes\)$'
+        expect err.txt '^lpsdk: converted noise\.bmp in [0-9]+ ms: [0-9]+ bytes of commands$'
+        expect err.txt '^lpsdk: sent ([0-9]+) of \1 bytes \(100%\)$'
+        [ "$(grep -c '^lpsdk: sent ' err.txt)" -ge 4 ] || fail "too few progress lines: $(cat err.txt)"
+        wait_lines '^job ' "$jobs" || fail "the simulator logged no job for the large image"
+    fi
     # A large command file (the label, then 300 KiB of blank lines): its
     # progress on standard error while it goes.
     { cat label.prn; head -c 307200 /dev/zero | tr '\0' '\n'; } >large.prn
@@ -282,7 +311,7 @@ bad_input() {
 3|print 127.0.0.1 truncated.png|looks like an image but its size cannot be read
 3|preview missing.prn -o x.png|cannot read "missing.prn"
 4|status $nobody|cannot connect to $nobody:9100: .*refused
-4|status $nobody:9101|cannot connect to $nobody:9101: Connection refused
+4|status $nobody:9101|cannot connect to $nobody:9101: .*refused
 4|info $nobody|cannot connect to $nobody:9100
 4|files $nobody|cannot connect to $nobody:9100
 4|test-label $nobody|cannot connect to $nobody:9100
@@ -310,7 +339,8 @@ serial_case() {
     stop_sim
 }
 
-# A printer on a port other than 9100, reached through the tool's relay.
+# A printer on a port other than 9100: the tool hands the library
+# "address:port" or "[IPv6]:port".
 other_port_case() {
     local address="$ip_base.30"
     start_sim vexz --address "$address" --port 0
@@ -321,7 +351,7 @@ other_port_case() {
     run 0 info --json "$address:$port" && expect out.txt '"name":"[^"]+"'
     label_file vexz label.prn
     run 0 print "$address:$port" label.prn && expect out.txt "^sent [0-9]+ bytes of label.prn to $address:$port"
-    wait_lines '^job ' 1 || fail "the simulator logged no job through the relay"
+    wait_lines '^job ' 1 || fail "the simulator logged no job on port $port"
     run 0 doctor "$address:$port" && expect out.txt '^No problem found\.'
     # The printer's faults pass through: a cut reply and a closed connection.
     control "drop-mid-reply"
@@ -329,7 +359,97 @@ other_port_case() {
     control "paper-out on"
     run 6 status "$address:$port" && expect out.txt 'paper out'
     stop_sim
-    run 4 status "$address:$port" && expect err.txt "^lpsdk: cannot connect to $address:$port: Connection refused"
+    run 4 status "$address:$port" && expect err.txt "^lpsdk: cannot connect to $address:$port: .*refused"
+    # The same over IPv6 loopback, where the machine has it.
+    if launch_sim vexz --address ::1 --port 0; then
+        port=$(sed -n 's/^lpsdk-sim vexz listening on \[::1\]:\([0-9]*\)$/\1/p' sim.log)
+        [ -n "$port" ] || { fail "no IPv6 port chosen: $(cat sim.log)"; return; }
+        run 0 status "[::1]:$port" && expect out.txt "^\[::1\]:$port \(vexz\): ready"
+        run 0 print "[::1]:$port" label.prn
+        wait_lines '^job ' 1 || fail "the simulator logged no job on [::1]:$port"
+        stop_sim
+    else
+        echo "note: no IPv6 loopback here ($(cat sim.err)): [::1]:PORT not checked"
+        stop_sim
+    fi
+}
+
+# json_valid FILE: the file is one JSON object in valid UTF-8.
+json_valid() {
+    python3 -c 'import json, sys
+value = json.loads(open(sys.argv[1], "rb").read().decode("utf-8", "strict"))
+sys.exit(0 if isinstance(value, dict) else 1)' "$1" 2>/dev/null
+}
+
+# The conventions users expect of a command-line program, against a
+# simulator whose name holds bytes that are not UTF-8 and JSON's own quote.
+conventions_case() {
+    local a="$ip_base.40" nobody="$ip_base.250"
+    start_sim vexz --address "$a" --port 9100 --name $'DESK"\xff\xfe\x01 7\xc3\xa9'
+    label_file vexz label.prn
+    mkfifo fifo.prn
+    mkdir -p folder
+    local jobs=0
+    # exit|standard input|arguments|where the pattern is: out, err, json (a
+    # valid JSON object on standard output holding it) or empty (no output)|pattern
+    while IFS='|' read -r want input args where pattern; do
+        [ -z "$want" ] && continue
+        # shellcheck disable=SC2086
+        stdin_file=${input:-/dev/null} run "$want" $args || continue
+        case $where in
+        json)
+            json_valid out.txt || fail "lpsdk $args: not one valid JSON object: $(head -c 400 out.txt)"
+            expect out.txt "$pattern"
+            ;;
+        empty) if [ -s out.txt ] || [ -s err.txt ]; then fail "lpsdk $args wrote under --quiet: $(cat out.txt err.txt)"; fi ;;
+        *) expect "$where.txt" "$pattern" ;;
+        esac
+        if [[ " $args " == *" print "* && " $args " != *" --help "* ]] && [ "$want" -eq 0 ]; then
+            jobs=$((jobs + 1))
+        fi
+    done <<EOF
+0|label.prn|print $a -|out|^sent [0-9]+ bytes of standard input to $a:9100\$
+0|$source/examples/logo.png|print $a -|out|^printed standard input \([0-9]+x[0-9]+ dots
+0|label.prn|preview - -o stdin.png|out|^1 label\(s\), 1 page\(s\) -> stdin.png\$
+0||preview label.prn -o -|err|^1 label\(s\), 1 page\(s\) -> standard output\$
+0||-q print $a label.prn|empty|
+0||status --quiet $a|empty|
+0||help|out|^usage: lpsdk \[options\] COMMAND
+0||help status|out|^usage: lpsdk \[options\] status ADDRESS\$
+0||print --help|out|^usage: lpsdk \[options\] print ADDRESS FILE
+0||doctor -h $a|out|^usage: lpsdk \[options\] doctor ADDRESS\$
+2||help frobnicate|err|unknown command "frobnicate"
+0||--version|out|^lpsdk [0-9.]+ \(LabelPrinterSDK [0-9.]+\)\$
+0||info --json $a|json|"name":"DESK\\\\"\\\\u00ff\\\\u00fe\\\\u0001 7
+0||status --json $a|json|"status":\{"ready":true
+0||files --json $a|json|"memory":\{"flash_free":[0-9]+,"ram_free":[0-9]+\}
+0||doctor --json $a|json|"ok":true
+4||status --json $nobody|json|"exit_code":4,"result_code":1,"error":"cannot connect to $nobody:9100
+2||status --json --frob $a|json|"exit_code":2,"result_code":null,"error":"unknown option
+3||preview --json missing.prn -o x.png|json|"exit_code":3,"result_code":null,"error":"cannot read
+3||preview fifo.prn -o fifo.png|err|cannot read "fifo.prn": not a regular file
+3||print $a fifo.prn|err|cannot read "fifo.prn": not a regular file
+3||print $a folder|err|cannot read "folder": it is a folder
+EOF
+    wait_lines '^job ' "$jobs" || fail "the simulator logged $(grep -c '^job ' sim.log) of $jobs jobs"
+    run 0 preview label.prn -o - &&
+        [ "$(head -c 4 out.txt | od -An -c | tr -d ' ')" = "211PNG" ] || fail "preview -o - wrote no PNG picture"
+    # The text names the flags as --json does.
+    run 0 status "$a" && expect out.txt '^ready yes, paper_out no, head_open no, ribbon_out no, paused no'
+    # Standard output that cannot be written is a failure.
+    local cmd got
+    for cmd in "--help" "help print" "status $a" "--version"; do
+        # shellcheck disable=SC2086
+        timeout 60 "${emu[@]}" "$lpsdk" $cmd >/dev/full 2>err.txt </dev/null
+        got=$?
+        [ "$got" -eq 3 ] || fail "lpsdk $cmd >/dev/full exited $got, expected 3"
+        expect err.txt '^lpsdk: cannot write to standard output: '
+    done
+    timeout 60 "${emu[@]}" "$sim" --version >sim-version.txt 2>&1 || fail "lpsdk-sim --version failed"
+    expect sim-version.txt '^lpsdk-sim [0-9.]+ \(LabelPrinterSDK [0-9.]+\)$'
+    timeout 60 "${emu[@]}" "$sim" --help >/dev/full 2>err.txt && fail "lpsdk-sim --help >/dev/full succeeded"
+    expect err.txt '^lpsdk-sim: cannot write to standard output'
+    stop_sim
 }
 
 discover_case() {
@@ -337,11 +457,16 @@ discover_case() {
         echo "skipped: network namespaces need root"
         exit 0
     fi
-    local host="lpsdkcli$$-host" printers="lpsdkcli$$-prn"
+    # Not local: the exit trap that removes them runs after this function.
+    host="lpsdkcli$$-host" printers="lpsdkcli$$-prn" alone="lpsdkcli$$-alone"
+    ns_sim_pids=()
     cleanup_ns() {
         [ -n "${responder_pid:-}" ] && kill "$responder_pid" 2>/dev/null && wait "$responder_pid" 2>/dev/null
+        local p
+        for p in "${ns_sim_pids[@]}"; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
         ip netns del "$host" 2>/dev/null
         ip netns del "$printers" 2>/dev/null
+        ip netns del "$alone" 2>/dev/null
     }
     trap cleanup_ns EXIT
     local step
@@ -356,8 +481,19 @@ discover_case() {
             exit 0
         fi
     done
+    # A namespace no route leaves: the probe cannot be sent, which is a
+    # failure with the reason, not an empty network.
+    if ip netns add "$alone" >/dev/null 2>&1 && ip -n "$alone" link set lo up >/dev/null 2>&1; then
+        timeout 60 ip netns exec "$alone" "${emu[@]}" "$lpsdk" discover --port-type net --timeout 300 \
+            >out.txt 2>err.txt
+        local got=$?
+        [ "$got" -eq 4 ] || fail "discover without a route exited $got, expected 4: $(cat out.txt err.txt)"
+        expect err.txt '^lpsdk: net discovery failed: .*IPv4 broadcast to 255\.255\.255\.255:3000: Network is unreachable'
+        [ "$(wc -l <err.txt)" -eq 1 ] || fail "discover without a route wrote more than one line: $(cat err.txt)"
+    else
+        fail "cannot set up the namespace without routes"
+    fi
     # Nothing answers yet.
-    in_host() { ip netns exec "$host" "$@"; }
     timeout 60 ip netns exec "$host" "${emu[@]}" "$lpsdk" discover --timeout 300 >out.txt 2>err.txt ||
         fail "discover without printers failed: $(cat err.txt)"
     expect out.txt '^no network printer answered within 300 ms'
@@ -374,6 +510,39 @@ discover_case() {
     [ "$found" -eq 1 ] || fail "discover did not list the printer: $(cat out.txt err.txt)"
     timeout 60 ip netns exec "$host" "${emu[@]}" "$lpsdk" discover --json --timeout 1000 >out.txt 2>err.txt
     expect out.txt '"network":\["10\.232\.0\.2"\]'
+    kill "$responder_pid" 2>/dev/null && wait "$responder_pid" 2>/dev/null
+    responder_pid=""
+
+    # Two simulators on the printers' side answer the probe themselves.
+    ip -n "$printers" addr add 10.232.0.3/24 dev vb >/dev/null 2>&1 || fail "cannot add 10.232.0.3"
+    local n
+    for n in 2 3; do
+        rm -f "sim$n.in" && mkfifo "sim$n.in"
+        ip netns exec "$printers" "${emu[@]}" "$sim" --language vexz --address "10.232.0.$n" \
+            --allow-remote <"sim$n.in" >"sim$n.log" 2>&1 &
+        ns_sim_pids+=($!)
+        eval "exec $((5 + n))>sim$n.in"
+    done
+    for n in 2 3; do
+        for _ in $(seq 1 200); do grep -q 'answering discovery probes' "sim$n.log" && break; sleep 0.05; done
+        grep -q 'answering discovery probes' "sim$n.log" || fail "simulator $n does not answer probes: $(cat "sim$n.log")"
+    done
+    found=0
+    for _ in 1 2 3 4 5; do
+        timeout 60 ip netns exec "$host" "${emu[@]}" "$lpsdk" discover --port-type net --timeout 1000 >out.txt 2>err.txt
+        if grep -q '^net 10.232.0.2$' out.txt && grep -q '^net 10.232.0.3$' out.txt; then found=1; break; fi
+    done
+    [ "$found" -eq 1 ] || fail "discover did not list both simulators: $(cat out.txt err.txt)"
+    grep -q '^discovery probe from 10\.232\.0\.1:[0-9]* answered$' sim3.log || fail "simulator 3 logged no probe: $(cat sim3.log)"
+    # What discovery found is the printer: the tool reaches it there.
+    timeout 60 ip netns exec "$host" "${emu[@]}" "$lpsdk" status 10.232.0.3 >out.txt 2>err.txt ||
+        fail "status of a discovered simulator failed: $(cat err.txt)"
+    expect out.txt '^10\.232\.0\.3:9100 \(vexz\): ready'
+    for n in 2 3; do
+        eval "echo quit >&$((5 + n)); exec $((5 + n))>&-"
+    done
+    for n in "${ns_sim_pids[@]}"; do wait "$n" 2>/dev/null; done
+    ns_sim_pids=()
 }
 
 # The README's shell example, run as it stands with its address replaced by
@@ -399,6 +568,7 @@ bad-input) bad_input ;;
 sim-*) sim_case "${case_name#sim-}" "$ip_base.$((10 + $(echo vexz vexe vexc vext vexa | tr ' ' '\n' | grep -n "^${case_name#sim-}$" | cut -d: -f1)))" ;;
 serial) serial_case ;;
 other-port) other_port_case ;;
+conventions) conventions_case ;;
 discover) discover_case ;;
 readme) readme_case ;;
 *) echo "unknown case $case_name" && exit 2 ;;

@@ -24,15 +24,15 @@ struct AddressCase {
 TEST(LpsdkAddress, NetworkSerialAndFileForms) {
     const AddressCase cases[] = {
         {"127.0.0.5", 0, true, LPSDK_PORT_NET, "127.0.0.5", "127.0.0.5:9100"},
-        {"127.0.0.5:9100", 0, true, LPSDK_PORT_NET, "127.0.0.5", "127.0.0.5:9100"},
+        {"127.0.0.5:9100", 0, true, LPSDK_PORT_NET, "127.0.0.5:9100", "127.0.0.5:9100"},
         {"::1", 0, true, LPSDK_PORT_NET, "::1", "[::1]:9100"},
-        {"[fe80::2]:9100", 0, true, LPSDK_PORT_NET, "fe80::2", "[fe80::2]:9100"},
+        {"[fe80::2]:9100", 0, true, LPSDK_PORT_NET, "[fe80::2]:9100", "[fe80::2]:9100"},
         {"[::1]", 0, true, LPSDK_PORT_NET, "::1", "[::1]:9100"},
         {"/dev/ttyUSB0|9600", 0, true, LPSDK_PORT_COM, "/dev/ttyUSB0|9600", "/dev/ttyUSB0|9600"},
         {"out.prn|in.txt", LPSDK_PORT_FILE, true, LPSDK_PORT_FILE, "out.prn|in.txt",
          "out.prn|in.txt"},
-        {"127.0.0.5:9101", 0, true, LPSDK_PORT_NET, "127.0.0.5", "127.0.0.5:9101"},
-        {"[::1]:65535", 0, true, LPSDK_PORT_NET, "::1", "[::1]:65535"},
+        {"127.0.0.5:9101", 0, true, LPSDK_PORT_NET, "127.0.0.5:9101", "127.0.0.5:9101"},
+        {"[::1]:65535", 0, true, LPSDK_PORT_NET, "[::1]:65535", "[::1]:65535"},
         {"127.0.0.5:", 0, false, LPSDK_PORT_NET, "not a number", ""},
         {"127.0.0.5:99999", 0, false, LPSDK_PORT_NET, "not a number", ""},
         {"[::1]9100", 0, false, LPSDK_PORT_NET, "not :port", ""},
@@ -118,6 +118,37 @@ TEST(LpsdkJson, TextsAreEscaped) {
         .boolean("ok", false)
         .raw("list", lpsdk_tool::jsonStrings({"a", "b"}));
     EXPECT_EQ(o.str(), "{\"name\":\"LPSDK-SIM\",\"n\":-3,\"ok\":false,\"list\":[\"a\",\"b\"]}");
+}
+
+// Bytes that are not UTF-8 are escaped one by one; valid sequences of every
+// length pass whole.
+TEST(LpsdkJson, BytesThatAreNotUtf8AreEscaped) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"two-byte letter", "caf\xc3\xa9", "\"caf\xc3\xa9\""},
+        {"three- and four-byte", "\xe2\x82\xac\xf0\x9f\x96\xa8",
+         "\"\xe2\x82\xac\xf0\x9f\x96\xa8\""},
+        {"lone 0xff and 0xfe",
+         "DESK\xff\xfe"
+         " 7",
+         "\"DESK\\u00ff\\u00fe 7\""},
+        {"continuation byte alone",
+         "a\x80"
+         "b",
+         "\"a\\u0080b\""},
+        {"sequence cut short at the end", "a\xe2\x82", "\"a\\u00e2\\u0082\""},
+        {"overlong slash", "\xc0\xaf", "\"\\u00c0\\u00af\""},
+        {"overlong three-byte", "\xe0\x80\xaf", "\"\\u00e0\\u0080\\u00af\""},
+        {"surrogate", "\xed\xa0\x80", "\"\\u00ed\\u00a0\\u0080\""},
+        {"above U+10FFFF", "\xf4\x90\x80\x80", "\"\\u00f4\\u0090\\u0080\\u0080\""},
+        {"lead byte before ASCII", "\xc3(", "\"\\u00c3(\""},
+        {"NUL inside", std::string("a\0b", 3), "\"a\\u0000b\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lpsdk_tool::jsonString(c.bytes), c.json) << c.what;
 }
 
 }  // namespace

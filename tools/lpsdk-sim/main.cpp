@@ -5,6 +5,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "ControlLines.h"
+#include "DiscoveryResponder.h"
+#include "LabelPrinterSDK.h"
 #include "Render.h"
 #include "Server.h"
 
@@ -21,8 +24,9 @@ namespace {
 const char kUsage[] =
     "usage: lpsdk-sim --language vexz|vexe|vexc|vext|vexa [--address 127.0.0.1]\n"
     "                 [--port 9100 (0: any free port)] [--serial] [--allow-remote]\n"
-    "                 [--out DIR] [--dpi 203|300|600] [--paper-out] [--head-open] [--delay MS]\n"
-    "                 [--split N] [--no-reply] [--drop-mid-reply] [--long-reply]\n"
+    "                 [--out DIR] [--dpi 203|300|600] [--name NAME] [--paper-out] [--head-open]\n"
+    "                 [--delay MS] [--split N] [--no-reply] [--drop-mid-reply] [--long-reply]\n"
+    "       lpsdk-sim --help | --version\n"
     "control commands on standard input, one per line: paper-out on|off, head-open on|off,\n"
     "delay MS, split N, no-reply, drop-mid-reply, long-reply, state, quit\n";
 
@@ -44,6 +48,7 @@ struct Options {
     std::string language;
     lpsdk_sim::ServerOptions server;
     std::string out;
+    std::string name;  // empty: the language's own printer name
     int dpi = 203;
     bool paperOut = false;
     bool headOpen = false;
@@ -62,7 +67,7 @@ bool number(const std::string& text, long min, long max, int& value) {
 }
 
 // Parses the command line; returns 0, or the exit code of a usage error.
-int parse(int argc, char** argv, Options& o, bool& help) {
+int parse(int argc, char** argv, Options& o, bool& help, bool& version) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
@@ -91,12 +96,17 @@ int parse(int argc, char** argv, Options& o, bool& help) {
         if (arg == "--help" || arg == "-h") {
             help = true;
             return 0;
+        } else if (arg == "--version") {
+            version = true;
+            return 0;
         } else if (arg == "--language") {
             ok = takesValue(o.language);
         } else if (arg == "--address") {
             ok = takesValue(o.server.address);
         } else if (arg == "--port") {
             ok = takesValue(text) && number(text, 0, 65535, o.server.port);
+        } else if (arg == "--name") {
+            ok = takesValue(o.name) && !o.name.empty() && o.name.size() <= 64;
         } else if (arg == "--out") {
             ok = takesValue(o.out) && !o.out.empty();
         } else if (arg == "--dpi") {
@@ -134,10 +144,22 @@ int parse(int argc, char** argv, Options& o, bool& help) {
 
 int main(int argc, char** argv) {
     Options o;
-    bool help = false;
-    if (int code = parse(argc, argv, o, help)) return code;
-    if (help) {
-        std::fputs(kUsage, stdout);
+    bool help = false, version = false;
+    if (int code = parse(argc, argv, o, help, version)) return code;
+    if (help || version) {
+        if (help) {
+            std::fputs(kUsage, stdout);
+        } else {
+            char library[16] = {0};
+            GetSDKVersion(library);
+            std::printf("lpsdk-sim %s (LabelPrinterSDK %s)\n", LPSDK_SIM_VERSION, library);
+        }
+        // A text that did not reach standard output is a failure.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "lpsdk-sim: cannot write to standard output: %s\n",
+                         std::strerror(errno));
+            return 1;
+        }
         return 0;
     }
     std::unique_ptr<lpsdk_sim::LanguageSim> sim = lpsdk_sim::makeLanguageSim(o.language);
@@ -167,6 +189,7 @@ int main(int argc, char** argv) {
         s.paperOut = o.paperOut;
         s.headOpen = o.headOpen;
         s.setSetting("dpi", std::to_string(o.dpi));  // the resolution the printer reports
+        if (!o.name.empty()) s.name = o.name;        // any bytes, as a printer may hold
         f = o.faults;
         return 0;
     });
@@ -181,6 +204,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     say(std::string("lpsdk-sim ") + server.languageName() + " listening on " + server.endpoint());
+    // On a network address (never loopback, which no probe reaches) it answers
+    // the discovery probe as a network printer does.
+    lpsdk_sim::DiscoveryResponder discovery(o.server.address, say);
+    if (!o.server.serial && !lpsdk_sim::isLoopbackAddress(o.server.address)) {
+        std::string why;
+        if (discovery.start(&why))
+            say("answering discovery probes on UDP port 3000");
+        else
+            say("not answering discovery probes: " + why);
+    }
 
     // Control commands until quit, a signal, or (with standard input closed)
     // a signal alone.

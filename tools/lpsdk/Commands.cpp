@@ -1,7 +1,12 @@
 #include "Commands.h"
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -9,7 +14,6 @@
 #include <vector>
 
 #include "LabelPrinterSDK.h"
-#include "Relay.h"
 #include "Support.h"
 
 namespace lpsdk_tool {
@@ -44,6 +48,7 @@ std::string lastError() {
 
 // "what: <library code text> (<last error>)".
 std::string failure(const std::string& what, int code) {
+    noteResult(code);
     std::string text = what + ": " + lpsdk_ResultText(code);
     const char* last = lpsdk_LastError();
     std::string detail = last && *last ? lastError() : "";
@@ -76,22 +81,12 @@ class Session {
         portType_ = portType;
         dog_.arm(2 * kConnectMs + kSlackMs, "connecting to " + address_.shown);
         double start = nowMs();
-        std::string portInfo = address_.portInfo;
-        if (portType == LPSDK_PORT_NET && address_.port != 9100) {
-            if (!relay_.start(address_.portInfo, address_.port, kConnectMs, &why)) {
-                connectMs_ = nowMs() - start;
-                dog_.disarm();
-                error("cannot connect to " + address_.shown + ": " + why);
-                *exit = kExitConnect;
-                return false;
-            }
-            portInfo = relay_.localIp();
-        }
-        int rc = ConnectPrinter(portType, portInfo.c_str(), o_.language, &handle_);
+        int rc = ConnectPrinter(portType, address_.portInfo.c_str(), o_.language, &handle_);
         connectMs_ = nowMs() - start;
         dog_.disarm();
         if (rc != LPSDK_OK) {
             handle_ = nullptr;
+            noteResult(rc);
             // The library's own line names the reason (refused, timed out, no
             // such device); its code text ("Invalid handle") would mislead.
             std::string text = "cannot connect to " + address_.shown + ": " + lastError();
@@ -153,7 +148,6 @@ class Session {
   private:
     const Options& o_;
     Watchdog dog_;
-    Relay relay_;  // outlives the handle: members go after the destructor's body
     void* handle_ = nullptr;
     Address address_;
     int portType_ = 0;
@@ -279,16 +273,36 @@ Answer nameList(Session& session, ListCall call, const char* what, std::vector<s
     return a;
 }
 
-Answer memory(Session& session) {
+// The two memory figures by what they are in each language (VEXE reports
+// one figure, its free memory).
+struct MemoryNames {
+    int language;
+    const char* first;
+    const char* second;  // null: the language has no second figure
+};
+const MemoryNames kMemoryNames[] = {
+    {LANGUAGE_VEXZ, "flash_free", "ram_free"}, {LANGUAGE_VEXE, "memory_free", nullptr},
+    {LANGUAGE_VEXC, "flash_free", "ram_free"}, {LANGUAGE_VEXT, "flash_free", "dram_free"},
+    {LANGUAGE_VEXA, "flash_free", "ram_free"},
+};
+
+Answer memory(Session& session, int language) {
     int first = 0, second = 0;
     int rc = session.query("the memory left",
                            [&](void* h) { return lpsdk_GetRemainingMemory(h, &first, &second); });
     if (rc != LPSDK_OK) return notAnswered(rc);
+    const MemoryNames* names = &kMemoryNames[0];
+    for (const MemoryNames& m : kMemoryNames)
+        if (m.language == language) names = &m;
     Answer a;
-    // Two figures whose meaning depends on the language (for instance two
-    // memory areas); a slash would read as "used of total".
-    a.text = std::to_string(first) + " bytes and " + std::to_string(second) + " bytes";
-    a.json = jsonArray({std::to_string(first), std::to_string(second)});
+    JsonObject figures;
+    a.text = std::string(names->first) + " " + std::to_string(first) + " bytes";
+    figures.number(names->first, first);
+    if (names->second) {
+        a.text += std::string(", ") + names->second + " " + std::to_string(second) + " bytes";
+        figures.number(names->second, second);
+    }
+    a.json = figures.str();
     return a;
 }
 
@@ -304,17 +318,49 @@ int answersExit(const std::vector<Answer>& answers, const Session& session) {
 }
 
 void printLine(const char* label, const std::string& value) {
-    std::printf("%-16s %s\n", label, value.c_str());
+    say("%-16s %s", label, value.c_str());
 }
 
+// A folder of its own under the temporary folder, removed with what it holds.
+class TempFolder {
+  public:
+    TempFolder() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/lpsdk-XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (mkdtemp(name.data()) != nullptr) path_ = name.data();
+    }
+    ~TempFolder() {
+        if (path_.empty()) return;
+        if (DIR* dir = opendir(path_.c_str())) {
+            while (dirent* entry = readdir(dir))
+                if (entry->d_name[0] != '.') unlink((path_ + "/" + entry->d_name).c_str());
+            closedir(dir);
+        }
+        rmdir(path_.c_str());
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }  // empty: none could be made
+
+  private:
+    std::string path_;
+};
+
 // Writes bytes as they are, in pieces, with progress on standard error for a
-// large transfer.
+// large transfer (every tenth) or a slow one (at least every 2 s). A serial
+// line takes pieces of 1 KiB, which even 9600 baud passes within the write
+// time-out.
 int writeAll(Session& session, const std::string& bytes, const std::string& what) {
+    constexpr double kQuietMs = 2000;
+    const size_t chunk = session.portType() == LPSDK_PORT_COM ? 1024 : kChunk;
     size_t sent = 0;
     int lastTenth = 0;
-    bool progress = bytes.size() >= kProgressBytes;
+    const bool large = bytes.size() >= kProgressBytes;
+    double lastLine = nowMs();
     while (sent < bytes.size()) {
-        int piece = static_cast<int>(std::min(kChunk, bytes.size() - sent));
+        int piece = static_cast<int>(std::min(chunk, bytes.size() - sent));
         int rc =
             session.send(what, [&](void* h) { return WritePort(h, bytes.data() + sent, &piece); });
         if (rc != LPSDK_OK) {
@@ -331,13 +377,56 @@ int writeAll(Session& session, const std::string& bytes, const std::string& what
         }
         sent += static_cast<size_t>(piece);
         int tenth = static_cast<int>(sent * 10 / bytes.size());
-        if (progress && tenth > lastTenth) {
+        if ((large && tenth > lastTenth) || nowMs() - lastLine >= kQuietMs) {
             lastTenth = tenth;
-            std::fprintf(stderr, "lpsdk: sent %zu of %zu bytes (%d%%)\n", sent, bytes.size(),
-                         tenth * 10);
+            lastLine = nowMs();
+            progress("sent %zu of %zu bytes (%d%%)", sent, bytes.size(),
+                     static_cast<int>(sent * 100 / bytes.size()));
         }
     }
     return kExitOk;
+}
+
+// Decoding and converting an image: generously, 10 s and 1 ms per kilobyte.
+long convertMs(size_t imageBytes) {
+    return 10000 + static_cast<long>(imageBytes / 1000);
+}
+
+// An image label composed into a file trace of the printer's language: the
+// very bytes the library writes for it, made before any goes to the printer,
+// so that their transfer shows its progress as a command file's does.
+// `replies`: what the trace answers the library's questions with (VEXC asks
+// the media before it prints). LPSDK_OK with the bytes in *commands, or the
+// code of the call that failed.
+int composeImageLabel(const Options& o, const std::string& image, int width, int height,
+                      const std::string& replies, std::string* commands) {
+    TempFolder temp;
+    if (temp.path().empty()) return LPSDK_ERR_OPEN_FILE;
+    const std::string trace = temp.path() + "/label.prn";
+    const std::string input = temp.path() + "/replies.bin";
+    std::string portInfo = trace;
+    if (!replies.empty()) {
+        FILE* f = std::fopen(input.c_str(), "wb");
+        if (f == nullptr) return LPSDK_ERR_OPEN_FILE;
+        const bool written = std::fwrite(replies.data(), 1, replies.size(), f) == replies.size();
+        if (std::fclose(f) != 0 || !written) return LPSDK_ERR_FILE_OPERATION;
+        portInfo += "|" + input;
+    }
+    void* h = nullptr;
+    int rc = ConnectPrinter(LPSDK_PORT_FILE, portInfo.c_str(), o.language, &h);
+    if (rc != LPSDK_OK) return rc;
+    Watchdog dog;
+    dog.arm(convertMs(image.size()) + kSlackMs, "converting the image");
+    rc = SetImageBinaryMethod(h, o.method, o.threshold);
+    if (rc == LPSDK_OK) rc = SetLabelSize(h, width, height);
+    if (rc == LPSDK_OK) rc = PrintImageData(h, 0, 0, image.data(), static_cast<int>(image.size()));
+    if (rc == LPSDK_OK) rc = PrintLabel(h, 1, o.copies);
+    const int closed = DisconnectPrinter(h);
+    dog.disarm();
+    if (rc == LPSDK_OK) rc = closed;
+    std::string why;
+    if (rc == LPSDK_OK && !readInput(trace, commands, &why)) rc = LPSDK_ERR_FILE_OPERATION;
+    return rc;
 }
 
 // Per-language fonts of the test label: title and body.
@@ -407,20 +496,22 @@ int runDiscover(const Options& o) {
             if (type == LPSDK_PORT_USB || type == LPSDK_PORT_BLUETOOTH) {
                 unavailable.push_back(name);
                 if (o.json) out.raw(name, "null");
-                if (!o.json) std::printf("%s: not available here (%s)\n", name, why.c_str());
+                if (!o.json) say("%s: not available here (%s)", name, why.c_str());
                 if (types.size() == 1) exit = kExitNotSupported;
                 continue;
             }
             error(failure(std::string(name) + " discovery failed", rc));
+            // A probe that cannot be sent: no network to reach a printer on.
+            if (rc == LPSDK_ERR_COMMUNICATION) return kExitConnect;
             return exitForResult(rc) == kExitUsage ? kExitNotSupported : exitForResult(rc);
         }
         if (o.json) {
             out.raw(type == LPSDK_PORT_NET ? "network" : name, jsonStrings(found));
         } else {
             if (found.empty())
-                std::printf("no %s printer answered within %ld ms\n",
-                            type == LPSDK_PORT_NET ? "network" : name, timeout);
-            for (const std::string& a : found) std::printf("%s %s\n", name, a.c_str());
+                say("no %s printer answered within %ld ms",
+                    type == LPSDK_PORT_NET ? "network" : name, timeout);
+            for (const std::string& a : found) say("%s %s", name, a.c_str());
         }
     }
     if (!unavailable.empty()) {
@@ -430,11 +521,11 @@ int runDiscover(const Options& o) {
         if (o.json)
             out.text("note", note);
         else
-            std::printf("%s\n", note);
+            say("%s", note);
     }
     if (o.json) {
         out.number("timeout_ms", timeout);
-        std::printf("%s\n", out.str().c_str());
+        emitJson(out);
     }
     if (exit != kExitOk)
         error("discovery over " + std::string(portTypeName(o.portType)) +
@@ -458,17 +549,18 @@ int runStatus(const Options& o) {
         JsonObject out;
         out.text("address", session.address().shown).text("language", o.languageName);
         out.raw("status", statusJson(status));
-        std::printf("%s\n", out.str().c_str());
+        emitJson(out);
     } else {
         std::string line = session.address().shown + " (" + o.languageName + "): ";
         line += ready ? "ready" : "not ready";
         for (size_t i = 0; i < raised.size(); ++i)
             line += std::string(i ? ", " : ": ") + raised[i]->problem;
-        std::printf("%s\n", line.c_str());
-        char text[512];
-        int length = sizeof text;
-        if (lpsdk_PrinterStatusToString(&status, text, &length) == LPSDK_OK)
-            std::printf("%s\n", text);
+        say("%s", line.c_str());
+        // Every flag by the name it has under --json.
+        std::string flags = std::string("ready ") + (ready ? "yes" : "no");
+        for (const Flag& f : kFlags)
+            flags += std::string(", ") + f.key + (status.*f.field ? " yes" : " no");
+        say("%s", flags.c_str());
     }
     return ready ? kExitOk : kExitNotReady;
 }
@@ -499,7 +591,7 @@ int runInfo(const Options& o) {
         settings = notAnswered(rc);
     }
     answers.push_back(settings);
-    answers.push_back(memory(session));
+    answers.push_back(memory(session, o.language));
     if (o.json) {
         JsonObject out;
         out.text("address", session.address().shown).text("language", o.languageName);
@@ -507,15 +599,15 @@ int runInfo(const Options& o) {
         out.raw("name", answers[0].json).raw("firmware", answers[1].json);
         out.raw("serial", answers[2].json).raw("settings", answers[3].json);
         out.raw("memory", answers[4].json);
-        std::printf("%s\n", out.str().c_str());
+        emitJson(out);
     } else {
         printLine("address", session.address().shown + " (" + o.languageName + ")");
         printLine("name", answers[0].text);
         printLine("firmware", answers[1].text);
-        printLine("serial number", answers[2].text);
+        printLine("serial", answers[2].text);
         printLine("settings", answers[3].text);
-        printLine("memory left", answers[4].text);
-        printLine("SDK version", version);
+        printLine("memory", answers[4].text);
+        printLine("sdk_version", version);
     }
     return answersExit(answers, session);
 }
@@ -523,48 +615,95 @@ int runInfo(const Options& o) {
 int runPrint(const Options& o) {
     const std::string& path = o.args[1];
     std::string bytes, why;
-    if (!readFile(path, &bytes, &why)) {
+    if (!readInput(path, &bytes, &why)) {
         error(why);
         return kExitFile;
     }
+    const std::string shown = path == "-" ? "standard input" : path;
     bool image = isImageFile(bytes.substr(0, 16));
     int width = 0, height = 0;
     if (image && !imageSize(bytes, &width, &height)) {
-        error("\"" + path + "\" looks like an image but its size cannot be read");
+        error("\"" + shown + "\" looks like an image but its size cannot be read");
         return kExitFile;
     }
     if (!image && bytes.empty()) {
-        error("\"" + path + "\" is empty: nothing to print");
+        error("\"" + shown + "\" is empty: nothing to print");
         return kExitFile;
     }
+    const bool large = bytes.size() >= kProgressBytes;
     Session session(o);
     int exit = kExitOk;
     if (!session.open(&exit)) return exit;
     double start = nowMs();
-    if (image) {
+    // An image is converted first, then sent as a command file is.
+    std::string commands;
+    std::string replies;  // what the trace answered for the printer
+    int composed = LPSDK_ERR_NOT_SUPPORTED;
+    // A trace of the printer's own (--port-type file) takes the label as the
+    // library writes it, with the trace's own replies.
+    if (image && session.portType() != LPSDK_PORT_FILE) {
+        // A VEXC label ends by the media the printer has: it is asked here,
+        // and the trace gives its answer (one byte: 0 continuous, 2 labels).
+        if (o.language == LANGUAGE_VEXC) {
+            PrintParams params{};
+            int rc = session.query(
+                "the media", [&](void* h) { return lpsdk_GetPrintParams(h, &params); },
+                kSettingsExchanges);
+            if (rc != LPSDK_OK) {
+                error(failure("cannot print \"" + shown + "\" on " + session.address().shown +
+                                  ": no answer to the media question",
+                              rc));
+                int e = exitForResult(rc);
+                return e == kExitUsage ? kExitFailure : e;
+            }
+            replies.assign(1, params.paperMode == PAPER_MODE_CONTINUOUS ? '\0' : '\2');
+        }
+        if (large)
+            progress("converting %s (%dx%d dots, %zu bytes)", shown.c_str(), width, height,
+                     bytes.size());
+        composed = composeImageLabel(o, bytes, width, height, replies, &commands);
+        if (composed == LPSDK_OK && (large || commands.size() >= kProgressBytes))
+            progress("converted %s in %ld ms: %zu bytes of commands", shown.c_str(),
+                     static_cast<long>(nowMs() - start), commands.size());
+    }
+    if (image && composed == LPSDK_OK) {
+        exit = writeAll(session, commands, "the label of \"" + shown + "\"");
+        if (exit != kExitOk) return exit;
+        // The commands hold the question the trace answered: the printer's own
+        // answer is read, so that closing the connection leaves nothing unread
+        // (which would reset it before the printer has read the label).
+        if (!replies.empty()) {
+            char answer[64];
+            int length = sizeof answer;
+            session.query("the media answer",
+                          [&](void* h) { return ReadPort(h, answer, &length); });
+        }
+    } else if (image) {
+        // Where the trace could not take the label (the language asks the
+        // printer while printing), the library converts and sends it in one.
         int rc = SetImageBinaryMethod(session.handle(), o.method, o.threshold);
         if (rc == LPSDK_OK)
             rc = session.send("the label size",
                               [&](void* h) { return SetLabelSize(h, width, height); });
         if (rc == LPSDK_OK) {
-            if (bytes.size() >= kProgressBytes)
-                std::fprintf(stderr, "lpsdk: converting and sending %s (%zu bytes)\n", path.c_str(),
-                             bytes.size());
-            // Decoding and converting: generously, 10 s and 1 ms per kilobyte.
-            const long convertMs = 10000 + static_cast<long>(bytes.size() / 1000);
+            if (large)
+                progress("converting and sending %s (%zu bytes)", shown.c_str(), bytes.size());
             rc = session.send(
-                "the image", [&](void* h) { return PrintImageFile(h, 0, 0, path.c_str()); },
-                convertMs);
+                "the image",
+                [&](void* h) {
+                    return PrintImageData(h, 0, 0, bytes.data(), static_cast<int>(bytes.size()));
+                },
+                convertMs(bytes.size()));
         }
         if (rc == LPSDK_OK)
             rc = session.query("the label", [&](void* h) { return PrintLabel(h, 1, o.copies); });
         if (rc != LPSDK_OK) {
-            error(failure("cannot print \"" + path + "\" on " + session.address().shown, rc));
+            error(failure("cannot print \"" + shown + "\" on " + session.address().shown, rc));
             int e = exitForResult(rc);
             return e == kExitUsage ? kExitFailure : e;
         }
     } else {
-        exit = writeAll(session, bytes, "\"" + path + "\"");
+        exit = writeAll(session, bytes, "\"" + shown + "\"");
         if (exit != kExitOk) return exit;
     }
     double ms = nowMs() - start;
@@ -575,13 +714,13 @@ int runPrint(const Options& o) {
             .number("bytes", static_cast<long long>(bytes.size()));
         if (image) out.number("width", width).number("height", height).number("copies", o.copies);
         out.number("ms", static_cast<long long>(ms));
-        std::printf("%s\n", out.str().c_str());
+        emitJson(out);
     } else if (image) {
-        std::printf("printed %s (%dx%d dots, %d cop%s) on %s\n", path.c_str(), width, height,
-                    o.copies, o.copies == 1 ? "y" : "ies", session.address().shown.c_str());
+        say("printed %s (%dx%d dots, %d cop%s) on %s", shown.c_str(), width, height, o.copies,
+            o.copies == 1 ? "y" : "ies", session.address().shown.c_str());
     } else {
-        std::printf("sent %zu bytes of %s to %s\n", bytes.size(), path.c_str(),
-                    session.address().shown.c_str());
+        say("sent %zu bytes of %s to %s", bytes.size(), shown.c_str(),
+            session.address().shown.c_str());
     }
     return kExitOk;
 }
@@ -645,37 +784,67 @@ int runTestLabel(const Options& o) {
         JsonObject out;
         out.text("address", session.address().shown).text("language", o.languageName);
         out.number("copies", o.copies).raw("skipped", jsonStrings(skipped));
-        std::printf("%s\n", out.str().c_str());
+        emitJson(out);
     } else {
-        std::printf("printed a test label on %s (%s)\n", session.address().shown.c_str(),
-                    o.languageName.c_str());
+        say("printed a test label on %s (%s)", session.address().shown.c_str(),
+            o.languageName.c_str());
         for (const std::string& s : skipped)
-            std::printf("  %s is not supported by %s: left out\n", s.c_str(),
-                        o.languageName.c_str());
+            say("  %s is not supported by %s: left out", s.c_str(), o.languageName.c_str());
     }
     return kExitOk;
 }
 
 int runPreview(const Options& o) {
     const std::string& path = o.args[0];
+    const std::string shown = path == "-" ? "standard input" : "\"" + path + "\"";
     std::string bytes, why;
-    if (!readFile(path, &bytes, &why)) {
+    if (!readInput(path, &bytes, &why)) {
         error(why);
         return kExitFile;
     }
 #if defined(LPSDK_TOOL_HAS_PREVIEW)
+    // -o -: the picture is drawn into a temporary folder and copied to
+    // standard output.
+    const bool toStdout = o.output == "-";
+    TempFolder temp;
+    std::string png = o.output;
+    if (toStdout) {
+        if (temp.path().empty()) {
+            error(std::string("cannot make a temporary folder for the picture: ") +
+                  std::strerror(errno));
+            return kExitFile;
+        }
+        png = temp.path() + "/preview.png";
+    }
     PreviewReport report{};
     report.size = sizeof report;
-    int rc = lpsdk_PreviewFile(o.language, path.c_str(), o.dpi, o.output.c_str(), &report);
+    int rc = path == "-"
+                 ? lpsdk_PreviewData(o.language, bytes.data(), static_cast<int>(bytes.size()),
+                                     o.dpi, png.c_str(), &report)
+                 : lpsdk_PreviewFile(o.language, path.c_str(), o.dpi, png.c_str(), &report);
     if (rc != LPSDK_OK) {
         // The arguments were checked here: a refused one is the language,
         // which has no interpreter in this build.
         std::string text =
             rc == LPSDK_ERR_INVALID_PARAMETER
                 ? "cannot preview " + o.languageName + " command files: " + lastError()
-                : failure("cannot preview \"" + path + "\"", rc);
+                : failure("cannot preview " + shown, rc);
         error(text);
         return rc == LPSDK_ERR_INVALID_PARAMETER ? kExitNotSupported : kExitFile;
+    }
+    if (toStdout) {
+        if (report.pages != 1) {
+            error(shown + " prints " + std::to_string(report.pages) +
+                  " labels: standard output takes one picture, name a file with -o");
+            return kExitUsage;
+        }
+        std::string picture;
+        if (!readInput(png, &picture, &why)) {
+            error(why);
+            return kExitFile;
+        }
+        stdoutCarriesData();
+        std::fwrite(picture.data(), 1, picture.size(), stdout);
     }
     if (o.json) {
         JsonObject out;
@@ -683,12 +852,12 @@ int runPreview(const Options& o) {
         out.number("labels", report.labels).number("pages", report.pages);
         out.number("unknown_commands", report.unknownCommands);
         out.text("first_unknown", report.firstUnknown).text("message", report.message);
-        std::printf("%s\n", out.str().c_str());
+        emitJson(out);
     } else {
-        std::printf("%d label(s), %d page(s) -> %s\n", report.labels, report.pages,
-                    o.output.c_str());
+        say("%d label(s), %d page(s) -> %s", report.labels, report.pages,
+            toStdout ? "standard output" : o.output.c_str());
         // The message lists each command not understood with its count.
-        if (report.message[0] != '\0') std::printf("%s\n", report.message);
+        if (report.message[0] != '\0') say("%s", report.message);
     }
     return kExitOk;
 #else
@@ -706,18 +875,18 @@ int runFiles(const Options& o) {
         nameList(session, lpsdk_GetImageFileNameList, "the stored images", &images),
         nameList(session, lpsdk_GetFontFileNameList, "the stored fonts", &fonts),
         nameList(session, lpsdk_GetFormatFileNameList, "the stored formats", &formats),
-        memory(session)};
+        memory(session, o.language)};
     if (o.json) {
         JsonObject out;
         out.text("address", session.address().shown).text("language", o.languageName);
         out.raw("images", answers[0].json).raw("fonts", answers[1].json);
         out.raw("formats", answers[2].json).raw("memory", answers[3].json);
-        std::printf("%s\n", out.str().c_str());
+        emitJson(out);
     } else {
         printLine("images", answers[0].text);
         printLine("fonts", answers[1].text);
         printLine("formats", answers[2].text);
-        printLine("memory left", answers[3].text);
+        printLine("memory", answers[3].text);
     }
     return answersExit(answers, session);
 }
@@ -808,14 +977,14 @@ int runDoctor(const Options& o) {
     if (o.json) {
         out.raw("checks", jsonStrings(checks)).raw("problems", jsonStrings(problems));
         out.boolean("ok", problems.empty());
-        std::printf("%s\n", out.str().c_str());
+        emitJson(out);
     } else {
         const std::string& where =
             session.address().shown.empty() ? o.args[0] : session.address().shown;
-        std::printf("%s (%s)\n", where.c_str(), o.languageName.c_str());
-        for (const std::string& c : checks) std::printf("  ok       %s\n", c.c_str());
-        for (const std::string& p : problems) std::printf("  problem  %s\n", p.c_str());
-        if (problems.empty()) std::printf("No problem found.\n");
+        say("%s (%s)", where.c_str(), o.languageName.c_str());
+        for (const std::string& c : checks) say("  ok       %s", c.c_str());
+        for (const std::string& p : problems) say("  problem  %s", p.c_str());
+        if (problems.empty()) say("No problem found.");
     }
     // A connection that failed has told so already.
     if (connected && exit != kExitOk)

@@ -17,6 +17,7 @@ struct Options {
     long timeoutMs = -1;  // -1: the library's own time-outs
     bool verbose = false;
     bool json = false;
+    bool quiet = false;
     // print
     int method = 2;  // binarisation method of image printing (2..5)
     int threshold = 128;

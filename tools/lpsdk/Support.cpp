@@ -1,17 +1,19 @@
 #include "Support.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <mutex>
 
 #include "LabelPrinterSDK.h"
 
@@ -37,42 +39,169 @@ int exitForResult(int code) {
     }
 }
 
+namespace {
+
+// What the process writes, shared by the commands and the watchdog.
+struct Output {
+    std::mutex mutex;
+    bool json = false;
+    bool quiet = false;
+    bool stdoutIsData = false;  // standard output carries a file (-o -)
+    bool haveObject = false;
+    JsonObject object;      // --json: the command's result
+    std::string sentence;   // the first error line, without "lpsdk: "
+    int result = LPSDK_OK;  // the library's code of the failure, if any
+    bool haveResult = false;
+};
+Output& output() {
+    static Output o;
+    return o;
+}
+
+void writeLine(FILE* stream, const char* format, va_list args) {
+    std::vfprintf(stream, format, args);
+    std::fputc('\n', stream);
+}
+
+}  // namespace
+
+void setOutputMode(bool json, bool quiet) {
+    std::lock_guard<std::mutex> lock(output().mutex);
+    output().json = json;
+    output().quiet = quiet;
+}
+
+void stdoutCarriesData() {
+    std::lock_guard<std::mutex> lock(output().mutex);
+    output().stdoutIsData = true;
+}
+
+void say(const char* format, ...) {
+    Output& o = output();
+    if (o.quiet) return;
+    va_list args;
+    va_start(args, format);
+    writeLine(o.stdoutIsData ? stderr : stdout, format, args);
+    va_end(args);
+}
+
+void progress(const char* format, ...) {
+    if (output().quiet) return;
+    va_list args;
+    va_start(args, format);
+    std::fputs("lpsdk: ", stderr);
+    writeLine(stderr, format, args);
+    va_end(args);
+}
+
+void emitJson(const JsonObject& object) {
+    std::lock_guard<std::mutex> lock(output().mutex);
+    output().object = object;
+    output().haveObject = true;
+}
+
+void noteResult(int code) {
+    std::lock_guard<std::mutex> lock(output().mutex);
+    if (output().haveResult) return;
+    output().result = code;
+    output().haveResult = true;
+}
+
 void error(const std::string& what) {
-    std::string line = "lpsdk: " + what;
+    std::string line = what;
     // One line, whatever the library's text held.
     for (char& c : line)
         if (c == '\n' || c == '\r') c = ' ';
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    std::fprintf(stderr, "%s\n", line.c_str());
+    {
+        std::lock_guard<std::mutex> lock(output().mutex);
+        if (output().sentence.empty()) output().sentence = line;
+    }
+    std::fprintf(stderr, "lpsdk: %s\n", line.c_str());
 }
 
+int finishOutput(int exit) {
+    Output& o = output();
+    {
+        std::lock_guard<std::mutex> lock(o.mutex);
+        if (o.json && (o.haveObject || exit != kExitOk)) {
+            JsonObject object = o.object;
+            if (exit != kExitOk) {
+                object.number("exit_code", exit);
+                object.raw("result_code", o.haveResult ? std::to_string(o.result) : "null");
+                object.text("error", o.sentence);
+            }
+            std::printf("%s\n", object.str().c_str());
+            o.haveObject = false;
+        }
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int why = errno;
+        std::fprintf(stderr, "lpsdk: cannot write to standard output: %s\n", std::strerror(why));
+        return exit == kExitOk ? kExitFile : exit;
+    }
+    return exit;
+}
+
+// A JSON string of any bytes: valid UTF-8 is kept, control characters and
+// every byte that is not part of a valid UTF-8 sequence are written as
+// \u00XX (the byte's value), so the output is always valid UTF-8 and JSON.
 std::string jsonString(const std::string& text) {
     std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"':
+    auto escape = [&](unsigned char c) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+        out += escaped;
+    };
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (c == '"') {
                 out += "\\\"";
-                break;
-            case '\\':
+            } else if (c == '\\') {
                 out += "\\\\";
-                break;
-            case '\n':
+            } else if (c == '\n') {
                 out += "\\n";
-                break;
-            case '\r':
+            } else if (c == '\r') {
                 out += "\\r";
-                break;
-            case '\t':
+            } else if (c == '\t') {
                 out += "\\t";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7f) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                    out += escaped;
-                } else {
-                    out += static_cast<char>(c);
-                }
+            } else if (c < 0x20 || c == 0x7f) {
+                escape(c);
+            } else {
+                out += static_cast<char>(c);
+            }
+            ++i;
+            continue;
+        }
+        // The length of the sequence a lead byte starts, and the range its
+        // second byte must fall in (no overlong forms, no surrogates, nothing
+        // above U+10FFFF).
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xbf;
+        if (c >= 0xc2 && c <= 0xdf) {
+            length = 2;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            length = 3;
+            if (c == 0xe0) low = 0xa0;
+            if (c == 0xed) high = 0x9f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            length = 4;
+            if (c == 0xf0) low = 0x90;
+            if (c == 0xf4) high = 0x8f;
+        }
+        bool valid = length > 0 && i + length <= n;
+        for (size_t k = 1; valid && k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            valid = k == 1 ? next >= low && next <= high : next >= 0x80 && next <= 0xbf;
+        }
+        if (valid) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            escape(c);
+            ++i;
         }
     }
     return out + "\"";
@@ -176,9 +305,10 @@ bool parseNet(const std::string& text, Address* address, std::string* why) {
     }
     std::string ip;
     if (!resolve(host, &ip, why)) return false;
-    address->portInfo = ip;
-    address->shown = (ip.find(':') != std::string::npos ? "[" + ip + "]" : ip) + ":" +
-                     std::to_string(address->port);
+    // The library takes "address:port" and "[IPv6]:port"; a bare address is port 9100.
+    const std::string bracketed = ip.find(':') != std::string::npos ? "[" + ip + "]" : ip;
+    address->shown = bracketed + ":" + std::to_string(address->port);
+    address->portInfo = port.empty() ? ip : address->shown;
     return true;
 }
 
@@ -286,19 +416,41 @@ bool imageSize(const std::string& b, int* width, int* height) {
     return true;
 }
 
-bool readFile(const std::string& path, std::string* bytes, std::string* why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *why = "cannot read \"" + path + "\": " + std::strerror(errno);
+bool readInput(const std::string& path, std::string* bytes, std::string* why) {
+    const bool standardInput = path == "-";
+    const std::string name = standardInput ? "standard input" : "\"" + path + "\"";
+    // Opened without waiting (a FIFO would block the open until a writer
+    // comes), then taken only when it is a regular file.
+    int fd = standardInput ? 0 : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *why = "cannot read " + name + ": " + std::strerror(errno);
         return false;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        *why = "cannot read \"" + path + "\": " + std::strerror(errno);
-        return false;
+    struct stat info {};
+    if (!standardInput) {
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            *why = "cannot read " + name + ": " +
+                   (S_ISDIR(info.st_mode) ? "it is a folder" : "not a regular file") +
+                   " (give a file, or - for standard input)";
+            close(fd);
+            return false;
+        }
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
-    *bytes = content.str();
+    bytes->clear();
+    char block[65536];
+    for (;;) {
+        ssize_t n = read(fd, block, sizeof block);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            *why = "cannot read " + name + ": " + std::strerror(errno);
+            if (!standardInput) close(fd);
+            return false;
+        }
+        bytes->append(block, static_cast<size_t>(n));
+    }
+    if (!standardInput) close(fd);
     return true;
 }
 
@@ -340,8 +492,7 @@ void Watchdog::watch() {
             std::chrono::steady_clock::now() >= deadline_) {
             error(what_ + ": no end after " + std::to_string(budget_) +
                   " ms, giving up (the printer stopped answering)");
-            std::fflush(stdout);
-            _exit(kExitNoAnswer);
+            _exit(finishOutput(kExitNoAnswer));
         }
     }
 }

@@ -29,8 +29,20 @@ enum Exit : int {
 // The exit code for a library result code of a call made after connecting.
 int exitForResult(int code);
 
-// A one-line error: "lpsdk: <what>" on standard error.
+// A one-line error: "lpsdk: <what>" on standard error (the first one is
+// also the "error" of a --json failure).
 void error(const std::string& what);
+
+// The command's output. say() writes a line of results to standard output
+// (to standard error while standard output carries a file, -o -); progress()
+// a line "lpsdk: ..." to standard error; under --quiet neither writes.
+void setOutputMode(bool json, bool quiet);
+void stdoutCarriesData();
+void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void progress(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The library's result code of the failure being reported (the first one
+// counts), for a --json failure.
+void noteResult(int code);
 
 // Texts of JSON values.
 std::string jsonString(const std::string& text);
@@ -57,9 +69,17 @@ class JsonObject {
 std::string jsonArray(const std::vector<std::string>& jsonValues);
 std::string jsonStrings(const std::vector<std::string>& texts);
 
+// --json: the command's one object, written by finishOutput.
+void emitJson(const JsonObject& object);
+// Ends the output: under --json writes the command's object, on failure with
+// "exit_code", "result_code" (null when the library gave none) and "error"
+// added (or an object of these alone); then flushes standard output. Returns
+// exit, or kExitFile when standard output could not be written.
+int finishOutput(int exit);
+
 // A printer address as the tool's command line gives it.
 struct Address {
-    std::string portInfo;  // the port-info text ConnectPrinter takes
+    std::string portInfo;  // the port-info text ConnectPrinter takes ("ip", "ip:port", "[ip]:port")
     std::string shown;     // how messages name the printer
     int port = 9100;       // network: the printer's TCP port
 };
@@ -84,8 +104,9 @@ std::vector<std::string> splitNames(const std::string& list);
 bool isImageFile(const std::string& head);
 bool imageSize(const std::string& bytes, int* width, int* height);
 
-// Reads a whole file; false with the system's reason.
-bool readFile(const std::string& path, std::string* bytes, std::string* why);
+// Reads a whole regular file, or standard input for "-"; false with the
+// reason (a FIFO, a folder or a device is refused without being read).
+bool readInput(const std::string& path, std::string* bytes, std::string* why);
 
 // Milliseconds on a steady clock.
 inline double nowMs() {

@@ -18,6 +18,7 @@ namespace {
 
 const char kHelp[] =
     "usage: lpsdk [options] COMMAND [arguments]\n"
+    "       lpsdk help [COMMAND]   (or lpsdk COMMAND --help): one command's usage\n"
     "\n"
     "Commands:\n"
     "  discover                 list the printers that answer on the network\n"
@@ -30,10 +31,12 @@ const char kHelp[] =
     "  files ADDRESS            the images, fonts and formats stored in the printer\n"
     "  doctor ADDRESS           connect, ask status, settings and name, time the answers\n"
     "                           and say in plain words what is wrong\n"
+    "  help [COMMAND]           this text, or one command's usage\n"
     "\n"
     "ADDRESS is host[:port] or [IPv6]:port for a network printer (port 9100 unless\n"
     "given), a device path such as /dev/ttyUSB0 (optionally /dev/ttyUSB0|BAUD) for a\n"
-    "serial printer, or what --port-type names.\n"
+    "serial printer, or what --port-type names. FILE may be - for standard input,\n"
+    "and -o - writes the picture to standard output.\n"
     "\n"
     "Options:\n"
     "  --language L      vexz (default), vexe, vexc, vext or vexa\n"
@@ -45,22 +48,81 @@ const char kHelp[] =
     "                    threshold, diffusion or dither\n"
     "  --threshold N     print: the gray level 1..255 of --method threshold (default 128)\n"
     "  --copies N        print, test-label: copies of the label (default 1)\n"
-    "  -o, --output PNG  preview: the picture to write\n"
+    "  -o, --output PNG  preview: the picture to write (- for standard output)\n"
     "  --dpi N           preview: printer resolution, 203 (default), 300 or 600 dpi\n"
+    "  -q, --quiet       no results and no progress, only errors (and --json output)\n"
     "  --verbose         the library's log on standard error\n"
-    "  --json            machine-readable output: one JSON object on standard output\n"
-    "  --help            this text\n"
+    "  --json            machine-readable output: one JSON object on standard output,\n"
+    "                    also on failure (with exit_code, result_code and error)\n"
+    "  -h, --help        this text, or the command's usage after a command\n"
     "  --version         the tool's and the library's version\n"
     "\n"
     "Exit codes:\n"
     "  0  success\n"
     "  1  another failure of the library (its message says which)\n"
     "  2  bad command line or address\n"
-    "  3  a file cannot be read or written\n"
-    "  4  no connection to the printer\n"
+    "  3  a file cannot be read or written (standard output included)\n"
+    "  4  no connection to the printer (discover: the probe cannot be sent)\n"
     "  5  the printer did not answer in time, or not in the language's form\n"
     "  6  the printer answered and reports a problem (status, doctor)\n"
     "  7  not available in this language, on this platform or in this build\n";
+
+// The commands, each with its usage and what it takes.
+struct Command {
+    const char* name;
+    int args;
+    const char* synopsis;
+    const char* help;  // what it does and the options it reads
+    int (*run)(const Options&);
+};
+const Command kCommands[] = {
+    {"discover", 0, "discover [--timeout MS] [--port-type net|usb|bluetooth]",
+     "Lists the printers that answer the discovery probe on the network (USB and\n"
+     "Bluetooth need the SDK's Java layer on Android). --timeout is how long to\n"
+     "listen (default 3000 ms). A probe that cannot be sent at all is exit code 4.\n",
+     runDiscover},
+    {"status", 1, "status ADDRESS",
+     "The printer's status flags: ready, paper_out, head_open, ribbon_out, paused,\n"
+     "head_too_hot, buffer_full, cutter_error, busy, other_error, paper_near_out and\n"
+     "ribbon_near_out. Exit code 6 when the printer is not ready.\n",
+     runStatus},
+    {"info", 1, "info ADDRESS",
+     "The printer's name, firmware and serial number, its settings and its free\n"
+     "memory (flash_free and ram_free; VEXT: dram_free; VEXE: memory_free).\n",
+     runInfo},
+    {"print", 2, "print ADDRESS FILE|-",
+     "Sends a command file as it is, or prints a PNG, JPEG, GIF or BMP image as a\n"
+     "label of its size (--method otsu|threshold|diffusion|dither, --threshold N,\n"
+     "--copies N). - reads standard input. Large transfers show their progress on\n"
+     "standard error unless --quiet.\n",
+     runPrint},
+    {"test-label", 1, "test-label ADDRESS",
+     "Prints a small label with a box, text, a Code 128 barcode and a QR symbol\n"
+     "(--copies N).\n",
+     runTestLabel},
+    {"preview", 1, "preview FILE|- -o PNG|-",
+     "Draws the labels of a command file into PNG pictures, no printer needed\n"
+     "(--language, --dpi 203|300|600; the second label into NAME-2.png and so on).\n"
+     "- reads standard input; -o - writes the one picture to standard output.\n",
+     runPreview},
+    {"files", 1, "files ADDRESS",
+     "The images, fonts and formats stored in the printer, and its free memory.\n", runFiles},
+    {"doctor", 1, "doctor ADDRESS",
+     "Connects, asks status, settings and name, reports each round trip and says in\n"
+     "plain words what is wrong.\n",
+     runDoctor},
+};
+
+const Command* findCommand(const std::string& name) {
+    for (const Command& c : kCommands)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+void commandHelp(const Command& c) {
+    std::printf("usage: lpsdk [options] %s\n\n%s\nlpsdk --help lists the options and exit codes.\n",
+                c.synopsis, c.help);
+}
 
 struct Language {
     const char* name;
@@ -90,7 +152,7 @@ bool number(const std::string& text, long low, long high, long* value) {
 
 int usage(const std::string& what) {
     error(what + " (see lpsdk --help)");
-    return kExitUsage;
+    return finishOutput(kExitUsage);
 }
 
 }  // namespace
@@ -100,6 +162,14 @@ int main(int argc, char** argv) {
     // with its message, not the end of the process.
     signal(SIGPIPE, SIG_IGN);
     Options o;
+    bool help = false;
+    // --json and --quiet hold for every message, those of a bad command line too.
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (std::strcmp(argv[i], "--json") == 0) o.json = true;
+        if (std::strcmp(argv[i], "-q") == 0 || std::strcmp(argv[i], "--quiet") == 0) o.quiet = true;
+    }
+    setOutputMode(o.json, o.quiet);
+    o.json = o.quiet = false;  // set again, and checked, by the parser below
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
@@ -126,13 +196,14 @@ int main(int argc, char** argv) {
         std::string v;
         long n = 0;
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kHelp, stdout);
-            return kExitOk;
+            help = true;
         } else if (arg == "--version") {
             char version[16] = {0};
             GetSDKVersion(version);
             std::printf("lpsdk %s (LabelPrinterSDK %s)\n", LPSDK_TOOL_VERSION, version);
-            return kExitOk;
+            return finishOutput(kExitOk);
+        } else if (arg == "-q" || arg == "--quiet") {
+            if (!flag(&o.quiet)) return usage("--quiet takes no value");
         } else if (arg == "--verbose") {
             if (!flag(&o.verbose)) return usage("--verbose takes no value");
         } else if (arg == "--json") {
@@ -197,32 +268,32 @@ int main(int argc, char** argv) {
             o.args.push_back(arg);
         }
     }
-    if (o.command.empty()) return usage("no command given");
-
-    struct Command {
-        const char* name;
-        int args;
-        const char* synopsis;
-        int (*run)(const Options&);
-    };
-    static const Command kCommands[] = {
-        {"discover", 0, "discover", runDiscover},
-        {"status", 1, "status ADDRESS", runStatus},
-        {"info", 1, "info ADDRESS", runInfo},
-        {"print", 2, "print ADDRESS FILE", runPrint},
-        {"test-label", 1, "test-label ADDRESS", runTestLabel},
-        {"preview", 1, "preview FILE -o PNG", runPreview},
-        {"files", 1, "files ADDRESS", runFiles},
-        {"doctor", 1, "doctor ADDRESS", runDoctor},
-    };
-    for (const Command& c : kCommands) {
-        if (o.command != c.name) continue;
-        if (static_cast<int>(o.args.size()) != c.args)
-            return usage(std::string("usage: lpsdk ") + c.synopsis);
-        if (o.command == "preview" && o.output.empty())
-            return usage("preview needs the picture to write: -o PNG");
-        if (o.verbose) lpsdk_SetLogLevel(LPSDK_LOG_DEBUG);
-        return c.run(o);
+    setOutputMode(o.json, o.quiet);
+    if (o.command == "help") {
+        if (o.args.size() > 1) return usage("usage: lpsdk help [COMMAND]");
+        help = true;
+        o.command = o.args.empty() ? "" : o.args[0];
+        o.args.clear();
     }
-    return usage("unknown command \"" + o.command + "\"");
+    if (help) {
+        if (o.command.empty()) {
+            std::fputs(kHelp, stdout);
+        } else if (const Command* c = findCommand(o.command)) {
+            commandHelp(*c);
+        } else {
+            return usage("unknown command \"" + o.command + "\"");
+        }
+        return finishOutput(kExitOk);
+    }
+    if (o.command.empty()) return usage("no command given");
+    const Command* c = findCommand(o.command);
+    if (c == nullptr) return usage("unknown command \"" + o.command + "\"");
+    if (static_cast<int>(o.args.size()) != c->args)
+        return usage(std::string("usage: lpsdk ") + c->synopsis);
+    if (o.command == "preview" && o.output.empty())
+        return usage("preview needs the picture to write: -o PNG");
+    if (o.output == "-" && o.json)
+        return usage("-o - and --json both want standard output: name a file with -o");
+    if (o.verbose) lpsdk_SetLogLevel(LPSDK_LOG_DEBUG);
+    return finishOutput(c->run(o));
 }

@@ -21,6 +21,7 @@ import java.util.concurrent.atomic.AtomicInteger;
 /** The natives of LabelPrinter called from Java, checked against the C interface. */
 final class NativesTest {
     static final int PORT_USB = 3;
+    static final int PORT_NET = 4;
     static final int PORT_BLUETOOTH = 7;
     static final int PORT_FILE = 8;
     static final int VEXZ = 2;
@@ -330,6 +331,38 @@ final class NativesTest {
             equal(0, LabelPrinter.DisconnectPrinter(h), "disconnect");
             String text = new String(read(out), StandardCharsets.UTF_8);
             isTrue(text.contains("E:GRÖSSE.GRF"), "UTF-8 name in the stream: " + text);
+        });
+
+        test("a network printer on a port of its own: address:port and [IPv6]:port", () -> {
+            for (String host : new String[] {"127.0.0.1", "::1"}) {
+                try (java.net.ServerSocket printer = new java.net.ServerSocket()) {
+                    try {
+                        printer.bind(new java.net.InetSocketAddress(host, 0));
+                    } catch (IOException e) {
+                        System.out.println("  " + host + " cannot be bound here: " + e.getMessage());
+                        continue;
+                    }
+                    String text = (host.contains(":") ? "[" + host + "]" : host) + ":" + printer.getLocalPort();
+                    long[] h = new long[1];
+                    equal(0, LabelPrinter.ConnectPrinter(PORT_NET, text, VEXZ, h), "connect " + text);
+                    try (java.net.Socket taken = printer.accept()) {
+                        equal(0, LabelPrinter.WritePort(h[0], ascii("PING"), 4), "write to " + text);
+                        byte[] got = new byte[4];
+                        int n = 0;
+                        while (n < 4) {
+                            int r = taken.getInputStream().read(got, n, 4 - n);
+                            if (r < 0) break;
+                            n += r;
+                        }
+                        equal("PING", new String(got, 0, n, StandardCharsets.ISO_8859_1), "received on " + text);
+                    } catch (IOException e) {
+                        throw new RuntimeException(e);
+                    }
+                    equal(0, LabelPrinter.DisconnectPrinter(h[0]), "disconnect " + text);
+                } catch (IOException e) {
+                    throw new RuntimeException(e);
+                }
+            }
         });
     }
 }
