@@ -30,6 +30,10 @@ const char kHelp[] =
     "  files ADDRESS            the images, fonts and formats stored in the printer\n"
     "  doctor ADDRESS           connect, ask status, settings and name, time the answers\n"
     "                           and say in plain words what is wrong\n"
+    "  ppd [-o FILE]            write the PPD of a CUPS queue for --language at --dpi\n"
+    "  cups-add NAME URI        add the CUPS queue NAME for the device URI (lpsdk://HOST\n"
+    "                           [:PORT]?language=L, lpsdk:/dev/ttyS0?language=L&baud=N,\n"
+    "                           lpsdk:///path/file?language=L) through lpadmin\n"
     "\n"
     "ADDRESS is host[:port] or [IPv6]:port for a network printer (port 9100 unless\n"
     "given), a device path such as /dev/ttyUSB0 (optionally /dev/ttyUSB0|BAUD) for a\n"
@@ -46,7 +50,10 @@ const char kHelp[] =
     "  --threshold N     print: the gray level 1..255 of --method threshold (default 128)\n"
     "  --copies N        print, test-label: copies of the label (default 1)\n"
     "  -o, --output PNG  preview: the picture to write\n"
-    "  --dpi N           preview: printer resolution, 203 (default), 300 or 600 dpi\n"
+    "  --dpi N           preview, ppd, cups-add: printer resolution, 203 (default),\n"
+    "                    300 or 600 dpi\n"
+    "  --size WxHmm      ppd, cups-add: a label size (or WxHin); repeat for more, the\n"
+    "                    first is the default (default: common label sizes)\n"
     "  --verbose         the library's log on standard error\n"
     "  --json            machine-readable output: one JSON object on standard output\n"
     "  --help            this text\n"
@@ -182,6 +189,10 @@ int main(int argc, char** argv) {
             if (!takeValue(&v) || !number(v, 203, 600, &n) || (n != 203 && n != 300 && n != 600))
                 return usage("--dpi needs a resolution of 203, 300 or 600");
             o.dpi = static_cast<int>(n);
+        } else if (arg == "--size") {
+            if (!takeValue(&v) || v.empty())
+                return usage("--size needs a label size such as 100x150mm");
+            o.sizes.push_back(v);
         } else if (arg == "--") {
             for (++i; i < argc; ++i) {
                 if (o.command.empty())
@@ -214,6 +225,8 @@ int main(int argc, char** argv) {
         {"preview", 1, "preview FILE -o PNG", runPreview},
         {"files", 1, "files ADDRESS", runFiles},
         {"doctor", 1, "doctor ADDRESS", runDoctor},
+        {"ppd", 0, "ppd [--language L] [--dpi D] [--size WxHmm ...] [-o FILE]", runPpd},
+        {"cups-add", 2, "cups-add NAME URI", runCupsAdd},
     };
     for (const Command& c : kCommands) {
         if (o.command != c.name) continue;
