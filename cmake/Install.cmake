@@ -13,6 +13,9 @@ install(TARGETS LabelPrinterSDK EXPORT LabelPrinterSDKTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
         FILES_MATCHING PATTERN "*.h")
+# The licence and the list of changes, beside the other packages' documents.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(EXPORT LabelPrinterSDKTargets NAMESPACE LabelPrinterSDK:: DESTINATION ${LPSDK_CMAKE_DIR})
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/LabelPrinterSDKConfig.cmake.in

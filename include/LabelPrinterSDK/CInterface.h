@@ -104,6 +104,13 @@ typedef struct tagPortInfoFile {
     char inputPath[64];
 } PortInfoFile;
 
+/* The members share one union: anonymous in C11 and C++ (info.net), named
+ * `u` in C99, which has no anonymous unions (info.u.net). */
+#if defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L)
+#define LPSDK_PORT_INFO_UNION_NAME
+#else
+#define LPSDK_PORT_INFO_UNION_NAME u
+#endif
 typedef struct tagPortInfo {
     uint32_t type;
     union {
@@ -112,65 +119,121 @@ typedef struct tagPortInfo {
         PortInfoNet net;
         PortInfoBlue blue;
         PortInfoFile file;
-    };
+    } LPSDK_PORT_INFO_UNION_NAME;
 } PortInfo;
+
+/* ---- Constant names ---------------------------------------------------------
+ * Every constant of the enumerations below has a prefixed name (LPSDK_...),
+ * and also its short name (LANGUAGE_VEXZ, BARCODE_CODE128, ROTATED_90, ...)
+ * unless the caller defines LPSDK_NO_LEGACY_NAMES before including the
+ * header: then only the prefixed names exist, and headers of other libraries
+ * that use the short names (a barcode library's BARCODE_CODE128) can be
+ * included as well. */
 
 /* ---- Languages (third argument of ConnectPrinter) -------------------------- */
 typedef enum PrinterLanguage {
-    LANGUAGE_VEXZ = 2,
-    LANGUAGE_VEXE = 3,
-    LANGUAGE_VEXC = 4,
-    LANGUAGE_VEXT = 5,
-    LANGUAGE_VEXA = 6
+    LPSDK_LANGUAGE_VEXZ = 2,
+    LPSDK_LANGUAGE_VEXE = 3,
+    LPSDK_LANGUAGE_VEXC = 4,
+    LPSDK_LANGUAGE_VEXT = 5,
+    LPSDK_LANGUAGE_VEXA = 6,
+#ifndef LPSDK_NO_LEGACY_NAMES
+    LANGUAGE_VEXZ = LPSDK_LANGUAGE_VEXZ,
+    LANGUAGE_VEXE = LPSDK_LANGUAGE_VEXE,
+    LANGUAGE_VEXC = LPSDK_LANGUAGE_VEXC,
+    LANGUAGE_VEXT = LPSDK_LANGUAGE_VEXT,
+    LANGUAGE_VEXA = LPSDK_LANGUAGE_VEXA
+#endif
 } PrinterLanguage;
 
 /* ---- Shared enumerations of the label and settings functions --------------- */
 typedef enum ROTATED {
-    ROTATED_0 = 0,
-    ROTATED_90 = 90,
-    ROTATED_180 = 180,
-    ROTATED_270 = 270
+    LPSDK_ROTATED_0 = 0,
+    LPSDK_ROTATED_90 = 90,
+    LPSDK_ROTATED_180 = 180,
+    LPSDK_ROTATED_270 = 270,
+#ifndef LPSDK_NO_LEGACY_NAMES
+    ROTATED_0 = LPSDK_ROTATED_0,
+    ROTATED_90 = LPSDK_ROTATED_90,
+    ROTATED_180 = LPSDK_ROTATED_180,
+    ROTATED_270 = LPSDK_ROTATED_270
+#endif
 } ROTATED;
 
 typedef enum BARCODETYPE {
-    BARCODE_CODE128 = 1,
-    BARCODE_CODE39 = 2,
-    BARCODE_CODE93 = 3,
-    BARCODE_EAN8 = 4,
-    BARCODE_EAN13 = 5,
-    BARCODE_CODABAR = 6,
-    BARCODE_I2OF5 = 7,
-    BARCODE_UPCA = 8,
-    BARCODE_UPCE = 9
+    LPSDK_BARCODE_CODE128 = 1,
+    LPSDK_BARCODE_CODE39 = 2,
+    LPSDK_BARCODE_CODE93 = 3,
+    LPSDK_BARCODE_EAN8 = 4,
+    LPSDK_BARCODE_EAN13 = 5,
+    LPSDK_BARCODE_CODABAR = 6,
+    LPSDK_BARCODE_I2OF5 = 7,
+    LPSDK_BARCODE_UPCA = 8,
+    LPSDK_BARCODE_UPCE = 9,
+#ifndef LPSDK_NO_LEGACY_NAMES
+    BARCODE_CODE128 = LPSDK_BARCODE_CODE128,
+    BARCODE_CODE39 = LPSDK_BARCODE_CODE39,
+    BARCODE_CODE93 = LPSDK_BARCODE_CODE93,
+    BARCODE_EAN8 = LPSDK_BARCODE_EAN8,
+    BARCODE_EAN13 = LPSDK_BARCODE_EAN13,
+    BARCODE_CODABAR = LPSDK_BARCODE_CODABAR,
+    BARCODE_I2OF5 = LPSDK_BARCODE_I2OF5,
+    BARCODE_UPCA = LPSDK_BARCODE_UPCA,
+    BARCODE_UPCE = LPSDK_BARCODE_UPCE
+#endif
 } BARCODETYPE;
 
 typedef enum PaperMode {
-    PAPER_MODE_GAP = 1,
-    PAPER_MODE_CONTINUOUS = 2,
-    PAPER_MODE_BLACK_MARK = 3
+    LPSDK_PAPER_MODE_GAP = 1,
+    LPSDK_PAPER_MODE_CONTINUOUS = 2,
+    LPSDK_PAPER_MODE_BLACK_MARK = 3,
+#ifndef LPSDK_NO_LEGACY_NAMES
+    PAPER_MODE_GAP = LPSDK_PAPER_MODE_GAP,
+    PAPER_MODE_CONTINUOUS = LPSDK_PAPER_MODE_CONTINUOUS,
+    PAPER_MODE_BLACK_MARK = LPSDK_PAPER_MODE_BLACK_MARK
+#endif
 } PaperMode;
 
 typedef enum PrintMode {
-    PRINT_MODE_TEAR_OFF = 1,
-    PRINT_MODE_PEEL_OFF = 2,
-    PRINT_MODE_REWIND = 3,
-    PRINT_MODE_CUTTER = 4
+    LPSDK_PRINT_MODE_TEAR_OFF = 1,
+    LPSDK_PRINT_MODE_PEEL_OFF = 2,
+    LPSDK_PRINT_MODE_REWIND = 3,
+    LPSDK_PRINT_MODE_CUTTER = 4,
+#ifndef LPSDK_NO_LEGACY_NAMES
+    PRINT_MODE_TEAR_OFF = LPSDK_PRINT_MODE_TEAR_OFF,
+    PRINT_MODE_PEEL_OFF = LPSDK_PRINT_MODE_PEEL_OFF,
+    PRINT_MODE_REWIND = LPSDK_PRINT_MODE_REWIND,
+    PRINT_MODE_CUTTER = LPSDK_PRINT_MODE_CUTTER
+#endif
 } PrintMode;
 
 typedef enum PrintMethod {
-    PRINT_METHOD_DIRECT_THERMAL = 1,
-    PRINT_METHOD_THERMAL_TRANSFER = 2
+    LPSDK_PRINT_METHOD_DIRECT_THERMAL = 1,
+    LPSDK_PRINT_METHOD_THERMAL_TRANSFER = 2,
+#ifndef LPSDK_NO_LEGACY_NAMES
+    PRINT_METHOD_DIRECT_THERMAL = LPSDK_PRINT_METHOD_DIRECT_THERMAL,
+    PRINT_METHOD_THERMAL_TRANSFER = LPSDK_PRINT_METHOD_THERMAL_TRANSFER
+#endif
 } PrintMethod;
 
 typedef enum PrintDirection {
-    PRINT_DIRECTION_NORMAL = 1,
-    PRINT_DIRECTION_INVERTED = 2
+    LPSDK_PRINT_DIRECTION_NORMAL = 1,
+    LPSDK_PRINT_DIRECTION_INVERTED = 2,
+#ifndef LPSDK_NO_LEGACY_NAMES
+    PRINT_DIRECTION_NORMAL = LPSDK_PRINT_DIRECTION_NORMAL,
+    PRINT_DIRECTION_INVERTED = LPSDK_PRINT_DIRECTION_INVERTED
+#endif
 } PrintDirection;
 
 typedef enum SensorMode {
-    SENSOR_MODE_UNSPECIFIED = 1,
-    SENSOR_MODE_BLACK_MARK = 2,
-    SENSOR_MODE_GAP = 3
+    LPSDK_SENSOR_MODE_UNSPECIFIED = 1,
+    LPSDK_SENSOR_MODE_BLACK_MARK = 2,
+    LPSDK_SENSOR_MODE_GAP = 3,
+#ifndef LPSDK_NO_LEGACY_NAMES
+    SENSOR_MODE_UNSPECIFIED = LPSDK_SENSOR_MODE_UNSPECIFIED,
+    SENSOR_MODE_BLACK_MARK = LPSDK_SENSOR_MODE_BLACK_MARK,
+    SENSOR_MODE_GAP = LPSDK_SENSOR_MODE_GAP
+#endif
 } SensorMode;
 
 /* Code page selectors of SetPrinterCodepage (other values are language-specific). */
@@ -250,7 +313,10 @@ typedef struct tagPrintParams {
  * for the text and its terminator gives LPSDK_ERR_INSUFFICIENT_BUFFER with the
  * size to retry with (terminator included) in *deviceInfoLen. deviceCount: in,
  * printers expected (discovery ends when that many answered, 0 = none); out,
- * printers found. timeout in ms, 0 = the transport's default. */
+ * printers found. timeout in ms, 0 = the transport's default. A network
+ * discovery whose probe cannot be sent at all (no route for the IPv4
+ * broadcast nor the IPv6 multicast) is LPSDK_ERR_COMMUNICATION, and
+ * lpsdk_LastError names each probe and the system's reason. */
 LPSDK_API int DiscoverPrinter(int portType, char* deviceInfo, int* deviceInfoLen, int* deviceCount,
                               int timeout);
 
@@ -258,7 +324,10 @@ LPSDK_API int DiscoverPrinter(int portType, char* deviceInfo, int* deviceInfoLen
  * printer for language and stores a new handle in *hDev. Port-info texts:
  *   8 (file trace): "output[|input]"; null writes to standard output; "stdout"
  *     and "stdin" name the standard streams; at most 63 characters each.
- *   4 (network): the printer's IPv4 or IPv6 address; the port is 9100.
+ *   4 (network): the printer's IPv4 or IPv6 address (TCP port 9100), or
+ *     "address:port" or "[IPv6]:port" with a port of 1..65535; a bare IPv6
+ *     address ("fe80::7") is an address. The address is at most 63
+ *     characters; a port of another form is LPSDK_ERR_INVALID_PARAMETER.
  * *hDev is written only on success. A null hDev returns LPSDK_ERR_INVALID_PARAMETER. */
 LPSDK_API int ConnectPrinter(int portType, const char* portInfo, int language, void** hDev);
 

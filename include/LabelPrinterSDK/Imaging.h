@@ -106,9 +106,14 @@ LPSDK_API void EDDither(uint8_t* target, const uint8_t* gray, int width, int hei
 
 /* Method argument of imageBinarize. */
 enum ImageBinarizeMethord : int {
-    IMAGE_BINARIZE_DITHER = 1,   /* error diffusion */
-    IMAGE_BINARIZE_OTSU = 2,     /* automatic threshold */
-    IMAGE_BINARIZE_THRESHOLD = 3 /* fixed threshold 0..255; other values act like 3 */
+    LPSDK_IMAGE_BINARIZE_DITHER = 1,    /* error diffusion */
+    LPSDK_IMAGE_BINARIZE_OTSU = 2,      /* automatic threshold */
+    LPSDK_IMAGE_BINARIZE_THRESHOLD = 3, /* fixed threshold 0..255; other values act like 3 */
+#ifndef LPSDK_NO_LEGACY_NAMES
+    IMAGE_BINARIZE_DITHER = LPSDK_IMAGE_BINARIZE_DITHER,
+    IMAGE_BINARIZE_OTSU = LPSDK_IMAGE_BINARIZE_OTSU,
+    IMAGE_BINARIZE_THRESHOLD = LPSDK_IMAGE_BINARIZE_THRESHOLD
+#endif
 };
 
 /* BMP family: 1-bit results in which a set bit is white (palette entry 1).

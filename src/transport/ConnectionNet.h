@@ -73,8 +73,9 @@ int connect_with_timeout(int fd, const sockaddr* address, socklen_t length, int 
 
 // Opens a UDP socket bound to `local` (IPv4 or IPv6) and sends the discovery
 // probe from it: limited broadcast for IPv4, the link-local all-nodes group for
-// IPv6, port 3000. Returns the socket, or -1 (logged).
-int startCheckSocket(const sockaddr* local);
+// IPv6, port 3000. Returns the socket, or -1 (logged as a warning) with the
+// step that failed and the system's reason in *why when why is not null.
+int startCheckSocket(const sockaddr* local, std::string* why = nullptr);
 
 // Numeric text of an IPv4 or IPv6 address; empty (with a warning) for another family.
 std::string getAddressIPString(const sockaddr* address);

@@ -121,29 +121,34 @@ void checkParamterDiscoverDevice(char* port_info, unsigned int port_info_bytes,
     }
 }
 
-int startCheckSocket(const sockaddr* local) {
+int startCheckSocket(const sockaddr* local, std::string* why) {
     std::string localText = getAddressIPString(local);
     LOGI("--startCheckSocket-- addr:", localText);
+    // The step that failed (none: the send) and the system's reason; discoverDevice reports
+    // them as its error when no probe went out at all.
+    auto failed = [&](int fd, const char* step) {
+        const int error = errno;
+        if (why) *why = step ? std::string(step) + ": " + strerror(error) : strerror(error);
+        if (fd >= 0) close(fd);
+        return -1;
+    };
     int fd = net::open_socket(local->sa_family, SOCK_DGRAM);
     if (fd < 0) {
         LOGW("--startCheckSocket-- socket function failed with error =", strerror(errno));
-        return -1;
+        return failed(fd, "cannot open a socket");
     }
     if (bind(fd, local, addressLength(local)) != 0) {
         LOGW("--startCheckSocket-- bind failed with error", strerror(errno), ", at", localText);
-        close(fd);
-        return -1;
+        return failed(fd, "cannot bind the socket");
     }
     int on = 1;
     if (setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
-        LOGE("--startCheckSocket--  setsockopt SO_BROADCAST error", strerror(errno));
-        close(fd);
-        return -1;
+        LOGW("--startCheckSocket--  setsockopt SO_BROADCAST error", strerror(errno));
+        return failed(fd, "cannot enable broadcasts");
     }
     if (net::set_socket_timeout(fd, SO_SNDTIMEO, kProbeSendTimeoutMs) != 0) {
-        LOGE("--startCheckSocket--  setsockopt send timeout error", strerror(errno));
-        close(fd);
-        return -1;
+        LOGW("--startCheckSocket--  setsockopt send timeout error", strerror(errno));
+        return failed(fd, "cannot set the send time-out");
     }
     const bool v6 = local->sa_family == AF_INET6;
     sockaddr_storage target;
@@ -153,12 +158,11 @@ int startCheckSocket(const sockaddr* local) {
     if (sendto(fd, kProbe, sizeof kProbe - 1, 0, reinterpret_cast<sockaddr*>(&target),
                targetLength) < 0) {
         if (v6) {
-            LOGE("--startCheckSocket-- ipv6 send data BG error", strerror(errno));
+            LOGW("--startCheckSocket-- ipv6 send data BG error", strerror(errno));
         } else {
-            LOGE("--startCheckSocket-- ipv4 sendto error", strerror(errno));
+            LOGW("--startCheckSocket-- ipv4 sendto error", strerror(errno));
         }
-        close(fd);
-        return -1;
+        return failed(fd, nullptr);
     }
     return fd;
 }
@@ -176,15 +180,31 @@ int ConnectionNet::discoverDevice(char* port_info, unsigned int port_info_bytes,
     sockaddr_in6 any6{};
     any6.sin6_family = AF_INET6;
     any6.sin6_addr = in6addr_any;
+    struct Probe {
+        const sockaddr* local;
+        const char* name;  // where the probe goes
+    };
+    const Probe probes[] = {
+        {reinterpret_cast<const sockaddr*>(&any4), "IPv4 broadcast to 255.255.255.255:3000"},
+        {reinterpret_cast<const sockaddr*>(&any6), "IPv6 multicast to [ff02::1]:3000"},
+    };
     std::vector<pollfd> sockets;
-    for (const sockaddr* local :
-         {reinterpret_cast<const sockaddr*>(&any4), reinterpret_cast<const sockaddr*>(&any6)}) {
-        int fd = startCheckSocket(local);
-        if (fd >= 0) sockets.push_back(pollfd{fd, POLLIN, 0});
+    std::string reasons;
+    for (const Probe& probe : probes) {
+        std::string why;
+        int fd = startCheckSocket(probe.local, &why);
+        if (fd >= 0) {
+            sockets.push_back(pollfd{fd, POLLIN, 0});
+        } else {
+            reasons += (reasons.empty() ? "" : "; ") + std::string(probe.name) + ": " + why;
+        }
     }
+    // No probe went out on any interface: nobody could have answered, which is
+    // a failure of its own, not an empty network.
     if (sockets.empty()) {
         LOGW("ConnectionNet::discoverDevice no socket start check!");
-        return 0;
+        LOGE("ConnectionNet::discoverDevice no probe could be sent:", reasons);
+        throw ExceptionSDK(COMMUNICATION_ERROR);
     }
 
     // The budget is counted in elapsed milliseconds, so a wrap of the 32-bit

@@ -1,5 +1,6 @@
 #include "transport/PortInfoParsers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -100,12 +101,52 @@ void completeUsbInfo(const char* found, PortInfo* portInfo) {
     }
 }
 
+namespace {
+
+// The port after "address:" or "[IPv6]:": decimal digits only, 1..65535.
+uint32_t netPortField(const std::string& text) {
+    bool digits = !text.empty() && text.size() <= 5 &&
+                  text.find_first_not_of("0123456789") == std::string::npos;
+    unsigned long value = digits ? std::strtoul(text.c_str(), nullptr, 10) : 0;
+    if (value < 1 || value > 65535) {
+        LOGE("connectNetPrinter port is not a number from 1 to 65535 throw INVALID_PARAMETER",
+             text);
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+    return static_cast<uint32_t>(value);
+}
+
+}  // namespace
+
 void parseNetInfo(const char* text, PortInfo* portInfo) {
     PortInfoNet& net = portInfo->net;
     net.size = sizeof(PortInfoNet);
     net.port = kNetPort;
     if (text == nullptr) throw ExceptionSDK(INVALID_PARAMETER);
-    copyField(text, net.ip, "connectNetPrinter", "ip");
+    // "address", "address:port" (one colon: an IPv6 address has at least two)
+    // or "[IPv6]" / "[IPv6]:port".
+    std::string address = text;
+    if (address[0] == '[') {
+        size_t close = address.find(']');
+        if (close == std::string::npos) {
+            LOGE("connectNetPrinter address lacks its closing ] throw INVALID_PARAMETER", text);
+            throw ExceptionSDK(INVALID_PARAMETER);
+        }
+        std::string rest = address.substr(close + 1);
+        if (!rest.empty()) {
+            if (rest[0] != ':') {
+                LOGE("connectNetPrinter text after ] is not :port throw INVALID_PARAMETER", text);
+                throw ExceptionSDK(INVALID_PARAMETER);
+            }
+            net.port = netPortField(rest.substr(1));
+        }
+        address = address.substr(1, close - 1);
+    } else if (std::count(address.begin(), address.end(), ':') == 1) {
+        size_t colon = address.find(':');
+        net.port = netPortField(address.substr(colon + 1));
+        address.erase(colon);
+    }
+    copyField(address, net.ip, "connectNetPrinter", "ip");
 }
 
 void parseBthInfo(const char* text, PortInfo* portInfo) {

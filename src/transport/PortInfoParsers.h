@@ -20,7 +20,9 @@ void parseUsbInfo(const char* text, PortInfo* portInfo);
 // `found`: "name@name@..." as the USB transport lists them; the first one
 // becomes usbNo (a number) or printerName.
 void completeUsbInfo(const char* found, PortInfo* portInfo);
-// An IPv4 or IPv6 address (<= 63 chars); the port is always 9100.
+// "address" (port 9100), "address:port", "[IPv6]" or "[IPv6]:port" with a
+// port of 1..65535; a bare IPv6 address (two colons or more) is an address.
+// The address is at most 63 characters.
 void parseNetInfo(const char* text, PortInfo* portInfo);
 // A Bluetooth device address (<= 63 chars).
 void parseBthInfo(const char* text, PortInfo* portInfo);

@@ -8,8 +8,8 @@
 # CASE: bad-input | sim-LANGUAGE | serial | other-port | discover | readme. Every program of
 # the build is started through EMULATOR (empty on a native build). A printer
 # address is 127.X.Y.N with X.Y from this shell's process id, so that suites
-# running at once on one machine do not meet; port 9100, the library's own,
-# except where the test is the tool's relay to another port.
+# running at once on one machine do not meet; port 9100, the library's
+# default, except where the test is a printer on another port.
 set -uo pipefail
 case_name=$1 work=$2 source=$3 lpsdk=$4 sim=$5 responder=$6
 shift 6
@@ -76,9 +76,9 @@ finish() {
 # ---- the simulator --------------------------------------------------------
 sim_pid=""
 answers=0
-# start_sim LANGUAGE ARGS...: starts the simulator with its control input on
-# descriptor 3 and waits for its first line.
-start_sim() {
+# launch_sim LANGUAGE ARGS...: starts the simulator with its control input on
+# descriptor 3 and waits for its first line; false when it did not start.
+launch_sim() {
     local language=$1
     shift
     rm -f sim.in sim.log
@@ -87,7 +87,12 @@ start_sim() {
     sim_pid=$!
     exec 3>sim.in
     answers=0
-    if ! wait_lines 'listening on' 1; then
+    wait_lines 'listening on' 1
+}
+# start_sim LANGUAGE ARGS...: the same, and a simulator that did not start
+# ends the test.
+start_sim() {
+    if ! launch_sim "$@"; then
         echo "the simulator did not start: $(cat sim.log sim.err)"
         exit 1
     fi
@@ -272,7 +277,7 @@ bad_input() {
 3|print 127.0.0.1 truncated.png|looks like an image but its size cannot be read
 3|preview missing.prn -o x.png|cannot read "missing.prn"
 4|status $nobody|cannot connect to $nobody:9100: .*refused
-4|status $nobody:9101|cannot connect to $nobody:9101: Connection refused
+4|status $nobody:9101|cannot connect to $nobody:9101: .*refused
 4|info $nobody|cannot connect to $nobody:9100
 4|files $nobody|cannot connect to $nobody:9100
 4|test-label $nobody|cannot connect to $nobody:9100
@@ -300,7 +305,8 @@ serial_case() {
     stop_sim
 }
 
-# A printer on a port other than 9100, reached through the tool's relay.
+# A printer on a port other than 9100: the tool hands the library
+# "address:port" or "[IPv6]:port".
 other_port_case() {
     local address="$ip_base.30"
     start_sim vexz --address "$address" --port 0
@@ -311,7 +317,7 @@ other_port_case() {
     run 0 info --json "$address:$port" && expect out.txt '"name":"[^"]+"'
     label_file vexz label.prn
     run 0 print "$address:$port" label.prn && expect out.txt "^sent [0-9]+ bytes of label.prn to $address:$port"
-    wait_lines '^job ' 1 || fail "the simulator logged no job through the relay"
+    wait_lines '^job ' 1 || fail "the simulator logged no job on port $port"
     run 0 doctor "$address:$port" && expect out.txt '^No problem found\.'
     # The printer's faults pass through: a cut reply and a closed connection.
     control "drop-mid-reply"
@@ -319,7 +325,19 @@ other_port_case() {
     control "paper-out on"
     run 6 status "$address:$port" && expect out.txt 'paper out'
     stop_sim
-    run 4 status "$address:$port" && expect err.txt "^lpsdk: cannot connect to $address:$port: Connection refused"
+    run 4 status "$address:$port" && expect err.txt "^lpsdk: cannot connect to $address:$port: .*refused"
+    # The same over IPv6 loopback, where the machine has it.
+    if launch_sim vexz --address ::1 --port 0; then
+        port=$(sed -n 's/^lpsdk-sim vexz listening on \[::1\]:\([0-9]*\)$/\1/p' sim.log)
+        [ -n "$port" ] || { fail "no IPv6 port chosen: $(cat sim.log)"; return; }
+        run 0 status "[::1]:$port" && expect out.txt "^\[::1\]:$port \(vexz\): ready"
+        run 0 print "[::1]:$port" label.prn
+        wait_lines '^job ' 1 || fail "the simulator logged no job on [::1]:$port"
+        stop_sim
+    else
+        echo "note: no IPv6 loopback here ($(cat sim.err)): [::1]:PORT not checked"
+        stop_sim
+    fi
 }
 
 discover_case() {
@@ -327,11 +345,12 @@ discover_case() {
         echo "skipped: network namespaces need root"
         exit 0
     fi
-    local host="lpsdkcli$$-host" printers="lpsdkcli$$-prn"
+    local host="lpsdkcli$$-host" printers="lpsdkcli$$-prn" alone="lpsdkcli$$-alone"
     cleanup_ns() {
         [ -n "${responder_pid:-}" ] && kill "$responder_pid" 2>/dev/null && wait "$responder_pid" 2>/dev/null
         ip netns del "$host" 2>/dev/null
         ip netns del "$printers" 2>/dev/null
+        ip netns del "$alone" 2>/dev/null
     }
     trap cleanup_ns EXIT
     local step
@@ -346,8 +365,19 @@ discover_case() {
             exit 0
         fi
     done
+    # A namespace no route leaves: the probe cannot be sent, which is a
+    # failure with the reason, not an empty network.
+    if ip netns add "$alone" >/dev/null 2>&1 && ip -n "$alone" link set lo up >/dev/null 2>&1; then
+        timeout 60 ip netns exec "$alone" "${emu[@]}" "$lpsdk" discover --port-type net --timeout 300 \
+            >out.txt 2>err.txt
+        local got=$?
+        [ "$got" -eq 4 ] || fail "discover without a route exited $got, expected 4: $(cat out.txt err.txt)"
+        expect err.txt '^lpsdk: net discovery failed: .*IPv4 broadcast to 255\.255\.255\.255:3000: Network is unreachable'
+        [ "$(wc -l <err.txt)" -eq 1 ] || fail "discover without a route wrote more than one line: $(cat err.txt)"
+    else
+        fail "cannot set up the namespace without routes"
+    fi
     # Nothing answers yet.
-    in_host() { ip netns exec "$host" "$@"; }
     timeout 60 ip netns exec "$host" "${emu[@]}" "$lpsdk" discover --timeout 300 >out.txt 2>err.txt ||
         fail "discover without printers failed: $(cat err.txt)"
     expect out.txt '^no network printer answered within 300 ms'

@@ -358,4 +358,45 @@ TEST(NetDiscoveryArguments, AddressTextOfEachFamily) {
     EXPECT_TRUE(log.contains(ORLN::log::SEV_WARNING, "Got unknown socket family"));
 }
 
+// Where no route leaves the namespace neither probe can be sent: discovery
+// fails with code 3 and says, for each probe, why, instead of reporting an
+// empty network.
+TEST(NetDiscoveryWithoutRoutes, AProbeThatCannotBeSentIsAFailureWithItsReason) {
+    std::string why;
+    std::unique_ptr<NetnsPair> alone = NetnsPair::createWithoutRoutes(&why);
+    if (!alone) GTEST_SKIP() << "discovery tests skipped: " << why;
+    const char* reasons[] = {"no probe could be sent",
+                             "IPv4 broadcast to 255.255.255.255:3000: Network is unreachable",
+                             "IPv6 multicast to [ff02::1]:3000: Network is unreachable"};
+    bool entered = alone->run(NetnsPair::Host, [&] {
+        LogCapture log;
+        PortInfoNet record{};
+        record.size = sizeof record;
+        ORLN::ConnectionNet net(&record);
+        net.setDiscoverDeviceTimeout(300);
+        char buffer[64] = {0};
+        unsigned needBytes = 0;
+        int code = 0;
+        try {
+            net.discoverDevice(buffer, sizeof buffer, &needBytes);
+        } catch (const ORLN::ExceptionSDK& e) {
+            code = e.GetErrorCode();
+        }
+        EXPECT_EQ(code, 3);
+        for (const char* reason : reasons)
+            EXPECT_TRUE(log.contains(ORLN::log::SEV_ERROR, reason)) << reason << "\n" << log.dump();
+
+        // Through the C interface: the code, and the reasons as the last error.
+        char info[64] = "untouched";
+        int length = sizeof info;
+        int count = -1;
+        EXPECT_EQ(DiscoverPrinter(LPSDK_PORT_NET, info, &length, &count, 300),
+                  LPSDK_ERR_COMMUNICATION);
+        EXPECT_STREQ(info, "untouched");
+        for (const char* reason : reasons)
+            EXPECT_THAT(lpsdk_LastError(), ::testing::HasSubstr(reason));
+    });
+    EXPECT_TRUE(entered) << "could not enter the namespace";
+}
+
 }  // namespace

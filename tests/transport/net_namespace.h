@@ -69,13 +69,7 @@ class NetnsPair {
             // The limited broadcast needs a route to leave by.
             "ip -n " + a + " route add default dev va",
         };
-        for (const std::string& step : steps) {
-            if (std::system((step + " >/dev/null 2>&1").c_str()) != 0) {
-                *why = "cannot set up network namespaces (`" + step + "` failed)";
-                return nullptr;  // the destructor removes what was made
-            }
-            pair->made_ = true;
-        }
+        if (!pair->build(steps, why)) return nullptr;  // the destructor removes what was made
         if (!pair->linkReady()) {
             *why = "the veth link between the namespaces did not come up";
             return nullptr;
@@ -83,10 +77,28 @@ class NetnsPair {
         return pair;
     }
 
+    // One namespace (the Host side) with its loopback up and nothing else: no
+    // route leaves it, so no broadcast or multicast can be sent from it.
+    static std::unique_ptr<NetnsPair> createWithoutRoutes(std::string* why) {
+        if (geteuid() != 0) {
+            *why = "network namespaces need root";
+            return nullptr;
+        }
+        removeStale();
+        std::unique_ptr<NetnsPair> alone(new NetnsPair());
+        std::string& name = alone->names_[Host];
+        name = name.substr(0, name.rfind('-')) + "-alone";
+        alone->names_[Printers].clear();
+        const std::string& a = alone->names_[Host];
+        if (!alone->build({"ip netns add " + a, "ip -n " + a + " link set lo up"}, why))
+            return nullptr;
+        return alone;
+    }
+
     ~NetnsPair() {
         if (!made_) return;
         for (const std::string& name : names_)
-            std::system(("ip netns del " + name + " >/dev/null 2>&1").c_str());
+            if (!name.empty()) std::system(("ip netns del " + name + " >/dev/null 2>&1").c_str());
     }
 
     // Runs `work` on a thread inside `side` and waits for it; false (and
@@ -112,6 +124,18 @@ class NetnsPair {
 
   private:
     static constexpr uint16_t kReadyPort = 3001;
+
+    // Runs the set-up commands in order; false with the failing one in *why.
+    bool build(const std::vector<std::string>& steps, std::string* why) {
+        for (const std::string& step : steps) {
+            if (std::system((step + " >/dev/null 2>&1").c_str()) != 0) {
+                *why = "cannot set up network namespaces (`" + step + "` failed)";
+                return false;
+            }
+            made_ = true;
+        }
+        return true;
+    }
 
     // A fresh veth link drops IPv6 multicast for a moment after it comes up:
     // waits until an all-nodes datagram and a limited broadcast from the host

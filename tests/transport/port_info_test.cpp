@@ -100,6 +100,61 @@ TEST(SerialPortInfo, NumberFieldsThatAreNotNumbersAreCode2WithAnErrorLine) {
         << log.dump();
 }
 
+// A network text is an address with an optional port; a bare IPv6 address
+// keeps all its colons. Refused texts are code 2 with an error line.
+TEST(NetPortInfo, AddressAndOptionalPort) {
+    struct Case {
+        const char* text;
+        int code;
+        const char* ip;
+        uint32_t port;
+    };
+    const Case cases[] = {
+        {"192.168.1.20", 0, "192.168.1.20", 9100},
+        {"192.168.1.20:9101", 0, "192.168.1.20", 9101},
+        {"127.0.0.1:1", 0, "127.0.0.1", 1},
+        {"127.0.0.1:65535", 0, "127.0.0.1", 65535},
+        {"::1", 0, "::1", 9100},
+        {"fe80::1:2", 0, "fe80::1:2", 9100},
+        {"2001:db8::7", 0, "2001:db8::7", 9100},
+        {"[::1]", 0, "::1", 9100},
+        {"[::1]:6101", 0, "::1", 6101},
+        {"[fe80::1%eth0]:9100", 0, "fe80::1%eth0", 9100},
+        {"printer.local", 0, "printer.local", 9100},
+        {"", 0, "", 9100},
+        {"127.0.0.1:0", 2, "", 0},
+        {"127.0.0.1:65536", 2, "", 0},
+        {"127.0.0.1:", 2, "", 0},
+        {"127.0.0.1:+91", 2, "", 0},
+        {"127.0.0.1: 91", 2, "", 0},
+        {"127.0.0.1:91x", 2, "", 0},
+        {"127.0.0.1:009100", 2, "", 0},
+        {"[::1", 2, "", 0},
+        {"[::1]9100", 2, "", 0},
+        {"[::1]:", 2, "", 0},
+        {"[::1]:70000", 2, "", 0},
+    };
+    for (const Case& c : cases) {
+        lpsdk_test::LogCapture log;
+        PortInfo record = zeroRecord(LPSDK_PORT_NET);
+        ASSERT_EQ(parse(parsePortInfo, c.text, record), c.code) << c.text;
+        EXPECT_EQ(record.net.size, 72u) << c.text;
+        if (c.code == 0) {
+            EXPECT_STREQ(record.net.ip, c.ip) << c.text;
+            EXPECT_EQ(record.net.port, c.port) << c.text;
+        } else {
+            EXPECT_TRUE(log.contains(ORLN::log::SEV_ERROR, "connectNetPrinter")) << c.text << "\n"
+                                                                                 << log.dump();
+        }
+    }
+    // The 63-character bound holds for the address, not the whole text.
+    const std::string longest(63, 'a');
+    PortInfo record = zeroRecord(LPSDK_PORT_NET);
+    EXPECT_EQ(parse(parsePortInfo, (longest + ":9100").c_str(), record), 0);
+    EXPECT_EQ(record.net.ip, longest);
+    EXPECT_EQ(parse(parsePortInfo, ("a" + longest + ":9100").c_str(), record), 2);
+}
+
 TEST(FilePortInfo, Grammar) {
     struct Case {
         const char* text;

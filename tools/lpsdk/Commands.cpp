@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "LabelPrinterSDK.h"
-#include "Relay.h"
 #include "Support.h"
 
 namespace lpsdk_tool {
@@ -76,18 +75,7 @@ class Session {
         portType_ = portType;
         dog_.arm(2 * kConnectMs + kSlackMs, "connecting to " + address_.shown);
         double start = nowMs();
-        std::string portInfo = address_.portInfo;
-        if (portType == LPSDK_PORT_NET && address_.port != 9100) {
-            if (!relay_.start(address_.portInfo, address_.port, kConnectMs, &why)) {
-                connectMs_ = nowMs() - start;
-                dog_.disarm();
-                error("cannot connect to " + address_.shown + ": " + why);
-                *exit = kExitConnect;
-                return false;
-            }
-            portInfo = relay_.localIp();
-        }
-        int rc = ConnectPrinter(portType, portInfo.c_str(), o_.language, &handle_);
+        int rc = ConnectPrinter(portType, address_.portInfo.c_str(), o_.language, &handle_);
         connectMs_ = nowMs() - start;
         dog_.disarm();
         if (rc != LPSDK_OK) {
@@ -153,7 +141,6 @@ class Session {
   private:
     const Options& o_;
     Watchdog dog_;
-    Relay relay_;  // outlives the handle: members go after the destructor's body
     void* handle_ = nullptr;
     Address address_;
     int portType_ = 0;
@@ -412,6 +399,8 @@ int runDiscover(const Options& o) {
                 continue;
             }
             error(failure(std::string(name) + " discovery failed", rc));
+            // A probe that cannot be sent: no network to reach a printer on.
+            if (rc == LPSDK_ERR_COMMUNICATION) return kExitConnect;
             return exitForResult(rc) == kExitUsage ? kExitNotSupported : exitForResult(rc);
         }
         if (o.json) {

@@ -176,9 +176,10 @@ bool parseNet(const std::string& text, Address* address, std::string* why) {
     }
     std::string ip;
     if (!resolve(host, &ip, why)) return false;
-    address->portInfo = ip;
-    address->shown = (ip.find(':') != std::string::npos ? "[" + ip + "]" : ip) + ":" +
-                     std::to_string(address->port);
+    // The library takes "address:port" and "[IPv6]:port"; a bare address is port 9100.
+    const std::string bracketed = ip.find(':') != std::string::npos ? "[" + ip + "]" : ip;
+    address->shown = bracketed + ":" + std::to_string(address->port);
+    address->portInfo = port.empty() ? ip : address->shown;
     return true;
 }
 

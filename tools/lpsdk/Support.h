@@ -59,7 +59,7 @@ std::string jsonStrings(const std::vector<std::string>& texts);
 
 // A printer address as the tool's command line gives it.
 struct Address {
-    std::string portInfo;  // the port-info text ConnectPrinter takes
+    std::string portInfo;  // the port-info text ConnectPrinter takes ("ip", "ip:port", "[ip]:port")
     std::string shown;     // how messages name the printer
     int port = 9100;       // network: the printer's TCP port
 };
