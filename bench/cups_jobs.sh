@@ -14,7 +14,7 @@ why=$(cups_skip_reason)
 trap cups_stop EXIT
 cups_start
 cups_start_sim vexz sim
-"$BUILD/tools/lpsdk/lpsdk" cups-add bench "lpsdk://127.0.0.1:$SIM_PORT?language=vexz" --size 2x1in >/dev/null
+"$BUILD/tools/lpsdk/lpsdk" cups-add bench "lpsdk://127.0.0.1:$SIM_PORT?language=vexz" --size 2x1in >/dev/null 2>&1
 work=$CUPS_ROOT/jobs
 mkdir -p "$work"
 for i in $(seq 1 "$jobs"); do
@@ -23,7 +23,7 @@ for i in $(seq 1 "$jobs"); do
 done
 start=$(date +%s.%N)
 for i in $(seq 1 "$jobs"); do
-    lp -h "$CUPS_SERVER" -d bench -o fit-to-page "$work/$i.png" >/dev/null
+    lp -h "$CUPS_SERVER" -d bench -o fit-to-page "$work/$i.png" >/dev/null 2>&1
 done
 queued=$(date +%s.%N)
 for _ in $(seq 1 6000); do

@@ -5,10 +5,14 @@
 # holds the same barcodes. Then paper out: the printer state shows in lpstat,
 # the job waits, and prints once the paper is back.
 #
-#   spooler_test.sh BUILD WORK
+# Last, the backend run without arguments (as lpinfo -v runs it) lists the
+# printer that answers discovery inside a private pair of network namespaces.
+#
+#   spooler_test.sh BUILD WORK RESPONDER
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
 WORK=$2
+RESPONDER=$3
 . "$(dirname "$0")/cups_env.sh"
 
 why=$(cups_skip_reason)
@@ -33,7 +37,7 @@ rm -rf "$WORK" && mkdir -p "$WORK"
 # Code 128 barcode), and the same picture as a one-page PDF.
 "$BUILD/tools/lpsdk/lpsdk" test-label --port-type file "$WORK/label.prn" >/dev/null
 "$BUILD/tools/lpsdk/lpsdk" preview "$WORK/label.prn" -o "$WORK/label.png" >/dev/null
-expected=$(zbarimg -q "$WORK/label.png" | sort)
+expected=$(zbarimg -q "$WORK/label.png" 2>/dev/null | sort)
 [ -n "$expected" ] || fail "the test picture holds no readable barcode"
 PPD= /usr/lib/cups/filter/imagetopdf 1 test test 1 "" "$WORK/label.png" >"$WORK/label.pdf" 2>/dev/null
 head -c 5 "$WORK/label.pdf" | grep -q '%PDF' || fail "imagetopdf made no PDF"
@@ -57,16 +61,16 @@ wait_jobs() {
 for language in vexz vexe vexc vext vexa; do
     cups_start_sim "$language" "$language" || fail "simulator $language"
     uri="lpsdk://127.0.0.1:$SIM_PORT?language=$language"
-    "$BUILD/tools/lpsdk/lpsdk" cups-add "q-$language" "$uri" --size 4x6in >/dev/null ||
-        fail "cups-add q-$language"
+    "$BUILD/tools/lpsdk/lpsdk" cups-add "q-$language" "$uri" --size 4x6in >/dev/null 2>"$WORK/lp.err" ||
+        fail "cups-add q-$language: $(cat "$WORK/lp.err")"
     jobs=0
     for file in label.png label.pdf; do
-        lp -h "$CUPS_SERVER" -d "q-$language" -o fit-to-page "$WORK/$file" >/dev/null ||
-            fail "lp $file to q-$language"
+        lp -h "$CUPS_SERVER" -d "q-$language" -o fit-to-page "$WORK/$file" >/dev/null 2>"$WORK/lp.err" ||
+            fail "lp $file to q-$language: $(cat "$WORK/lp.err")"
         jobs=$((jobs + 1))
         picture=$(wait_jobs "$language" "$jobs") ||
             fail "$language: the simulator drew no job for $file ($(tail -3 "$CUPS_ROOT/sim/$language.log"))"
-        got=$(zbarimg -q "$picture" | sort || true)
+        got=$(zbarimg -q "$picture" 2>/dev/null | sort || true)
         [ "$got" = "$expected" ] ||
             fail "$language, $file: the printed label reads \"$got\", not \"$expected\""
         echo "ok: $language $file: $(echo "$got" | tr '\n' ' ')"
@@ -75,7 +79,8 @@ done
 
 # Paper out on the VEXZ printer: the state reaches lpstat and the job waits.
 cups_sim_control vexz "paper-out on"
-lp -h "$CUPS_SERVER" -d q-vexz -o fit-to-page "$WORK/label.png" >/dev/null
+lp -h "$CUPS_SERVER" -d q-vexz -o fit-to-page "$WORK/label.png" >/dev/null 2>"$WORK/lp.err" ||
+    fail "lp: $(cat "$WORK/lp.err")"
 shown=""
 for _ in $(seq 1 100); do
     if lpstat -h "$CUPS_SERVER" -l -p q-vexz | grep -q 'media-empty'; then
@@ -92,7 +97,7 @@ lpstat -h "$CUPS_SERVER" -o q-vexz | grep -q q-vexz || fail "the waiting job lef
 echo "ok: paper out shows as media-empty in lpstat and the job waits"
 cups_sim_control vexz "paper-out off"
 picture=$(wait_jobs vexz 3) || fail "the job did not print after the paper came back"
-got=$(zbarimg -q "$picture" | sort || true)
+got=$(zbarimg -q "$picture" 2>/dev/null | sort || true)
 [ "$got" = "$expected" ] || fail "the resumed job reads \"$got\""
 for _ in $(seq 1 50); do
     lpstat -h "$CUPS_SERVER" -l -p q-vexz | grep -q 'media-empty' || break
@@ -100,4 +105,36 @@ for _ in $(seq 1 50); do
 done
 lpstat -h "$CUPS_SERVER" -l -p q-vexz | grep -q 'media-empty' && fail "media-empty stayed after the paper came back"
 echo "ok: the job printed once the paper was back"
+
+# Discovery: printers found by the SDK are listed as device URIs.
+host=lpsdk-cups-h$$ printers=lpsdk-cups-p$$
+cleanup_ns() {
+    [ -n "${responder_pid:-}" ] && kill "$responder_pid" 2>/dev/null
+    ip netns del "$host" 2>/dev/null || true
+    ip netns del "$printers" 2>/dev/null || true
+}
+trap 'cleanup_ns; cups_stop' EXIT
+made=yes
+for step in "ip netns add $host" "ip netns add $printers" \
+    "ip -n $host link add va type veth peer name vb netns $printers" \
+    "ip -n $host addr add 10.233.0.1/24 dev va" "ip -n $printers addr add 10.233.0.2/24 dev vb" \
+    "ip -n $host link set lo up" "ip -n $printers link set lo up" \
+    "ip -n $host link set va up" "ip -n $printers link set vb up" \
+    "ip -n $host route add default dev va"; do
+    $step >/dev/null 2>&1 || { made=""; break; }
+done
+if [ -z "$made" ]; then
+    echo "skipped part: no private network namespaces here, the listing is not checked"
+else
+    ip netns exec "$printers" "$RESPONDER" 10.233.0.2 60 >"$WORK/responder.log" 2>&1 &
+    responder_pid=$!
+    for _ in $(seq 1 200); do grep -q ready "$WORK/responder.log" && break; sleep 0.05; done
+    LPSDK_BACKEND_DISCOVERY_MS=1000 timeout 60 ip netns exec "$host" \
+        "$BUILD/tools/cups/backend/lpsdk" >"$WORK/devices.txt" 2>"$WORK/devices.err" ||
+        fail "the backend's listing failed: $(cat "$WORK/devices.err")"
+    grep -q '^network lpsdk "Unknown"' "$WORK/devices.txt" || fail "no scheme line: $(cat "$WORK/devices.txt")"
+    grep -q '^network lpsdk://10.233.0.2/?language=vexz "' "$WORK/devices.txt" ||
+        fail "the discovered printer is not listed: $(cat "$WORK/devices.txt")"
+    echo "ok: the backend lists the discovered printer"
+fi
 echo "all spooler checks passed"

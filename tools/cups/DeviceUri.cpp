@@ -170,7 +170,11 @@ bool parseDeviceUri(const std::string& uri, DeviceUri* out, std::string* why) {
     } else {
         // A serial line: lpsdk:/dev/ttyS0
         std::string device;
-        if (!decode(rest, &device) || device.empty() || device[0] != '/') {
+        if (!decode(rest, &device)) {
+            *why = "the device URI's serial device holds a '|', a control byte or a broken escape";
+            return false;
+        }
+        if (device.empty() || device[0] != '/') {
             *why = "the device URI's serial device \"" + rest + "\" is not a /dev path";
             return false;
         }

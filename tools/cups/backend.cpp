@@ -159,7 +159,7 @@ int listDevices() {
     std::string all(buffer.data());
     std::size_t start = 0;
     while (start < all.size()) {
-        std::size_t end = all.find_first_of(";,\n ", start);
+        std::size_t end = all.find('@', start);
         if (end == std::string::npos) end = all.size();
         std::string address = all.substr(start, end - start);
         start = end + 1;
@@ -171,7 +171,7 @@ int listDevices() {
         if (!clean) continue;  // a datagram is untrusted: print no text it made up
         std::string host = address.find(':') != std::string::npos ? "[" + address + "]" : address;
         std::printf(
-            "network lpsdk://%s?language=vexz \"ORLN label printer\" \"%s (LabelPrinterSDK)\"\n",
+            "network lpsdk://%s/?language=vexz \"ORLN label printer\" \"%s (LabelPrinterSDK)\"\n",
             host.c_str(), address.c_str());
     }
     return kOk;
