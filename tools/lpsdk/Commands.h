@@ -25,6 +25,8 @@ struct Options {
     // preview
     std::string output;
     int dpi = 203;
+    // ppd, cups-add: the label sizes (WxHmm or WxHin), the first the default
+    std::vector<std::string> sizes;
 };
 
 int runDiscover(const Options& o);
@@ -35,5 +37,7 @@ int runTestLabel(const Options& o);
 int runPreview(const Options& o);
 int runFiles(const Options& o);
 int runDoctor(const Options& o);
+int runPpd(const Options& o);
+int runCupsAdd(const Options& o);
 
 }  // namespace lpsdk_tool

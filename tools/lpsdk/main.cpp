@@ -32,6 +32,10 @@ const char kHelp[] =
     "  doctor ADDRESS           connect, ask status, settings and name, time the answers\n"
     "                           and say in plain words what is wrong\n"
     "  help [COMMAND]           this text, or one command's usage\n"
+    "  ppd [-o FILE]            write the PPD of a CUPS queue for --language at --dpi\n"
+    "  cups-add NAME URI        add the CUPS queue NAME for the device URI (lpsdk://HOST\n"
+    "                           [:PORT]/?language=L, lpsdk:/dev/ttyS0?language=L&baud=N,\n"
+    "                           lpsdk:///path/file?language=L) through lpadmin\n"
     "\n"
     "ADDRESS is host[:port] or [IPv6]:port for a network printer (port 9100 unless\n"
     "given), a device path such as /dev/ttyUSB0 (optionally /dev/ttyUSB0|BAUD) for a\n"
@@ -48,8 +52,12 @@ const char kHelp[] =
     "                    threshold, diffusion or dither\n"
     "  --threshold N     print: the gray level 1..255 of --method threshold (default 128)\n"
     "  --copies N        print, test-label: copies of the label (default 1)\n"
-    "  -o, --output PNG  preview: the picture to write (- for standard output)\n"
-    "  --dpi N           preview: printer resolution, 203 (default), 300 or 600 dpi\n"
+    "  -o, --output PNG  preview: the picture to write (- for standard output);\n"
+    "                    ppd: the PPD to write (default: standard output)\n"
+    "  --dpi N           preview, ppd, cups-add: printer resolution, 203 (default),\n"
+    "                    300 or 600 dpi\n"
+    "  --size WxHmm      ppd, cups-add: a label size (or WxHin); repeat for more, the\n"
+    "                    first is the default (default: common label sizes)\n"
     "  -q, --quiet       no results and no progress, only errors (and --json output)\n"
     "  --verbose         the library's log on standard error\n"
     "  --json            machine-readable output: one JSON object on standard output,\n"
@@ -111,6 +119,18 @@ const Command kCommands[] = {
      "Connects, asks status, settings and name, reports each round trip and says in\n"
      "plain words what is wrong.\n",
      runDoctor},
+    {"ppd", 0, "ppd [--language L] [--dpi D] [--size WxHmm ...] [-o FILE]",
+     "Writes the PPD of a CUPS queue for a printer of --language at --dpi: the label\n"
+     "sizes of --size (WxHmm or WxHin, the first the default; common label sizes\n"
+     "without it), the binarisation, darkness, speed and media type options and the\n"
+     "rastertolpsdk filter. -o FILE writes it to a file.\n",
+     runPpd},
+    {"cups-add", 2, "cups-add NAME URI [--dpi D] [--size WxHmm ...]",
+     "Adds the CUPS queue NAME for the device URI (lpsdk://HOST[:PORT]/?language=L,\n"
+     "lpsdk:/dev/ttyS0?language=L&baud=N, lpsdk:///path/file?language=L) with the\n"
+     "PPD that ppd writes, through lpadmin (which needs the rights to administer\n"
+     "CUPS).\n",
+     runCupsAdd},
 };
 
 const Command* findCommand(const std::string& name) {
@@ -253,6 +273,10 @@ int main(int argc, char** argv) {
             if (!takeValue(&v) || !number(v, 203, 600, &n) || (n != 203 && n != 300 && n != 600))
                 return usage("--dpi needs a resolution of 203, 300 or 600");
             o.dpi = static_cast<int>(n);
+        } else if (arg == "--size") {
+            if (!takeValue(&v) || v.empty())
+                return usage("--size needs a label size such as 100x150mm");
+            o.sizes.push_back(v);
         } else if (arg == "--") {
             for (++i; i < argc; ++i) {
                 if (o.command.empty())
