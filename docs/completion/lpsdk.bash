@@ -3,16 +3,16 @@
 _lpsdk() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=""
     [ "$COMP_CWORD" -gt 0 ] && prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local commands="discover status info print test-label preview files doctor help"
+    local commands="discover status info print test-label preview files doctor ppd cups-add help"
     local options="--language --port-type --timeout --method --threshold --copies -o --output
-        --dpi -q --quiet --verbose --json -h --help --version"
+        --dpi --size -q --quiet --verbose --json -h --help --version"
     case $prev in
     --language) mapfile -t COMPREPLY < <(compgen -W "vexz vexe vexc vext vexa" -- "$cur"); return ;;
     --port-type) mapfile -t COMPREPLY < <(compgen -W "net serial usb bluetooth file" -- "$cur"); return ;;
     --method) mapfile -t COMPREPLY < <(compgen -W "otsu threshold diffusion dither" -- "$cur"); return ;;
     --dpi) mapfile -t COMPREPLY < <(compgen -W "203 300 600" -- "$cur"); return ;;
     -o | --output) mapfile -t COMPREPLY < <(compgen -f -- "$cur"); return ;;
-    --timeout | --threshold | --copies) COMPREPLY=(); return ;;
+    --timeout | --threshold | --copies | --size) COMPREPLY=(); return ;;
     esac
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
@@ -22,7 +22,7 @@ _lpsdk() {
     local i command="" words=0
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-        --language | --port-type | --timeout | --method | --threshold | --copies | -o | --output | --dpi) ((i++)) ;;
+        --language | --port-type | --timeout | --method | --threshold | --copies | -o | --output | --dpi | --size) ((i++)) ;;
         -*) ;;
         *) if [ -z "$command" ]; then command=${COMP_WORDS[i]}; else ((words++)); fi ;;
         esac

@@ -204,7 +204,9 @@ int ConnectionNet::discoverDevice(char* port_info, unsigned int port_info_bytes,
     if (sockets.empty()) {
         LOGW("ConnectionNet::discoverDevice no socket start check!");
         LOGE("ConnectionNet::discoverDevice no probe could be sent:", reasons);
-        throw ExceptionSDK(COMMUNICATION_ERROR);
+        throw ExceptionSDK(COMMUNICATION_ERROR,
+                           "no probe could be sent, so no printer can answer (" + reasons +
+                               "; is the machine on a network?)");
     }
 
     // The budget is counted in elapsed milliseconds, so a wrap of the 32-bit
