@@ -139,9 +139,19 @@ typedef struct tagPortInfo {
  * that use the short names (a barcode library's BARCODE_CODE128) can be
  * included as well. */
 
+/** In C++ the enumerations below take int as their underlying type, so that
+ * every int a caller passes converts to them with its value kept (the library
+ * refuses a value outside its enumeration with code 2); in C an enumeration
+ * is an int already. */
+#ifdef __cplusplus
+#define LPSDK_ENUM_BASE : int
+#else
+#define LPSDK_ENUM_BASE
+#endif
+
 /* ---- Languages (third argument of ConnectPrinter) -------------------------- */
 /** The printer command languages. */
-typedef enum PrinterLanguage {
+typedef enum PrinterLanguage LPSDK_ENUM_BASE {
     LPSDK_LANGUAGE_VEXZ = 2,
     LPSDK_LANGUAGE_VEXE = 3,
     LPSDK_LANGUAGE_VEXC = 4,
@@ -158,7 +168,7 @@ typedef enum PrinterLanguage {
 
 /* ---- Shared enumerations of the label and settings functions --------------- */
 /** Rotations in degrees, clockwise. */
-typedef enum ROTATED {
+typedef enum ROTATED LPSDK_ENUM_BASE {
     LPSDK_ROTATED_0 = 0,
     LPSDK_ROTATED_90 = 90,
     LPSDK_ROTATED_180 = 180,
@@ -172,7 +182,7 @@ typedef enum ROTATED {
 } ROTATED;
 
 /** One-dimensional symbologies of PrintBarcode1D. */
-typedef enum BARCODETYPE {
+typedef enum BARCODETYPE LPSDK_ENUM_BASE {
     LPSDK_BARCODE_CODE128 = 1,
     LPSDK_BARCODE_CODE39 = 2,
     LPSDK_BARCODE_CODE93 = 3,
@@ -196,7 +206,7 @@ typedef enum BARCODETYPE {
 } BARCODETYPE;
 
 /** Media kinds of SetPaperMode. */
-typedef enum PaperMode {
+typedef enum PaperMode LPSDK_ENUM_BASE {
     LPSDK_PAPER_MODE_GAP = 1,
     LPSDK_PAPER_MODE_CONTINUOUS = 2,
     LPSDK_PAPER_MODE_BLACK_MARK = 3,
@@ -208,7 +218,7 @@ typedef enum PaperMode {
 } PaperMode;
 
 /** What happens to a printed label (SetPrintMode). */
-typedef enum PrintMode {
+typedef enum PrintMode LPSDK_ENUM_BASE {
     LPSDK_PRINT_MODE_TEAR_OFF = 1,
     LPSDK_PRINT_MODE_PEEL_OFF = 2,
     LPSDK_PRINT_MODE_REWIND = 3,
@@ -222,7 +232,7 @@ typedef enum PrintMode {
 } PrintMode;
 
 /** Thermal methods of SetPrintMethod. */
-typedef enum PrintMethod {
+typedef enum PrintMethod LPSDK_ENUM_BASE {
     LPSDK_PRINT_METHOD_DIRECT_THERMAL = 1,
     LPSDK_PRINT_METHOD_THERMAL_TRANSFER = 2,
 #ifndef LPSDK_NO_LEGACY_NAMES
@@ -232,7 +242,7 @@ typedef enum PrintMethod {
 } PrintMethod;
 
 /** Print directions of SetPrintDirection. */
-typedef enum PrintDirection {
+typedef enum PrintDirection LPSDK_ENUM_BASE {
     LPSDK_PRINT_DIRECTION_NORMAL = 1,
     LPSDK_PRINT_DIRECTION_INVERTED = 2,
 #ifndef LPSDK_NO_LEGACY_NAMES
@@ -242,7 +252,7 @@ typedef enum PrintDirection {
 } PrintDirection;
 
 /** Media sensors. */
-typedef enum SensorMode {
+typedef enum SensorMode LPSDK_ENUM_BASE {
     LPSDK_SENSOR_MODE_UNSPECIFIED = 1,
     LPSDK_SENSOR_MODE_BLACK_MARK = 2,
     LPSDK_SENSOR_MODE_GAP = 3,
