@@ -35,7 +35,9 @@ rm -rf "$WORK" && mkdir -p "$WORK"
 
 # The test picture: the SDK's own test label, previewed (a QR symbol and a
 # Code 128 barcode), and the same picture as a one-page PDF.
-"$BUILD/tools/lpsdk/lpsdk" test-label --port-type file "$WORK/label.prn" >/dev/null
+# The trace path holds at most 63 bytes: the label is written in the work
+# folder under a short relative name, however deep the build folder is.
+(cd "$WORK" && "$BUILD/tools/lpsdk/lpsdk" test-label --port-type file label.prn >/dev/null)
 "$BUILD/tools/lpsdk/lpsdk" preview "$WORK/label.prn" -o "$WORK/label.png" >/dev/null
 expected=$(zbarimg -q "$WORK/label.png" 2>/dev/null | sort)
 [ -n "$expected" ] || fail "the test picture holds no readable barcode"
