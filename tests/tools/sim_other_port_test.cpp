@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <ostream>
 #include <string>
 
 #include "LabelPrinterSDK.h"
@@ -16,6 +17,12 @@ struct PortCase {
     const char* address;  // the simulator's listening address
     const char* form;     // the port-info text, with %d for the port
 };
+
+// Printed by its form, so that the test's listed name is the same on every
+// build (the default prints the pointers' bytes).
+void PrintTo(const PortCase& c, std::ostream* out) {
+    *out << c.form;
+}
 
 class SimOnOtherPort : public ::testing::TestWithParam<PortCase> {};
 
