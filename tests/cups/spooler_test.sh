@@ -23,8 +23,13 @@ fi
 trap cups_stop EXIT
 fail() {
     echo "FAIL: $*"
-    echo "--- cupsd error_log (tail)"
-    tail -40 "$CUPS_ROOT/log/error_log" 2>/dev/null || true
+    echo "--- what the filters and backends said (cupsd error_log)"
+    grep -E '\[Job [0-9]+\] (STATE:|INFO:|WARNING:|ERROR:|PAGE:|waiting|Started|PID |Job completed|Backend)' \
+        "$CUPS_ROOT/log/error_log" 2>/dev/null | tail -60 || true
+    for log in "$CUPS_ROOT"/sim/*.log; do
+        echo "--- $log"
+        tail -20 "$log"
+    done
     exit 1
 }
 if ! cups_start >"$BUILD/cups-start.log" 2>&1; then

@@ -143,6 +143,38 @@ bool waitUntilReady(void* dev, std::set<std::string>* shown) {
     }
 }
 
+// After the last byte of a job: a printer answers the questions a job holds
+// (a language's media question before each label), and answers that reach a
+// closed connection make the host reset it, which can discard the end of the
+// job before the printer read it. So the answers are read until the line
+// stays quiet, then one status exchange shows that the printer took every
+// byte before it (it answers in order) and reports the state after the job.
+void finish(void* dev, std::set<std::string>* shown) {
+    TimeoutParams saved{}, quiet{};
+    if (GetPortTimeout(dev, &saved) == LPSDK_OK) {
+        quiet = saved;
+        quiet.read_timeout = 300;
+        SetPortTimeout(dev, &quiet);
+        char answers[4096];
+        auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            int length = static_cast<int>(sizeof answers);
+            if (ReadPort(dev, answers, &length) != LPSDK_OK || length <= 0) break;
+            std::fprintf(stderr, "DEBUG: the printer answered %d bytes\n", length);
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5)) break;
+        }
+        SetPortTimeout(dev, &saved);
+    }
+    PrinterStatus status;
+    std::memset(&status, 0, sizeof status);
+    status.size = sizeof status;
+    if (GetPrinterStatus(dev, &status) == LPSDK_OK) {
+        Reasons r = reasonsOf(status);
+        report(*shown, r.set);
+        *shown = r.set;
+    }
+}
+
 // Lists the printers the SDK's discovery finds, in the form lpinfo -v reads.
 int listDevices() {
     std::printf("network lpsdk \"Unknown\" \"Label printer through LabelPrinterSDK\"\n");
@@ -270,6 +302,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "DEBUG: sent %lld bytes\n", sent);
         }
     }
+    if (result == kOk && !gCancelled && uri.portType != LPSDK_PORT_FILE) finish(dev, &shown);
     report(shown, {});
     int rc = DisconnectPrinter(dev);
     if (result == kOk && rc != LPSDK_OK && !gCancelled) {
