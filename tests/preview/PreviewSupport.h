@@ -3,6 +3,7 @@
 // for a decoder, and the independent decoders run as programs.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <spng.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 
 #include "../support/TraceFiles.h"
 #include "LabelPrinterSDK.h"
+#include "preview/Interpreter.h"
 #include "preview/Page.h"
 #include "preview/Render.h"
 
@@ -73,6 +75,34 @@ inline Box inkExtent(const Picture& p, int x0, int y0, int x1, int y1) {
             }
     if (hx < lx) return Box{};
     return Box{lx, ly, hx - lx + 1, hy - ly + 1};
+}
+
+// A label interpreted from a stream and drawn at 203 dpi: the model, the
+// picture and the box around every black dot (the last label of the stream;
+// nothing drawn when it has none).
+struct DrawnLabel {
+    ORLN::preview::Document doc;
+    Picture picture;
+    Box ink;
+};
+inline DrawnLabel drawStream(ORLN::preview::InterpretFn interpret, const std::string& stream) {
+    DrawnLabel d;
+    interpret(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size(),
+              ORLN::preview::InterpretOptions(), d.doc);
+    if (d.doc.labels.empty()) return d;
+    ORLN::preview::Page page;
+    std::vector<std::string> warnings;
+    ORLN::preview::renderLabel(d.doc.labels.back(), 203, page, warnings);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    d.picture.width = page.width();
+    d.picture.height = page.height();
+    d.picture.gray.assign(std::size_t(page.width()) * std::size_t(page.height()), 255);
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.black(x, y))
+                d.picture.gray[std::size_t(y) * std::size_t(page.width()) + x] = 0;
+    d.ink = inkExtent(d.picture, 0, 0, d.picture.width, d.picture.height);
+    return d;
 }
 
 inline bool readPng(const std::string& path, Picture& out) {

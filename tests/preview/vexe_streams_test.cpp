@@ -14,31 +14,10 @@ namespace {
 
 using namespace ORLN::preview;
 
-// A drawn label and what the stream left unread.
-struct Drawn {
-    Document doc;
-    preview_test::Picture picture;
-    preview_test::Box ink;  // around every black dot
-};
+using Drawn = preview_test::DrawnLabel;
 
 Drawn draw(const std::string& stream) {
-    Drawn d;
-    interpretVEXE(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size(),
-                  InterpretOptions(), d.doc);
-    if (d.doc.labels.empty()) return d;
-    Page page;
-    std::vector<std::string> warnings;
-    renderLabel(d.doc.labels.back(), 203, page, warnings);
-    EXPECT_TRUE(warnings.empty()) << warnings.front();
-    d.picture.width = page.width();
-    d.picture.height = page.height();
-    d.picture.gray.assign(std::size_t(page.width()) * std::size_t(page.height()), 255);
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x)
-            if (page.black(x, y))
-                d.picture.gray[std::size_t(y) * std::size_t(page.width()) + x] = 0;
-    d.ink = preview_test::inkExtent(d.picture, 0, 0, d.picture.width, d.picture.height);
-    return d;
+    return preview_test::drawStream(interpretVEXE, stream);
 }
 
 const TextElement* firstText(const Document& doc) {
