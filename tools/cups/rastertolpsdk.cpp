@@ -28,6 +28,7 @@
 #include "DeviceUri.h"
 #include "LabelPrinterSDK.h"
 #include "Page.h"
+#include "ToolLanguages.h"
 
 using namespace lpsdk_cups;
 
@@ -273,7 +274,8 @@ int main(int argc, char** argv) {
     // from a file of answers (one per page) beside the job.
     std::string portInfo = "stdout";
     std::string answers;
-    if (s.language == LANGUAGE_VEXC && !writeAnswers(s, &answers)) {
+    const lpsdk_tools::ToolLanguage* row = lpsdk_tools::findToolLanguage(s.language);
+    if (row != nullptr && row->asksMedia && !writeAnswers(s, &answers)) {
         cupsRasterClose(ras);
         return 1;
     }

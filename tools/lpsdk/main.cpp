@@ -11,6 +11,7 @@
 #include "Commands.h"
 #include "LabelPrinterSDK.h"
 #include "Support.h"
+#include "ToolLanguages.h"
 
 using namespace lpsdk_tool;
 
@@ -144,16 +145,6 @@ void commandHelp(const Command& c) {
                 c.synopsis, c.help);
 }
 
-struct Language {
-    const char* name;
-    int number;
-};
-const Language kLanguages[] = {{"vexz", LANGUAGE_VEXZ},
-                               {"vexe", LANGUAGE_VEXE},
-                               {"vexc", LANGUAGE_VEXC},
-                               {"vext", LANGUAGE_VEXT},
-                               {"vexa", LANGUAGE_VEXA}};
-
 struct Method {
     const char* name;
     int number;
@@ -230,15 +221,12 @@ int main(int argc, char** argv) {
             if (!flag(&o.json)) return usage("--json takes no value");
         } else if (arg == "--language") {
             if (!takeValue(&v)) return usage("--language needs a value");
-            bool found = false;
-            for (const Language& l : kLanguages)
-                if (v == l.name) {
-                    o.language = l.number;
-                    o.languageName = l.name;
-                    found = true;
-                }
-            if (!found)
-                return usage("unknown language \"" + v + "\" (vexz, vexe, vexc, vext or vexa)");
+            const lpsdk_tools::ToolLanguage* l = lpsdk_tools::findToolLanguage(v);
+            if (l == nullptr)
+                return usage("unknown language \"" + v + "\" (" +
+                             lpsdk_tools::toolLanguageNames(", ", "or") + ")");
+            o.language = l->value;
+            o.languageName = l->name;
         } else if (arg == "--port-type") {
             if (!takeValue(&v)) return usage("--port-type needs a value");
             o.portType = portTypeByName(v);
