@@ -96,11 +96,12 @@ bool parseDeviceUri(const std::string& uri, DeviceUri* out, std::string* why) {
         if (end == query.size()) break;
     }
     DeviceUri d;
-    std::string languageText = params.count("language") ? params["language"] : "vexz";
+    std::string languageText =
+        params.count("language") ? params["language"] : lpsdk_tools::kToolLanguages[0].name;
     d.language = languageNumber(languageText);
     if (d.language == 0) {
-        *why = "the device URI's language \"" + languageText +
-               "\" is not one of vexz, vexe, vexc, vext, vexa";
+        *why = "the device URI's language \"" + languageText + "\" is not one of " +
+               lpsdk_tools::toolLanguageNames(", ");
         return false;
     }
     d.languageName = languageName(d.language);

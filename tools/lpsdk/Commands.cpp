@@ -382,8 +382,8 @@ long convertMs(size_t imageBytes) {
 // An image label composed into a file trace of the printer's language: the
 // very bytes the library writes for it, made before any goes to the printer,
 // so that their transfer shows its progress as a command file's does.
-// `replies`: what the trace answers the library's questions with (VEXC asks
-// the media before it prints). LPSDK_OK with the bytes in *commands, or the
+// `replies`: what the trace answers the library's questions with (a language
+// that asks the media asks it before it prints). LPSDK_OK with the bytes in *commands, or the
 // code of the call that failed.
 int composeImageLabel(const Options& o, const std::string& image, int width, int height,
                       const std::string& replies, std::string* commands) {
@@ -614,7 +614,8 @@ int runPrint(const Options& o) {
     // A trace of the printer's own (--port-type file) takes the label as the
     // library writes it, with the trace's own replies.
     if (image && session.portType() != LPSDK_PORT_FILE) {
-        // A VEXC label ends by the media the printer has: it is asked here,
+        // A label of a language that asks the media (asksMedia) ends by the
+        // media the printer has: it is asked here,
         // and the trace gives its answer (one byte: 0 continuous, 2 labels).
         const lpsdk_tools::ToolLanguage* row = lpsdk_tools::findToolLanguage(o.language);
         if (row != nullptr && row->asksMedia) {
