@@ -508,22 +508,6 @@ bool CommandMethord::ValidRowsColumnsDM(int rows, int columns) {
     return false;
 }
 
-void sleep_ms(unsigned ms) {
-    if (ms == 0) return;
-    if (ms >= 1000) {
-        struct timespec whole = {static_cast<time_t>(ms / 1000), 0};
-        while (nanosleep(&whole, &whole) != 0) {
-        }
-    }
-    struct timespec rest = {0, static_cast<long>(ms % 1000) * 1000000L};
-    while (nanosleep(&rest, &rest) != 0) {
-    }
-}
-
-unsigned GetTickCount() {
-    return static_cast<unsigned>(monotonicMs());
-}
-
 void wchar2char(char* source, char* target, unsigned, unsigned*) {
     if (source && target) std::strcpy(target, source);
 }

@@ -12,6 +12,7 @@
 #include "languages/CommandTypes.h"
 #include "transport/Connection.h"
 #include "transport/ReplyReader.h"
+#include "util/Clock.h"
 
 namespace ORLN {
 
@@ -345,10 +346,6 @@ class CommandMethord {
     std::atomic<const char*> lastDefaultSlot_{nullptr};
 };
 
-void sleep_ms(unsigned ms);
-// Milliseconds of the monotonic clock, truncated to 32 bits (compare
-// differences in unsigned arithmetic: the value wraps).
-unsigned GetTickCount();
 // Both copy the NUL-terminated `source` into `target`; the last two arguments are unused.
 void wchar2char(char* source, char* target, unsigned size, unsigned* length);
 void char2wchar(char* source, char* target, unsigned size, unsigned* length);
