@@ -127,6 +127,29 @@ LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidLockOrUnlockTagMemory, unsigned 
 LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidLockMemorySectionPermanently, unsigned, unsigned)
 LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidSetUpParameters, unsigned, unsigned char*, unsigned,
                      unsigned, unsigned char, unsigned char, unsigned)
+// Operations every language of the library has today, refused by default.
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, feedLabel)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, cut)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, calibrate)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, reboot)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, printSelfCheckingPage)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, printConfiguration)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, restoreDefaults)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, deleteFile, char*)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, formatFlash)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setPrintSpeed, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setDensity, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setPaperMode, PaperMode)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setPrintPara, PrintMode, PrintMethod)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setPrintMode, PrintMode)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setPrintMethod, PrintMethod)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setPrintDirection, PrintDirection)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, printBarcodePDF417, unsigned, unsigned, unsigned,
+                     unsigned char*, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, printBarcodeQRCODE, unsigned, unsigned, unsigned,
+                     unsigned char*, unsigned, unsigned char, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, printBarcodeDMATRIX, unsigned, unsigned, unsigned,
+                     unsigned char*, unsigned, unsigned, unsigned, unsigned)
 #undef LPSDK_WRITES_NOTHING
 
 void CommandMethord::getPrinterStatusEX(PrinterStatus*) {
