@@ -18,7 +18,7 @@ using LanguageAssembler = void (*)(Printer* printer, PrinterLanguage language);
 
 struct LanguageInfo {
     PrinterLanguage value;
-    const char* name;  // "VEXZ" ...
+    const char* name;  // as the public value spells it, without LANGUAGE_
     LanguageAssembler assemble;
     preview::InterpretFn interpret;
 };
@@ -38,7 +38,7 @@ const LanguageInfo* findLanguage(int value);
 // The assembler of `language`, or null when the library has no such language.
 LanguageAssembler findLanguageAssembler(PrinterLanguage language);
 
-// "2 VEXZ, 3 VEXE, ..." for the messages that list the languages.
+// "<value> <name>, ..." of every row, for the messages that list the languages.
 const char* languageList();
 
 }  // namespace ORLN
