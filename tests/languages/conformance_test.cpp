@@ -5,14 +5,15 @@
 //   read back by the language's preview interpreter, is what was asked, or
 //   the language refuses it with 11 and the label goes on without it.
 // - Each query against the simulator gives the simulator's state; to a
-//   printer that answers garbage it gives 17 or 3, never 0; to a silent
-//   printer 3; and eight threads asking at once on one handle each get their
-//   own answer while the handle's time-outs stay as they were set.
+//   printer that answers garbage it gives 17 or 3, never 0, and leaves no
+//   stale flag in the status record; to a silent printer 3; and eight threads asking at once on one
+//   handle each get their own answer while the handle's time-outs stay as they were set.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -179,21 +180,32 @@ TEST_F(Conformance, EveryElementReadsBackAsAskedOrIsRefusedWith11) {
 struct QueryCase {
     const char* what;
     std::function<void(lpsdk_sim::State&)> prepare;
+    // *right: the answer is the state's; after a failure, for a query whose
+    // record is written whatever happens, the record holds nothing stale.
     std::function<int(void*, bool* right)> ask;
-    bool structured;  // a reply with a form of its own (garbage must be refused)
+    bool structured;        // a reply with a form of its own (garbage must be refused)
+    bool clearedOnFailure;  // the record is written also when the call fails
 };
 
 const std::vector<QueryCase>& queryCases() {
     static const std::vector<QueryCase> cases = {
         {"status", [](lpsdk_sim::State& s) { s.paperOut = true; },
          [](void* h, bool* right) {
-             PrinterStatus status{};
+             PrinterStatus status;
+             std::memset(&status, 0x55, sizeof status);
              status.size = sizeof status;
              int code = GetPrinterStatus(h, &status);
-             *right = status.is_paper_out == 1 && status.is_ready_to_print == 0;
+             if (code == LPSDK_OK) {
+                 *right = status.is_paper_out == 1 && status.is_ready_to_print == 0;
+             } else {
+                 // Every flag is written: none is left from before.
+                 PrinterStatus cleared{};
+                 cleared.size = sizeof cleared;
+                 *right = std::memcmp(&status, &cleared, sizeof status) == 0;
+             }
              return code;
          },
-         true},
+         true, true},
         {"name", [](lpsdk_sim::State& s) { s.name = "DESK 7"; },
          [](void* h, bool* right) {
              char text[LPSDK_PRINTER_INFO_MAX] = {};
@@ -201,7 +213,7 @@ const std::vector<QueryCase>& queryCases() {
              *right = std::string(text) == "DESK 7";
              return code;
          },
-         false},
+         false, false},
         {"print settings", [](lpsdk_sim::State&) {},
          [](void* h, bool* right) {
              PrintParams params{};
@@ -209,7 +221,7 @@ const std::vector<QueryCase>& queryCases() {
              *right = params.labelLength > 0;
              return code;
          },
-         true},
+         true, false},
         {"memory", [](lpsdk_sim::State&) {},
          [](void* h, bool* right) {
              int first = -1, second = -1;
@@ -217,7 +229,7 @@ const std::vector<QueryCase>& queryCases() {
              *right = first > 0;
              return code;
          },
-         true},
+         true, false},
     };
     return cases;
 }
@@ -271,6 +283,9 @@ TEST_F(Conformance, GarbageRepliesAreRefusedWith17Or3AndSilenceWith3) {
                 } else if (q.structured) {
                     EXPECT_TRUE(code == LPSDK_ERR_INVALID_DATA || code == LPSDK_ERR_COMMUNICATION)
                         << "code " << code;
+                }
+                if (code != LPSDK_OK && q.clearedOnFailure) {
+                    EXPECT_TRUE(right) << "a value of before is left in the record";
                 }
             }
             DisconnectPrinter(h);
