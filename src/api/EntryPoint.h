@@ -19,6 +19,7 @@
 #include "LabelPrinterSDK.h"
 #include "api/LabelPrinterSDKInitialize.h"
 #include "api/ORLNLabelPrinter.h"
+#include "languages/LanguageRegistry.h"
 #include "log/LastError.h"
 #include "log/Log.h"
 #include "printer/Printer.h"
@@ -150,20 +151,8 @@ class Entry {
         return scope_.finish(code);
     }
     static const char* languageName(int language) noexcept {
-        switch (language) {
-            case LANGUAGE_VEXZ:
-                return "VEXZ";
-            case LANGUAGE_VEXE:
-                return "VEXE";
-            case LANGUAGE_VEXC:
-                return "VEXC";
-            case LANGUAGE_VEXT:
-                return "VEXT";
-            case LANGUAGE_VEXA:
-                return "VEXA";
-            default:
-                return "These";
-        }
+        const LanguageInfo* row = findLanguage(language);
+        return row ? row->name : "These";
     }
 
     template <typename... Items>

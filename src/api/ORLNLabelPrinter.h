@@ -26,7 +26,7 @@ class ORLNLabelPrinter {
     Connection* getConnection() const { return connection_; }
     void setConnection(Connection* connection) { connection_ = connection; }
     void setPrinter(Printer* printer) { printer_ = printer; }
-    // The language number the handle was connected with (LANGUAGE_VEXZ ...).
+    // The language number the handle was connected with (a LANGUAGE_ value of the public header).
     int getLanguage() const { return language_; }
     void setLanguage(int language) { language_ = language; }
 

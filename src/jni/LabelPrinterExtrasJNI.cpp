@@ -161,7 +161,7 @@ void copyReport(JNIEnv* env, const PreviewReport& report, jobject target) {
 
 // Runs one preview with a report of the C size and copies it out.
 template <typename Render>
-jint preview(JNIEnv* env, jobject report, Render render) {
+jint runPreview(JNIEnv* env, jobject report, Render render) {
     PreviewReport record{};
     record.size = sizeof record;
     int code = render(&record);
@@ -245,7 +245,7 @@ JNI_EXTRA(jint, PreviewData)
                                 "the preview got no command data (null)");
         std::vector<char> bytes = bytesOf(env, data);
         std::string png = jstring2string(env, pngPath);
-        return preview(env, report, [&](PreviewReport* record) {
+        return runPreview(env, report, [&](PreviewReport* record) {
             return lpsdk_PreviewData(language, bytes.data(), static_cast<int>(bytes.size()), dpi,
                                      pngPath ? png.c_str() : nullptr, record);
         });
@@ -259,7 +259,7 @@ JNI_EXTRA(jint, PreviewFile)
     return entry.run([&]() -> int {
         std::string file = jstring2string(env, commandFile);
         std::string png = jstring2string(env, pngPath);
-        return preview(env, report, [&](PreviewReport* record) {
+        return runPreview(env, report, [&](PreviewReport* record) {
             return lpsdk_PreviewFile(language, commandFile ? file.c_str() : nullptr, dpi,
                                      pngPath ? png.c_str() : nullptr, record);
         });
@@ -271,7 +271,7 @@ JNI_EXTRA(jint, PreviewTrace)
     LPSDK_ENTRY(entry);
     return entry.run([&]() -> int {
         std::string png = jstring2string(env, pngPath);
-        return preview(env, report, [&](PreviewReport* record) {
+        return runPreview(env, report, [&](PreviewReport* record) {
             return lpsdk_PreviewTrace(reinterpret_cast<void*>(static_cast<intptr_t>(hDev)), dpi,
                                       pngPath ? png.c_str() : nullptr, record);
         });

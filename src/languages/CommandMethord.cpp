@@ -127,6 +127,29 @@ LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidLockOrUnlockTagMemory, unsigned 
 LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidLockMemorySectionPermanently, unsigned, unsigned)
 LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidSetUpParameters, unsigned, unsigned char*, unsigned,
                      unsigned, unsigned char, unsigned char, unsigned)
+// Operations every language of the library has today, refused by default.
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, feedLabel)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, cut)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, calibrate)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, reboot)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, printSelfCheckingPage)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, printConfiguration)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, restoreDefaults)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, deleteFile, char*)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, formatFlash)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setPrintSpeed, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setDensity, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setPaperMode, PaperMode)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setPrintPara, PrintMode, PrintMethod)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setPrintMode, PrintMode)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setPrintMethod, PrintMethod)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setPrintDirection, PrintDirection)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, printBarcodePDF417, unsigned, unsigned, unsigned,
+                     unsigned char*, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, printBarcodeQRCODE, unsigned, unsigned, unsigned,
+                     unsigned char*, unsigned, unsigned char, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, printBarcodeDMATRIX, unsigned, unsigned, unsigned,
+                     unsigned char*, unsigned, unsigned, unsigned, unsigned)
 #undef LPSDK_WRITES_NOTHING
 
 void CommandMethord::getPrinterStatusEX(PrinterStatus*) {
@@ -506,22 +529,6 @@ bool CommandMethord::ValidRowsColumnsDM(int rows, int columns) {
     for (const auto& size : kSizes)
         if (size[0] == rows && size[1] == columns) return true;
     return false;
-}
-
-void sleep_ms(unsigned ms) {
-    if (ms == 0) return;
-    if (ms >= 1000) {
-        struct timespec whole = {static_cast<time_t>(ms / 1000), 0};
-        while (nanosleep(&whole, &whole) != 0) {
-        }
-    }
-    struct timespec rest = {0, static_cast<long>(ms % 1000) * 1000000L};
-    while (nanosleep(&rest, &rest) != 0) {
-    }
-}
-
-unsigned GetTickCount() {
-    return static_cast<unsigned>(monotonicMs());
 }
 
 void wchar2char(char* source, char* target, unsigned, unsigned*) {

@@ -12,6 +12,7 @@
 #include "languages/CommandTypes.h"
 #include "transport/Connection.h"
 #include "transport/ReplyReader.h"
+#include "util/Clock.h"
 
 namespace ORLN {
 
@@ -93,34 +94,36 @@ class CommandMethord {
     virtual CommandErrorCode readCount(int* first, int* second, Data_Status* status);
 
     // ---- Control ------------------------------------------------------------
+    // Every operation without "= 0" has a default in the base that writes
+    // nothing (languages/CommandMethord.cpp): a language overrides what it has.
     // Ends the label being composed and prints `count` labels, each `copies` times.
     virtual CommandErrorCode print(unsigned count, unsigned copies) = 0;
-    virtual CommandErrorCode feedLabel() = 0;
-    virtual CommandErrorCode cut() = 0;
-    virtual CommandErrorCode calibrate() = 0;
-    virtual CommandErrorCode reboot() = 0;
-    virtual CommandErrorCode printSelfCheckingPage() = 0;
-    virtual CommandErrorCode printConfiguration() = 0;
+    virtual CommandErrorCode feedLabel();
+    virtual CommandErrorCode cut();
+    virtual CommandErrorCode calibrate();
+    virtual CommandErrorCode reboot();
+    virtual CommandErrorCode printSelfCheckingPage();
+    virtual CommandErrorCode printConfiguration();
     virtual CommandErrorCode SelfCheck();
     virtual CommandErrorCode ContinuePrint();
     virtual CommandErrorCode StopPrint();
     virtual CommandErrorCode CancelAll();
 
     // ---- Settings and storage -----------------------------------------------
-    virtual CommandErrorCode restoreDefaults() = 0;
-    virtual CommandErrorCode deleteFile(char* name) = 0;
-    virtual CommandErrorCode formatFlash() = 0;
+    virtual CommandErrorCode restoreDefaults();
+    virtual CommandErrorCode deleteFile(char* name);
+    virtual CommandErrorCode formatFlash();
     virtual CommandErrorCode setClock(CLOCK clock);
-    virtual CommandErrorCode setPrintSpeed(unsigned speed) = 0;
-    virtual CommandErrorCode setDensity(unsigned density) = 0;
-    virtual CommandErrorCode setPaperMode(PaperMode mode) = 0;
+    virtual CommandErrorCode setPrintSpeed(unsigned speed);
+    virtual CommandErrorCode setDensity(unsigned density);
+    virtual CommandErrorCode setPaperMode(PaperMode mode);
     virtual CommandErrorCode setSensorMode(SensorMode mode);
     virtual CommandErrorCode setTearOffset(int offset);
-    virtual CommandErrorCode setPrintPara(PrintMode mode, PrintMethod method) = 0;
-    virtual CommandErrorCode setPrintMode(PrintMode mode) = 0;
-    virtual CommandErrorCode setPrintMethod(PrintMethod method) = 0;
+    virtual CommandErrorCode setPrintPara(PrintMode mode, PrintMethod method);
+    virtual CommandErrorCode setPrintMode(PrintMode mode);
+    virtual CommandErrorCode setPrintMethod(PrintMethod method);
     virtual CommandErrorCode setLabelOffset(int horizontal, int vertical);
-    virtual CommandErrorCode setPrintDirection(PrintDirection direction) = 0;
+    virtual CommandErrorCode setPrintDirection(PrintDirection direction);
     virtual CommandErrorCode bindPrinter(char* text);
     virtual CommandErrorCode setReference(unsigned x, unsigned y);
     virtual CommandErrorCode StartingCounter(bool start);
@@ -179,18 +182,18 @@ class CommandMethord {
                                                 unsigned char* content, unsigned length,
                                                 unsigned security, unsigned moduleHeight,
                                                 unsigned moduleWidth, unsigned rows,
-                                                unsigned columns) = 0;
+                                                unsigned columns);
     // ecc is one of the letters L, M, Q, H.
     virtual CommandErrorCode printBarcodeQRCODE(unsigned x, unsigned y, unsigned rotation,
                                                 unsigned char* content, unsigned length,
                                                 unsigned char ecc, unsigned moduleSize,
-                                                unsigned model) = 0;
+                                                unsigned model);
     virtual CommandErrorCode printBarcodeMAXICODE(unsigned x, unsigned y, unsigned char* content,
                                                   unsigned length, unsigned mode);
     virtual CommandErrorCode printBarcodeDMATRIX(unsigned x, unsigned y, unsigned rotation,
                                                  unsigned char* content, unsigned length,
                                                  unsigned rows, unsigned columns,
-                                                 unsigned moduleSize) = 0;
+                                                 unsigned moduleSize);
     virtual CommandErrorCode selectPrinterCodepage(int codepage);
     virtual CommandErrorCode TearModePostionSet(int position);
     virtual CommandErrorCode SetEnglishFont(char* font, int size);
@@ -345,10 +348,6 @@ class CommandMethord {
     std::atomic<const char*> lastDefaultSlot_{nullptr};
 };
 
-void sleep_ms(unsigned ms);
-// Milliseconds of the monotonic clock, truncated to 32 bits (compare
-// differences in unsigned arithmetic: the value wraps).
-unsigned GetTickCount();
 // Both copy the NUL-terminated `source` into `target`; the last two arguments are unused.
 void wchar2char(char* source, char* target, unsigned size, unsigned* length);
 void char2wchar(char* source, char* target, unsigned size, unsigned* length);

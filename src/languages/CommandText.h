@@ -48,6 +48,19 @@ std::string command_format(const char* templ, ...) __attribute__((format(printf,
 // The same with the arguments as a va_list (for a generator's own formatter).
 std::string command_vformat(const char* templ, va_list args) __attribute__((format(printf, 1, 0)));
 
+// "%d" placeholders take the unsigned arguments as the printer reads them.
+inline int d(unsigned value) {
+    return static_cast<int>(value);
+}
+
+// A caller's text for a "%s" placeholder: a null pointer is the empty text.
+inline const char* text(const char* value) {
+    return value ? value : "";
+}
+inline const char* text(const unsigned char* value) {
+    return value ? reinterpret_cast<const char*>(value) : "";
+}
+
 // The number a setting argument carries. Callers of the C interface pass any
 // int, so it is read as bytes rather than as an enumerator.
 template <typename Enum>

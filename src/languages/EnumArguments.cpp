@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "languages/LanguageRegistry.h"
 #include "log/Log.h"
 #include "util/ExceptionSDK.h"
 
@@ -71,9 +72,9 @@ PrintDirection printDirectionArgument(int value, const char* operation, bool zer
 }
 
 PrinterLanguage languageArgument(int value, const char* operation) {
-    return listedOrZero<PrinterLanguage>(
-        value, {LANGUAGE_VEXZ, LANGUAGE_VEXE, LANGUAGE_VEXC, LANGUAGE_VEXT, LANGUAGE_VEXA},
-        operation, "language");
+    if (findLanguage(value) != nullptr) return static_cast<PrinterLanguage>(value);
+    LOGE(operation, "language", value, "is not one of its values");
+    return static_cast<PrinterLanguage>(0);
 }
 
 }  // namespace ORLN

@@ -1,41 +1,47 @@
 #include "languages/LanguageRegistry.h"
 
+#include <string>
+
+#include "languages/LanguageTable.h"
+
 namespace ORLN {
 
-// One row per language: its value and its assembler, defined in the
-// language's folder (languages/<name>/Assemble<NAME>.cpp). Adding a language
-// is its folder and one row here.
-// clang-format off
-#define LPSDK_FOR_EACH_LANGUAGE(ROW)       \
-    ROW(LANGUAGE_VEXZ, assembleVEXZ)       \
-    ROW(LANGUAGE_VEXE, assembleVEXE)       \
-    ROW(LANGUAGE_VEXA, assembleVEXA)       \
-    ROW(LANGUAGE_VEXT, assembleVEXT)       \
-    ROW(LANGUAGE_VEXC, assembleVEXC)       \
-    /* end of the rows */
-// clang-format on
-
-#define LPSDK_DECLARE_ASSEMBLER(value, assembler) void assembler(Printer*, PrinterLanguage);
+#define LPSDK_DECLARE_ASSEMBLER(NAME) void assemble##NAME(Printer*, PrinterLanguage);
 LPSDK_FOR_EACH_LANGUAGE(LPSDK_DECLARE_ASSEMBLER)
 #undef LPSDK_DECLARE_ASSEMBLER
 
 namespace {
 
-struct LanguageRow {
-    PrinterLanguage language;
-    LanguageAssembler assemble;
-};
-
-#define LPSDK_LANGUAGE_ROW(value, assembler) {value, &assembler},
-const LanguageRow kLanguages[] = {LPSDK_FOR_EACH_LANGUAGE(LPSDK_LANGUAGE_ROW)};
+#define LPSDK_LANGUAGE_ROW(NAME) \
+    {LANGUAGE_##NAME, #NAME, &assemble##NAME, &preview::interpret##NAME},
+const LanguageInfo kLanguages[] = {LPSDK_FOR_EACH_LANGUAGE(LPSDK_LANGUAGE_ROW)};
 #undef LPSDK_LANGUAGE_ROW
 
 }  // namespace
 
-LanguageAssembler findLanguageAssembler(PrinterLanguage language) {
-    for (const LanguageRow& row : kLanguages)
-        if (row.language == language) return row.assemble;
+LanguageRows languages() {
+    return {kLanguages, sizeof kLanguages / sizeof kLanguages[0]};
+}
+
+const LanguageInfo* findLanguage(int value) {
+    for (const LanguageInfo& row : kLanguages)
+        if (row.value == value) return &row;
     return nullptr;
+}
+
+LanguageAssembler findLanguageAssembler(PrinterLanguage language) {
+    const LanguageInfo* row = findLanguage(language);
+    return row ? row->assemble : nullptr;
+}
+
+const char* languageList() {
+    static const std::string list = [] {
+        std::string text;
+        for (const LanguageInfo& row : kLanguages)
+            text += (text.empty() ? "" : ", ") + std::to_string(row.value) + " " + row.name;
+        return text;
+    }();
+    return list.c_str();
 }
 
 }  // namespace ORLN

@@ -1,7 +1,13 @@
-// Which languages exist, and how each one's Printer parts are built.
+// Which languages exist, and what each one brings: its public value, its
+// name, how its Printer parts are built and how its preview reads a stream.
+// Every list of languages in the library reads this table
+// (languages/LanguageTable.h holds its rows).
 #pragma once
 
+#include <cstddef>
+
 #include "languages/CommandTypes.h"
+#include "preview/Interpreter.h"
 
 namespace ORLN {
 
@@ -10,7 +16,29 @@ class Printer;
 // Builds a language's generator and facades into `printer` (languages/Assemble.h).
 using LanguageAssembler = void (*)(Printer* printer, PrinterLanguage language);
 
+struct LanguageInfo {
+    PrinterLanguage value;
+    const char* name;  // as the public value spells it, without LANGUAGE_
+    LanguageAssembler assemble;
+    preview::InterpretFn interpret;
+};
+
+// The rows, in the order of their values.
+struct LanguageRows {
+    const LanguageInfo* first;
+    std::size_t count;
+    const LanguageInfo* begin() const { return first; }
+    const LanguageInfo* end() const { return first + count; }
+};
+LanguageRows languages();
+
+// The row of `value`, or null when the library has no such language.
+const LanguageInfo* findLanguage(int value);
+
 // The assembler of `language`, or null when the library has no such language.
 LanguageAssembler findLanguageAssembler(PrinterLanguage language);
+
+// "<value> <name>, ..." of every row, for the messages that list the languages.
+const char* languageList();
 
 }  // namespace ORLN

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "languages/LanguageTable.h"
 #include "preview/LabelModel.h"
 
 namespace ORLN {
@@ -16,18 +17,15 @@ namespace preview {
 using InterpretFn = void (*)(const std::uint8_t* data, std::size_t size,
                              const InterpretOptions& options, Document& out);
 
-void interpretVEXZ(const std::uint8_t* data, std::size_t size, const InterpretOptions& options,
-                   Document& out);
-void interpretVEXE(const std::uint8_t* data, std::size_t size, const InterpretOptions& options,
-                   Document& out);
-void interpretVEXC(const std::uint8_t* data, std::size_t size, const InterpretOptions& options,
-                   Document& out);
-void interpretVEXT(const std::uint8_t* data, std::size_t size, const InterpretOptions& options,
-                   Document& out);
-void interpretVEXA(const std::uint8_t* data, std::size_t size, const InterpretOptions& options,
-                   Document& out);
+// One interpreter per row of the language table: preview::interpret<NAME>,
+// defined in preview/<name>/.
+#define LPSDK_DECLARE_INTERPRETER(NAME)                              \
+    void interpret##NAME(const std::uint8_t* data, std::size_t size, \
+                         const InterpretOptions& options, Document& out);
+LPSDK_FOR_EACH_LANGUAGE(LPSDK_DECLARE_INTERPRETER)
+#undef LPSDK_DECLARE_INTERPRETER
 
-// The interpreter of a language number (LANGUAGE_VEXZ ...), or nullptr.
+// The interpreter of a language number (languages/LanguageRegistry.h), or nullptr.
 InterpretFn findInterpreter(int language);
 
 }  // namespace preview

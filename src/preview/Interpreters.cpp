@@ -1,27 +1,12 @@
-#include "LabelPrinterSDK.h"
+#include "languages/LanguageRegistry.h"
 #include "preview/Interpreter.h"
 
 namespace ORLN {
 namespace preview {
 
-namespace {
-
-struct InterpreterRow {
-    int language;
-    InterpretFn interpret;
-};
-
-const InterpreterRow kInterpreters[] = {
-    {LANGUAGE_VEXZ, interpretVEXZ}, {LANGUAGE_VEXE, interpretVEXE}, {LANGUAGE_VEXC, interpretVEXC},
-    {LANGUAGE_VEXT, interpretVEXT}, {LANGUAGE_VEXA, interpretVEXA},
-};
-
-}  // namespace
-
 InterpretFn findInterpreter(int language) {
-    for (const InterpreterRow& row : kInterpreters)
-        if (row.language == language) return row.interpret;
-    return nullptr;
+    const LanguageInfo* row = findLanguage(language);
+    return row ? row->interpret : nullptr;
 }
 
 }  // namespace preview

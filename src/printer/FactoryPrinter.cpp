@@ -35,7 +35,7 @@ Printer* FactoryPrinter::createPrinter(Connection* connection, PrinterLanguage l
             // the language is what the caller must hear about
         }
         throw ExceptionSDK(INVALID_PARAMETER,
-                           "the language is not one of 2 VEXZ, 3 VEXE, 4 VEXC, 5 VEXT, 6 VEXA");
+                           std::string("the language is not one of ") + languageList());
     }
     assemble(printer_, language);
     LOGV("FactoryPrinter: createPrinter-----out.");

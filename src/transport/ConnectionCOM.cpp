@@ -9,7 +9,6 @@
 #include <string>
 #include <utility>
 
-#include "languages/CommandMethord.h"
 #include "log/Log.h"
 #include "transport/ReplyReader.h"
 #include "transport/SocketFunctions.h"

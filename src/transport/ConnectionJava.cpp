@@ -7,8 +7,8 @@
 #include <string>
 
 #include "jni/JvmAccess.h"
-#include "languages/CommandMethord.h"
 #include "log/Log.h"
+#include "util/Clock.h"
 #include "util/ExceptionSDK.h"
 #include "util/TextUtil.h"
 

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <string>
 
-#include "languages/CommandMethord.h"
 #include "log/Log.h"
 #include "transport/ReplyReader.h"
 #include "transport/SocketFunctions.h"

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "languages/CommandMethord.h"
 #include "log/Log.h"
 #include "transport/ConnectionNet.h"
 #include "transport/SocketFunctions.h"
+#include "util/Clock.h"
 #include "util/ExceptionSDK.h"
 
 namespace ORLN {

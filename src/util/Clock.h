@@ -31,4 +31,10 @@ inline unsigned long long monotonicMs() {
                                                .count());
 }
 
+// Sleeps ms milliseconds (0: not at all), on through interruptions by signals.
+void sleep_ms(unsigned ms);
+// Milliseconds of the monotonic clock, truncated to 32 bits (compare
+// differences in unsigned arithmetic: the value wraps).
+unsigned GetTickCount();
+
 }  // namespace ORLN

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LabelPrinterSDK.h"
+#include "languages/LanguageRegistry.h"
 #include "support/TestDevice.h"
 
 using lpsdk_test::TestDevice;
@@ -98,8 +99,8 @@ TEST(CarelessCaller, ValuesOutsideAnEnumerationAreRefusedInEveryLanguage) {
         {"params paper mode 4", params([](PrintParams& p) { p.paperMode = 4; }), 2},
         {"params print direction 1000", params([](PrintParams& p) { p.printDirection = 1000; }), 2},
     };
-    for (PrinterLanguage language :
-         {LANGUAGE_VEXZ, LANGUAGE_VEXE, LANGUAGE_VEXC, LANGUAGE_VEXT, LANGUAGE_VEXA}) {
+    for (const ORLN::LanguageInfo& row : ORLN::languages()) {
+        const PrinterLanguage language = row.value;
         for (const EnumCase& c : cases) {
             SCOPED_TRACE(std::string(c.what) + " in language " + std::to_string(language));
             TestDevice device(language);

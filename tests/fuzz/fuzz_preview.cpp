@@ -1,5 +1,5 @@
 // Any bytes as a command stream: the first byte picks the language (its value
-// modulo 5: VEXZ, VEXE, VEXC, VEXT, VEXA), the rest is interpreted and the
+// modulo the number of rows of the language table), the rest is interpreted and the
 // first labels drawn. The model must stay inside its limits and every label
 // must draw without fault.
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LabelPrinterSDK.h"
+#include "languages/LanguageRegistry.h"
 #include "preview/Interpreter.h"
 #include "preview/Page.h"
 #include "preview/Render.h"
@@ -17,9 +18,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace ORLN::preview;
     if (size == 0) return 0;
-    static const int kLanguages[] = {LANGUAGE_VEXZ, LANGUAGE_VEXE, LANGUAGE_VEXC, LANGUAGE_VEXT,
-                                     LANGUAGE_VEXA};
-    InterpretFn interpret = findInterpreter(kLanguages[data[0] % 5]);
+    const ORLN::LanguageRows rows = ORLN::languages();
+    InterpretFn interpret = rows.first[data[0] % rows.count].interpret;
     if (interpret == nullptr) std::abort();
     Document doc;
     InterpretOptions options;

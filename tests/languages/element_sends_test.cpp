@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LabelPrinterSDK.h"
+#include "languages/LanguageRegistry.h"
 #include "support/TestDevice.h"
 
 using lpsdk_test::TestDevice;
@@ -28,8 +29,8 @@ TEST(ElementSends, EveryElementOfEveryLanguageIsOneSend) {
         {"rectangle", [](void* h) { return PrintRectangle(h, 10, 10, 792, 589, 4); }},
         {"line", [](void* h) { return PrintLine(h, 20, 140, 740, 140, 3); }},
     };
-    for (PrinterLanguage language :
-         {LANGUAGE_VEXZ, LANGUAGE_VEXE, LANGUAGE_VEXC, LANGUAGE_VEXT, LANGUAGE_VEXA}) {
+    for (const ORLN::LanguageInfo& row : ORLN::languages()) {
+        const PrinterLanguage language = row.value;
         TestDevice device(language, LPSDK_PORT_NET);
         ASSERT_EQ(SetLabelSize(device.hDev(), 812, 609), 0);
         std::string composed;

@@ -74,6 +74,9 @@ class ScriptedPeer {
         std::lock_guard<std::mutex> lock(mutex_);
         rules_.push_back({trigger, reply, false});
     }
+    // Plays `reply` to whatever arrives (each read of the line's bytes): a
+    // printer that answers anything, whatever it was asked.
+    void answerAnything(const Reply& reply) { answer(std::string(), reply); }
     // The same, for the first match only.
     void answerOnce(const std::string& trigger, const Reply& reply) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -148,10 +151,13 @@ class ScriptedPeer {
             size_t bestEnd = 0;
             size_t bestRule = 0;
             for (size_t i = 0; i < rules_.size(); ++i) {
-                size_t at = pending_.find(rules_[i].trigger);
+                // An empty trigger (answerAnything) takes all that is pending.
+                const bool anything = rules_[i].trigger.empty();
+                size_t at = anything ? (pending_.empty() ? std::string::npos : 0)
+                                     : pending_.find(rules_[i].trigger);
                 if (at != std::string::npos && (best == std::string::npos || at < best)) {
                     best = at;
-                    bestEnd = at + rules_[i].trigger.size();
+                    bestEnd = anything ? pending_.size() : at + rules_[i].trigger.size();
                     bestRule = i;
                 }
             }

@@ -5,20 +5,11 @@
 #include <cstring>
 
 #include "LabelPrinterSDK.h"
+#include "ToolLanguages.h"
 
 namespace lpsdk_cups {
 
 namespace {
-
-struct LanguageName {
-    const char* name;
-    int number;
-};
-const LanguageName kLanguages[] = {{"vexz", LANGUAGE_VEXZ},
-                                   {"vexe", LANGUAGE_VEXE},
-                                   {"vexc", LANGUAGE_VEXC},
-                                   {"vext", LANGUAGE_VEXT},
-                                   {"vexa", LANGUAGE_VEXA}};
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -61,15 +52,13 @@ int languageNumber(const std::string& name) {
     std::string lower;
     for (char c : name)
         lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    for (const LanguageName& l : kLanguages)
-        if (lower == l.name) return l.number;
-    return 0;
+    const lpsdk_tools::ToolLanguage* l = lpsdk_tools::findToolLanguage(lower);
+    return l ? l->value : 0;
 }
 
 const char* languageName(int language) {
-    for (const LanguageName& l : kLanguages)
-        if (language == l.number) return l.name;
-    return nullptr;
+    const lpsdk_tools::ToolLanguage* l = lpsdk_tools::findToolLanguage(language);
+    return l ? l->name : nullptr;
 }
 
 bool parseDeviceUri(const std::string& uri, DeviceUri* out, std::string* why) {
@@ -107,11 +96,12 @@ bool parseDeviceUri(const std::string& uri, DeviceUri* out, std::string* why) {
         if (end == query.size()) break;
     }
     DeviceUri d;
-    std::string languageText = params.count("language") ? params["language"] : "vexz";
+    std::string languageText =
+        params.count("language") ? params["language"] : lpsdk_tools::kToolLanguages[0].name;
     d.language = languageNumber(languageText);
     if (d.language == 0) {
-        *why = "the device URI's language \"" + languageText +
-               "\" is not one of vexz, vexe, vexc, vext, vexa";
+        *why = "the device URI's language \"" + languageText + "\" is not one of " +
+               lpsdk_tools::toolLanguageNames(", ");
         return false;
     }
     d.languageName = languageName(d.language);

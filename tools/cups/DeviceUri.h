@@ -19,12 +19,12 @@ namespace lpsdk_cups {
 struct DeviceUri {
     int portType = 0;      // LPSDK_PORT_NET, LPSDK_PORT_COM or LPSDK_PORT_FILE
     std::string portInfo;  // the text of ConnectPrinter
-    int language = 0;      // LANGUAGE_VEXZ ...
+    int language = 0;      // a LANGUAGE_ value
     std::string languageName;
     std::string display;  // the printer as a person reads it (host:port, device, path)
 };
 
-// The language number of a name (vexz, vexe, vexc, vext, vexa; any case), or 0.
+// The language number of a name of the tools' language table (any case), or 0.
 int languageNumber(const std::string& name);
 // The name of a language number, or nullptr.
 const char* languageName(int language);

@@ -28,6 +28,7 @@
 #include "DeviceUri.h"
 #include "LabelPrinterSDK.h"
 #include "Page.h"
+#include "ToolLanguages.h"
 
 using namespace lpsdk_cups;
 
@@ -42,7 +43,7 @@ void onTerm(int) {
 }
 
 struct Settings {
-    int language = LANGUAGE_VEXZ;
+    int language = lpsdk_tools::kToolLanguages[0].value;
     int method = 2;
     int threshold = 128;
     int darkness = 0;  // 0: the printer's own
@@ -79,10 +80,9 @@ bool readSettings(char** argv, Settings* s) {
     if (!value("LpsdkLanguage").empty()) {
         s->language = languageNumber(value("LpsdkLanguage"));
         if (s->language == 0) {
-            std::fprintf(stderr,
-                         "ERROR: the queue's language \"%s\" is not one of vexz, vexe, "
-                         "vexc, vext, vexa\n",
-                         value("LpsdkLanguage").c_str());
+            std::fprintf(stderr, "ERROR: the queue's language \"%s\" is not one of %s\n",
+                         value("LpsdkLanguage").c_str(),
+                         lpsdk_tools::toolLanguageNames(", ").c_str());
             return false;
         }
     }
@@ -121,10 +121,11 @@ void apply(void* h, const char* what, int value, int (*fn)(void*, int)) {
                      sentence().c_str());
 }
 
-// The most pages of a VEXC job: one paper-mode answer each.
-constexpr std::size_t kMaxVexcPages = 65536;
+// The most pages of a job in a language that asks the media: one
+// paper-mode answer each.
+constexpr std::size_t kMaxAnswerPages = 65536;
 
-// Writes the paper-mode answers of a VEXC job to a new temporary file.
+// Writes the paper-mode answers of a job to a new temporary file.
 bool writeAnswers(const Settings& s, std::string* path) {
     std::string dir = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
     // The trace's input path holds at most 63 bytes.
@@ -138,12 +139,12 @@ bool writeAnswers(const Settings& s, std::string* path) {
                      std::strerror(errno));
         return false;
     }
-    // The paper-mode codes of the VEXC media question: 0 continuous, 1 black
+    // The paper-mode codes of the media question: 0 continuous, 1 black
     // mark, 2 gap.
     const char code = s.paperMode == PAPER_MODE_CONTINUOUS   ? 0
                       : s.paperMode == PAPER_MODE_BLACK_MARK ? 1
                                                              : 2;
-    std::vector<char> bytes(kMaxVexcPages, code);
+    std::vector<char> bytes(kMaxAnswerPages, code);
     bool ok = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     ok = close(fd) == 0 && ok;
     if (!ok) {
@@ -268,12 +269,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ERROR: the input is not CUPS raster\n");
         return 1;
     }
-    // VEXC asks the printer's paper mode before each label and ends the label
+    // A language that asks the media (asksMedia) asks the printer's paper
+    // mode before each label and ends the label
     // by it; with no printer on the line, the queue's media type answers,
     // from a file of answers (one per page) beside the job.
     std::string portInfo = "stdout";
     std::string answers;
-    if (s.language == LANGUAGE_VEXC && !writeAnswers(s, &answers)) {
+    const lpsdk_tools::ToolLanguage* row = lpsdk_tools::findToolLanguage(s.language);
+    if (row != nullptr && row->asksMedia && !writeAnswers(s, &answers)) {
         cupsRasterClose(ras);
         return 1;
     }

@@ -90,9 +90,9 @@ constexpr std::size_t kMaxHeldBytes = 96u * 1024 * 1024;
 class LanguageSim {
   public:
     virtual ~LanguageSim() = default;
-    // The language's name as the command line spells it ("vexz" ...).
+    // The language's name as the command line spells it (tools/common/ToolLanguages.h).
     virtual const char* name() const = 0;
-    // The language number of the SDK (LANGUAGE_VEXZ ...), for the renderer.
+    // The language number of the SDK (a LANGUAGE_ value), for the renderer.
     virtual int language() const = 0;
     // Consumes bytes received from the client. A command may arrive in
     // pieces: whatever is incomplete is kept for the next call.

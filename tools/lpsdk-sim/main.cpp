@@ -18,17 +18,23 @@
 #include "LabelPrinterSDK.h"
 #include "Render.h"
 #include "Server.h"
+#include "ToolLanguages.h"
 
 namespace {
 
+// After "usage: lpsdk-sim --language " and the language names.
 const char kUsage[] =
-    "usage: lpsdk-sim --language vexz|vexe|vexc|vext|vexa [--address 127.0.0.1]\n"
+    " [--address 127.0.0.1]\n"
     "                 [--port 9100 (0: any free port)] [--serial] [--allow-remote]\n"
     "                 [--out DIR] [--dpi 203|300|600] [--name NAME] [--paper-out] [--head-open]\n"
     "                 [--delay MS] [--split N] [--no-reply] [--drop-mid-reply] [--long-reply]\n"
     "       lpsdk-sim --help | --version\n"
     "control commands on standard input, one per line: paper-out on|off, head-open on|off,\n"
     "delay MS, split N, no-reply, drop-mid-reply, long-reply, state, quit\n";
+
+std::string usageStart() {
+    return "usage: lpsdk-sim --language " + lpsdk_tools::toolLanguageNames("|");
+}
 
 std::mutex gOutput;
 
@@ -148,7 +154,7 @@ int main(int argc, char** argv) {
     if (int code = parse(argc, argv, o, help, version)) return code;
     if (help || version) {
         if (help) {
-            std::fputs(kUsage, stdout);
+            std::fputs((usageStart() + kUsage).c_str(), stdout);
         } else {
             char library[16] = {0};
             GetSDKVersion(library);

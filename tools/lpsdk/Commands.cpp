@@ -15,6 +15,7 @@
 
 #include "LabelPrinterSDK.h"
 #include "Support.h"
+#include "ToolLanguages.h"
 
 namespace lpsdk_tool {
 
@@ -273,34 +274,20 @@ Answer nameList(Session& session, ListCall call, const char* what, std::vector<s
     return a;
 }
 
-// The two memory figures by what they are in each language (VEXE reports
-// one figure, its free memory).
-struct MemoryNames {
-    int language;
-    const char* first;
-    const char* second;  // null: the language has no second figure
-};
-const MemoryNames kMemoryNames[] = {
-    {LANGUAGE_VEXZ, "flash_free", "ram_free"}, {LANGUAGE_VEXE, "memory_free", nullptr},
-    {LANGUAGE_VEXC, "flash_free", "ram_free"}, {LANGUAGE_VEXT, "flash_free", "dram_free"},
-    {LANGUAGE_VEXA, "flash_free", "ram_free"},
-};
-
 Answer memory(Session& session, int language) {
     int first = 0, second = 0;
     int rc = session.query("the memory left",
                            [&](void* h) { return lpsdk_GetRemainingMemory(h, &first, &second); });
     if (rc != LPSDK_OK) return notAnswered(rc);
-    const MemoryNames* names = &kMemoryNames[0];
-    for (const MemoryNames& m : kMemoryNames)
-        if (m.language == language) names = &m;
+    const lpsdk_tools::ToolLanguage* names = lpsdk_tools::findToolLanguage(language);
+    if (names == nullptr) names = &lpsdk_tools::kToolLanguages[0];
     Answer a;
     JsonObject figures;
-    a.text = std::string(names->first) + " " + std::to_string(first) + " bytes";
-    figures.number(names->first, first);
-    if (names->second) {
-        a.text += std::string(", ") + names->second + " " + std::to_string(second) + " bytes";
-        figures.number(names->second, second);
+    a.text = std::string(names->memoryFirst) + " " + std::to_string(first) + " bytes";
+    figures.number(names->memoryFirst, first);
+    if (names->memorySecond) {
+        a.text += std::string(", ") + names->memorySecond + " " + std::to_string(second) + " bytes";
+        figures.number(names->memorySecond, second);
     }
     a.json = figures.str();
     return a;
@@ -395,8 +382,8 @@ long convertMs(size_t imageBytes) {
 // An image label composed into a file trace of the printer's language: the
 // very bytes the library writes for it, made before any goes to the printer,
 // so that their transfer shows its progress as a command file's does.
-// `replies`: what the trace answers the library's questions with (VEXC asks
-// the media before it prints). LPSDK_OK with the bytes in *commands, or the
+// `replies`: what the trace answers the library's questions with (a language
+// that asks the media asks it before it prints). LPSDK_OK with the bytes in *commands, or the
 // code of the call that failed.
 int composeImageLabel(const Options& o, const std::string& image, int width, int height,
                       const std::string& replies, std::string* commands) {
@@ -428,21 +415,6 @@ int composeImageLabel(const Options& o, const std::string& image, int width, int
     if (rc == LPSDK_OK && !readInput(trace, commands, &why)) rc = LPSDK_ERR_FILE_OPERATION;
     return rc;
 }
-
-// Per-language fonts of the test label: title and body.
-struct Font {
-    const char* name;
-    int width, height;
-};
-struct LabelFonts {
-    int language;
-    Font title, body;
-};
-const LabelFonts kFonts[] = {
-    {LANGUAGE_VEXZ, {"0", 40, 50}, {"0", 20, 25}}, {LANGUAGE_VEXE, {"4", 2, 2}, {"3", 1, 1}},
-    {LANGUAGE_VEXC, {"4", 0, 2}, {"4", 0, 1}},     {LANGUAGE_VEXT, {"0", 40, 50}, {"0", 20, 25}},
-    {LANGUAGE_VEXA, {"2", 2, 2}, {"2", 1, 1}},
-};
 
 }  // namespace
 
@@ -642,9 +614,11 @@ int runPrint(const Options& o) {
     // A trace of the printer's own (--port-type file) takes the label as the
     // library writes it, with the trace's own replies.
     if (image && session.portType() != LPSDK_PORT_FILE) {
-        // A VEXC label ends by the media the printer has: it is asked here,
+        // A label of a language that asks the media (asksMedia) ends by the
+        // media the printer has: it is asked here,
         // and the trace gives its answer (one byte: 0 continuous, 2 labels).
-        if (o.language == LANGUAGE_VEXC) {
+        const lpsdk_tools::ToolLanguage* row = lpsdk_tools::findToolLanguage(o.language);
+        if (row != nullptr && row->asksMedia) {
             PrintParams params{};
             int rc = session.query(
                 "the media", [&](void* h) { return lpsdk_GetPrintParams(h, &params); },
@@ -729,9 +703,8 @@ int runTestLabel(const Options& o) {
     Session session(o);
     int exit = kExitOk;
     if (!session.open(&exit)) return exit;
-    const LabelFonts* fonts = &kFonts[0];
-    for (const LabelFonts& f : kFonts)
-        if (f.language == o.language) fonts = &f;
+    const lpsdk_tools::ToolLanguage* fonts = lpsdk_tools::findToolLanguage(o.language);
+    if (fonts == nullptr) fonts = &lpsdk_tools::kToolLanguages[0];
     char stamp[32] = {0};
     std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M", std::gmtime(&now));

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "ToolLanguages.h"
+
 namespace lpsdk_tool {
 
 struct Options {
     std::string command;
-    std::vector<std::string> args;  // positional arguments after the command
-    int language = 2;               // LANGUAGE_VEXZ
-    std::string languageName = "vexz";
+    std::vector<std::string> args;                        // positional arguments after the command
+    int language = lpsdk_tools::kToolLanguages[0].value;  // the first row is the default
+    std::string languageName = lpsdk_tools::kToolLanguages[0].name;
     int portType = 0;     // 0: chosen from the address
     long timeoutMs = -1;  // -1: the library's own time-outs
     bool verbose = false;

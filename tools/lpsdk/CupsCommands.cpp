@@ -14,6 +14,7 @@
 #include "Commands.h"
 #include "Ppd.h"
 #include "Support.h"
+#include "ToolLanguages.h"
 
 namespace lpsdk_tool {
 
@@ -42,11 +43,12 @@ bool writeAll(std::FILE* f, const std::string& text) {
     return std::fwrite(text.data(), 1, text.size(), f) == text.size();
 }
 
-// The language a device URI names in its language= option (vexz without one).
+// The language a device URI names in its language= option (the first of the
+// table without one).
 std::string uriLanguage(const std::string& uri) {
     std::size_t at = uri.find("language=");
     if (at == std::string::npos || (at > 0 && uri[at - 1] != '?' && uri[at - 1] != '&'))
-        return "vexz";
+        return lpsdk_tools::kToolLanguages[0].name;
     std::size_t end = uri.find('&', at);
     return uri.substr(at + 9, end == std::string::npos ? std::string::npos : end - at - 9);
 }
@@ -113,10 +115,9 @@ int runCupsAdd(const Options& o) {
         return kExitUsage;
     }
     const std::string language = uriLanguage(uri);
-    static const std::set<std::string> known = {"vexz", "vexe", "vexc", "vext", "vexa"};
-    if (!known.count(language)) {
-        error("the device URI's language \"" + language +
-              "\" is not vexz, vexe, vexc, vext or vexa");
+    if (lpsdk_tools::findToolLanguage(language) == nullptr) {
+        error("the device URI's language \"" + language + "\" is not " +
+              lpsdk_tools::toolLanguageNames(", ", "or"));
         return kExitUsage;
     }
     std::vector<LabelSize> sizes;

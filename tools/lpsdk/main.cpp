@@ -11,6 +11,7 @@
 #include "Commands.h"
 #include "LabelPrinterSDK.h"
 #include "Support.h"
+#include "ToolLanguages.h"
 
 using namespace lpsdk_tool;
 
@@ -42,8 +43,9 @@ const char kHelp[] =
     "serial printer, or what --port-type names. FILE may be - for standard input,\n"
     "and -o - writes the picture to standard output.\n"
     "\n"
-    "Options:\n"
-    "  --language L      vexz (default), vexe, vexc, vext or vexa\n"
+    "Options:\n";
+// The line of --language comes from the language table (languageHelp).
+const char kHelpAfterLanguages[] =
     "  --port-type T     net, serial, usb, bluetooth or file (default: serial for a\n"
     "                    path beginning with '/', otherwise net)\n"
     "  --timeout MS      reply time-out in milliseconds (default: the library's, 2000);\n"
@@ -74,6 +76,13 @@ const char kHelp[] =
     "  5  the printer did not answer in time, or not in the language's form\n"
     "  6  the printer answered and reports a problem (status, doctor)\n"
     "  7  not available in this language, on this platform or in this build\n";
+
+// "  --language L      vexz (default), vexe, ... or vexa\n": the first row is the default.
+std::string languageHelp() {
+    std::string names = lpsdk_tools::toolLanguageNames(", ", "or");
+    names.insert(std::strlen(lpsdk_tools::kToolLanguages[0].name), " (default)");
+    return "  --language L      " + names + "\n";
+}
 
 // The commands, each with its usage and what it takes.
 struct Command {
@@ -143,16 +152,6 @@ void commandHelp(const Command& c) {
     std::printf("usage: lpsdk [options] %s\n\n%s\nlpsdk --help lists the options and exit codes.\n",
                 c.synopsis, c.help);
 }
-
-struct Language {
-    const char* name;
-    int number;
-};
-const Language kLanguages[] = {{"vexz", LANGUAGE_VEXZ},
-                               {"vexe", LANGUAGE_VEXE},
-                               {"vexc", LANGUAGE_VEXC},
-                               {"vext", LANGUAGE_VEXT},
-                               {"vexa", LANGUAGE_VEXA}};
 
 struct Method {
     const char* name;
@@ -230,15 +229,12 @@ int main(int argc, char** argv) {
             if (!flag(&o.json)) return usage("--json takes no value");
         } else if (arg == "--language") {
             if (!takeValue(&v)) return usage("--language needs a value");
-            bool found = false;
-            for (const Language& l : kLanguages)
-                if (v == l.name) {
-                    o.language = l.number;
-                    o.languageName = l.name;
-                    found = true;
-                }
-            if (!found)
-                return usage("unknown language \"" + v + "\" (vexz, vexe, vexc, vext or vexa)");
+            const lpsdk_tools::ToolLanguage* l = lpsdk_tools::findToolLanguage(v);
+            if (l == nullptr)
+                return usage("unknown language \"" + v + "\" (" +
+                             lpsdk_tools::toolLanguageNames(", ", "or") + ")");
+            o.language = l->value;
+            o.languageName = l->name;
         } else if (arg == "--port-type") {
             if (!takeValue(&v)) return usage("--port-type needs a value");
             o.portType = portTypeByName(v);
@@ -302,6 +298,8 @@ int main(int argc, char** argv) {
     if (help) {
         if (o.command.empty()) {
             std::fputs(kHelp, stdout);
+            std::fputs(languageHelp().c_str(), stdout);
+            std::fputs(kHelpAfterLanguages, stdout);
         } else if (const Command* c = findCommand(o.command)) {
             commandHelp(*c);
         } else {

@@ -30,14 +30,6 @@ constexpr char kLF = '\n';
 // Coordinates and sizes of a field record are four digits.
 constexpr unsigned kFieldLimit = 10000;
 
-int d(unsigned value) {
-    return static_cast<int>(value);
-}
-
-const char* text(const char* value) {
-    return value ? value : "";
-}
-
 struct FreeReply {
     void operator()(char* p) const { std::free(p); }
 };

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "languages/CommandText.h"
 #include "log/Log.h"
 #include "util/ExceptionSDK.h"
 #include "util/TextUtil.h"
@@ -15,15 +16,6 @@
 namespace ORLN {
 
 namespace {
-
-// "%d" placeholders take the unsigned arguments as the printer reads them.
-int d(unsigned value) {
-    return static_cast<int>(value);
-}
-
-const char* text(const char* value) {
-    return value ? value : "";
-}
 
 // Frees a reply buffer of the shared exchange operations.
 struct FreeReply {

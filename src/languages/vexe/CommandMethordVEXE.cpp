@@ -97,10 +97,6 @@ void checkParameter(const char* operation, const char* field, char c) {
     throw ExceptionSDK(INVALID_PARAMETER);
 }
 
-int d(unsigned value) {
-    return static_cast<int>(value);
-}
-
 char rotationDigit(unsigned rotation) {
     switch (rotation) {
         case ROTATED_90:

@@ -49,15 +49,6 @@ using Line = Formatted<CommandMethordVEXT::kCommandSize>;
 #define VEXT_LINE(operation, ...) \
     formatLine<CommandMethordVEXT::kCommandSize>(operation, __VA_ARGS__)
 
-// "%d" placeholders take the unsigned arguments as the printer reads them.
-int d(unsigned value) {
-    return static_cast<int>(value);
-}
-
-const char* text(const char* value) {
-    return value ? value : "";
-}
-
 // Caller data inside a command. The language has no escape, so a byte that
 // would end the field it sits in, or start an immediate command, is refused.
 enum class Field {
@@ -94,11 +85,6 @@ void refuseName(const char* operation, const char* field, const char* name, Fiel
 [[noreturn]] void refuseSetting(const char* operation, int value) {
     LOGE(operation, "value", value, "has no command in this language");
     throw ExceptionSDK(INVALID_PARAMETER);
-}
-
-template <typename Enum>
-int rawValue(Enum value) {
-    return static_cast<int>(value);
 }
 
 // The symbology name of printBarcode1D, written into a zeroed buffer; a type
@@ -362,7 +348,7 @@ CommandErrorCode CommandMethordVEXT::setDensity(unsigned density) {
 
 CommandErrorCode CommandMethordVEXT::setPaperMode(PaperMode paperMode) {
     const char* command = nullptr;
-    switch (rawValue(paperMode)) {
+    switch (raw_value(paperMode)) {
         case PAPER_MODE_GAP:
             command = "GAP 2 mm,0\r\n";
             break;
@@ -373,7 +359,7 @@ CommandErrorCode CommandMethordVEXT::setPaperMode(PaperMode paperMode) {
             command = "BLINE 2 mm,0\r\n";
             break;
         default:
-            refuseSetting("CommandMethordVEXT::setPaperMode", rawValue(paperMode));
+            refuseSetting("CommandMethordVEXT::setPaperMode", raw_value(paperMode));
     }
     writeCommandPieces({{command, std::strlen(command)}});
     return COMMAND_SUCCESS;
@@ -390,8 +376,8 @@ CommandErrorCode CommandMethordVEXT::setTearOffset(int offset) {
 }
 
 CommandErrorCode CommandMethordVEXT::setPrintPara(PrintMode printMode, PrintMethod printMethod) {
-    int mode = rawValue(printMode);
-    int method = rawValue(printMethod);
+    int mode = raw_value(printMode);
+    int method = raw_value(printMethod);
     const char* modeCommand = modeLine(mode);
     const char* methodCommand = methodLine(method);
     if (mode != 0 && modeCommand == nullptr)
@@ -405,16 +391,16 @@ CommandErrorCode CommandMethordVEXT::setPrintPara(PrintMode printMode, PrintMeth
 }
 
 CommandErrorCode CommandMethordVEXT::setPrintMode(PrintMode printMode) {
-    const char* command = modeLine(rawValue(printMode));
-    if (command == nullptr) refuseSetting("CommandMethordVEXT::setPrintMode", rawValue(printMode));
+    const char* command = modeLine(raw_value(printMode));
+    if (command == nullptr) refuseSetting("CommandMethordVEXT::setPrintMode", raw_value(printMode));
     writeCommandPieces({{command, std::strlen(command)}});
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXT::setPrintMethod(PrintMethod printMethod) {
-    const char* command = methodLine(rawValue(printMethod));
+    const char* command = methodLine(raw_value(printMethod));
     if (command == nullptr)
-        refuseSetting("CommandMethordVEXT::setPrintMethod", rawValue(printMethod));
+        refuseSetting("CommandMethordVEXT::setPrintMethod", raw_value(printMethod));
     writeCommandPieces({{command, std::strlen(command)}});
     return COMMAND_SUCCESS;
 }
@@ -425,7 +411,7 @@ CommandErrorCode CommandMethordVEXT::setLabelOffset(int, int) {
 
 CommandErrorCode CommandMethordVEXT::setPrintDirection(PrintDirection direction) {
     const char* command = nullptr;
-    switch (rawValue(direction)) {
+    switch (raw_value(direction)) {
         case PRINT_DIRECTION_NORMAL:
             command = "DIRECTION 0\r\n";
             break;
@@ -433,7 +419,7 @@ CommandErrorCode CommandMethordVEXT::setPrintDirection(PrintDirection direction)
             command = "DIRECTION 1\r\n";
             break;
         default:
-            refuseSetting("CommandMethordVEXT::setPrintDirection", rawValue(direction));
+            refuseSetting("CommandMethordVEXT::setPrintDirection", raw_value(direction));
     }
     writeCommandPieces({{command, std::strlen(command)}});
     return COMMAND_SUCCESS;
@@ -504,7 +490,7 @@ CommandErrorCode CommandMethordVEXT::printText(unsigned x, unsigned y, char* fon
     refuseName(operation, "font name", text(font), Field::Quoted);
     // The horizontal size comes before the vertical one.
     Line line = VEXT_LINE(operation, "TEXT %d,%d,\"%s\",%d,%d,%d,0,", d(x), d(y), text(font),
-                          rawValue(rotation), d(width), d(height));
+                          raw_value(rotation), d(width), d(height));
     sendQuoted(operation, line.text, line.length, reinterpret_cast<unsigned char*>(value), length,
                true);
     return COMMAND_SUCCESS;

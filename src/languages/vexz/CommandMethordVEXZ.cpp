@@ -33,18 +33,6 @@ std::string format(const char* templ, ...) {
     return command;
 }
 
-// "%d" placeholders take the unsigned arguments as the printer reads them.
-int d(unsigned value) {
-    return static_cast<int>(value);
-}
-
-const char* text(const char* value) {
-    return value ? value : "";
-}
-const char* text(const unsigned char* value) {
-    return value ? reinterpret_cast<const char*>(value) : "";
-}
-
 char rotationLetter(unsigned rotation) {
     switch (rotation) {
         case ROTATED_90:
@@ -104,11 +92,6 @@ bool hasListedExtension(const char* name, const char* const* extensions) {
     for (; *extensions; ++extensions)
         if (std::strcmp(dot, *extensions) == 0) return true;
     return false;
-}
-
-template <typename Enum>
-int rawValue(const Enum& value) {
-    return raw_value(value);
 }
 
 // Letter of a print mode, or 0 for a value the language does not know.
@@ -387,7 +370,7 @@ CommandErrorCode CommandMethordVEXZ::setDensity(unsigned density) {
 }
 
 CommandErrorCode CommandMethordVEXZ::setPaperMode(PaperMode paperMode) {
-    int mode = rawValue(paperMode);
+    int mode = raw_value(paperMode);
     char letter;
     switch (mode) {
         case PAPER_MODE_GAP:
@@ -415,8 +398,8 @@ CommandErrorCode CommandMethordVEXZ::setTearOffset(int offset) {
 }
 
 CommandErrorCode CommandMethordVEXZ::setPrintPara(PrintMode printMode, PrintMethod printMethod) {
-    char modeLetter = printModeLetter(rawValue(printMode));
-    int method = rawValue(printMethod);
+    char modeLetter = printModeLetter(raw_value(printMode));
+    int method = raw_value(printMethod);
     writeCommand(format("^XA^MM%c", modeLetter ? modeLetter : 'T'));
     if (method == PRINT_METHOD_DIRECT_THERMAL || method == PRINT_METHOD_THERMAL_TRANSFER) {
         writeCommand(format("^MT%c^XZ\r\n", method == PRINT_METHOD_THERMAL_TRANSFER ? 'T' : 'D'));
@@ -429,7 +412,7 @@ CommandErrorCode CommandMethordVEXZ::setPrintPara(PrintMode printMode, PrintMeth
 }
 
 CommandErrorCode CommandMethordVEXZ::setPrintMode(PrintMode printMode) {
-    int mode = rawValue(printMode);
+    int mode = raw_value(printMode);
     char letter = printModeLetter(mode);
     if (letter == 0) {
         LOGW("VEXZ setPrintMode print_mode not support ", mode, " use default value ", "T");
@@ -441,7 +424,7 @@ CommandErrorCode CommandMethordVEXZ::setPrintMode(PrintMode printMode) {
 
 CommandErrorCode CommandMethordVEXZ::setPrintMethod(PrintMethod method) {
     writeCommand(
-        format("^XA^MT%c^XZ\r\n", rawValue(method) == PRINT_METHOD_THERMAL_TRANSFER ? 'T' : 'D'));
+        format("^XA^MT%c^XZ\r\n", raw_value(method) == PRINT_METHOD_THERMAL_TRANSFER ? 'T' : 'D'));
     return COMMAND_SUCCESS;
 }
 
@@ -454,7 +437,7 @@ CommandErrorCode CommandMethordVEXZ::setLabelOffset(int horizontal, int vertical
 
 CommandErrorCode CommandMethordVEXZ::setPrintDirection(PrintDirection direction) {
     writeCommand(
-        format("^XA^PO%c^XZ\r\n", rawValue(direction) == PRINT_DIRECTION_INVERTED ? 'I' : 'N'));
+        format("^XA^PO%c^XZ\r\n", raw_value(direction) == PRINT_DIRECTION_INVERTED ? 'I' : 'N'));
     return COMMAND_SUCCESS;
 }
 
