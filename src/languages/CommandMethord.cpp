@@ -287,9 +287,13 @@ CommandErrorCode CommandMethord::writeString(const char* data, unsigned long len
                  static_cast<int>(length), written);
 }
 
-void ImageFieldEncoder::begin(int width, int height) {
+void ImageFieldEncoder::takeSize(int width, int height) {
     bytesPerRow_ = packedRowBytes(width);
     rows_ = height < 1 ? 0 : static_cast<size_t>(height);
+}
+
+void ImageFieldEncoder::begin(int width, int height) {
+    takeSize(width, height);
     bits_.clear();
     bits_.reserve(bytesPerRow_ * rows_);
 }

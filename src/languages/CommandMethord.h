@@ -34,6 +34,8 @@ class ImageFieldEncoder : public PackedRowSink {
     virtual CommandErrorCode place(unsigned x, unsigned y);
 
   protected:
+    // Bytes per row and rows of an image of width x height dots.
+    void takeSize(int width, int height);
     CommandMethord& generator_;
     size_t bytesPerRow_ = 0;
     size_t rows_ = 0;

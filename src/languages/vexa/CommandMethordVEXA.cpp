@@ -585,8 +585,7 @@ class CommandMethordVEXA::ImageCommandEncoder : public ImageFieldEncoder {
         : ImageFieldEncoder(generator), vexa_(generator) {}
 
     void begin(int width, int height) override {
-        bytesPerRow_ = packedRowBytes(width);
-        rows_ = height < 1 ? 0 : static_cast<size_t>(height);
+        takeSize(width, height);
         imageHeader(0, 0, bytesPerRow_, rows_);  // refuses a size the header cannot carry
         command_.reserve(kImageHeaderBytes + bytesPerRow_ * rows_ + 2);
         command_.assign(kImageHeaderBytes, '\0');

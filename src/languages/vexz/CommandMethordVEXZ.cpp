@@ -672,8 +672,7 @@ class CommandMethordVEXZ::CompressingFieldEncoder : public ImageFieldEncoder {
         : ImageFieldEncoder(generator), vexz_(generator) {}
 
     void begin(int width, int height) override {
-        bytesPerRow_ = packedRowBytes(width);
-        rows_ = height < 1 ? 0 : static_cast<size_t>(height);
+        takeSize(width, height);
         const uint64_t total = static_cast<uint64_t>(bytesPerRow_) * rows_;
         if (total > static_cast<uint64_t>(INT32_MAX)) {
             LOGE("CommandMethordVEXZ::PrintImage image too large ", bytesPerRow_, rows_);
