@@ -256,9 +256,16 @@ std::string CommandMethord::notAReplySentence(const char* request) const {
 }
 
 std::string CommandMethord::exchange(const std::string& request, const ReplyOptions& options) {
-    ReplyBuffer buffer;
     ReplyOptions bounded = options;
     bounded.capacity = std::min(options.capacity, static_cast<size_t>(kReplyBufferSize));
+    // Short answers (a status byte, the media answer) are read into the
+    // stack: no buffer to allocate and clear on every question.
+    char small[64 + 1];
+    if (bounded.capacity < sizeof small) {
+        size_t count = exchange(request.data(), request.size(), small, bounded);
+        return std::string(small, count);
+    }
+    ReplyBuffer buffer;
     size_t count = exchange(request.data(), request.size(), buffer.data, bounded);
     return std::string(buffer.data, count);
 }

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -13,13 +14,28 @@ namespace ORLN {
 
 namespace {
 
-// Most pieces of a command are a few bytes: copied in place, not by a call.
+// Most pieces of a command are a few bytes: copied in place by two
+// overlapping fixed-size moves, not by a call (a byte loop becomes one).
 inline void copySmall(char* to, const char* from, size_t length) {
     if (length > 16) {
         std::memcpy(to, from, length);
-        return;
+    } else if (length >= 8) {
+        uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + length - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + length - 8, &tail, 8);
+    } else if (length >= 4) {
+        uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + length - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + length - 4, &tail, 4);
+    } else if (length > 0) {
+        to[0] = from[0];
+        to[length / 2] = from[length / 2];
+        to[length - 1] = from[length - 1];
     }
-    for (size_t i = 0; i < length; ++i) to[i] = from[i];
 }
 
 // Appends to the stack buffer while the text fits, then to the heap string.
@@ -118,17 +134,11 @@ void putField(Sink& out, const Spec& spec, const char* prefix, size_t prefixLeng
 
 template <typename Sink>
 void putDecimal(Sink& out, int value) {
-    char digits[12];
-    char* end = digits + sizeof(digits);
-    char* p = end;
-    unsigned magnitude =
-        value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10u);
-        magnitude /= 10u;
-    } while (magnitude != 0);
-    if (value < 0) *--p = '-';
-    out.put(p, static_cast<size_t>(end - p));
+    // to_chars writes two digits a step. (Room past the eleven characters an
+    // int takes keeps the compiler's bounds analysis of put quiet.)
+    char digits[32];
+    std::to_chars_result r = std::to_chars(digits, digits + sizeof(digits), value);
+    out.put(digits, static_cast<size_t>(r.ptr - digits));
 }
 
 template <typename Sink>
