@@ -14,23 +14,25 @@ namespace ORLN {
 
 namespace {
 
-// Most pieces of a command are a few bytes: copied in place by two
-// overlapping fixed-size moves, not by a call (a byte loop becomes one).
+// length >= sizeof(Word) bytes as a head and a tail Word that may overlap.
+template <typename Word>
+inline void copyHeadAndTail(char* to, const char* from, size_t length) {
+    Word head, tail;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + length - sizeof tail, sizeof tail);
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + length - sizeof tail, &tail, sizeof tail);
+}
+
+// Most pieces of a command are a few bytes: copied in place by fixed-size
+// moves, not by a call (a byte loop becomes one).
 inline void copySmall(char* to, const char* from, size_t length) {
     if (length > 16) {
         std::memcpy(to, from, length);
     } else if (length >= 8) {
-        uint64_t head, tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + length - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + length - 8, &tail, 8);
+        copyHeadAndTail<uint64_t>(to, from, length);
     } else if (length >= 4) {
-        uint32_t head, tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + length - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + length - 4, &tail, 4);
+        copyHeadAndTail<uint32_t>(to, from, length);
     } else if (length > 0) {
         to[0] = from[0];
         to[length / 2] = from[length / 2];
