@@ -549,8 +549,9 @@ void imageDecodeFileRows(const char* path, int method, int threshold, PackedRowS
     struct stat st {};
     int fd = openRegularFile(path, st);
     uint8_t head[8] = {0};
+    // A file read in pieces is not bound by its size (the decoder bounds
+    // the image): a noisy 16000 x 12000 PNG takes more than 256 MiB.
     const bool sized = fd >= 0 && st.st_size > 0 &&
-                       static_cast<uint64_t>(st.st_size) <= kMaxInputFileBytes &&
                        ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
     static const uint8_t kPng[8] = {137, 80, 78, 71, 13, 10, 26, 10};
     const bool png = sized && std::memcmp(head, kPng, sizeof kPng) == 0;

@@ -46,9 +46,9 @@ void imageDecodeRows(const uint8_t* data, size_t length, int method, int thresho
 
 // Decodes the image file at `path` as imageDecode decodes its bytes. PNG and
 // JPEG files are read in pieces while they decode, so memory does not follow
-// the file's size; other formats, and every file while a platform decoder is
-// installed, are read whole first. The file's rules and codes are those of
-// readFileData.
+// the file's size and kMaxInputFileBytes does not apply to them; other
+// formats, and every file while a platform decoder is installed, are read
+// whole first. The file's rules and codes are those of readFileData.
 void imageDecodeFile(const char* path, int method, int threshold, std::vector<uint8_t>& result,
                      int& width, int& height, const void* printer = nullptr);
 
