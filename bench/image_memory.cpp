@@ -165,7 +165,9 @@ Figures measure(const std::string& image, PrinterLanguage language, int method) 
         const std::string trace = "/tmp/lpsdk_bench_trace_" + std::to_string(getpid()) + ".prn";
         void* h = nullptr;
         Figures f;
-        if (ConnectPrinter(LPSDK_PORT_FILE, trace.c_str(), language, &h) == 0 &&
+        // The input /dev/zero answers VEXC's media question (continuous media).
+        const std::string port = trace + "|/dev/zero";
+        if (ConnectPrinter(LPSDK_PORT_FILE, port.c_str(), language, &h) == 0 &&
             SetImageBinaryMethod(h, method, 128) == 0) {
             std::ofstream("/proc/self/clear_refs") << "5";  // reset the peak
             long before = statusKiB("VmRSS:");
