@@ -516,17 +516,22 @@ uint8_t* StreamingBinarizer::rowBuffer() {
 }
 
 void StreamingBinarizer::commitRow() {
+    commitRow(method_ == BINARY_METHOD_OTSU ? nullptr
+                                            : packed_ + static_cast<size_t>(rows_) * packedRow_);
+}
+
+void StreamingBinarizer::commitRow(uint8_t* packedRow) {
     const size_t w = static_cast<size_t>(width_);
     const size_t y = static_cast<size_t>(rows_);
     switch (method_) {
         case BINARY_METHOD_THRESHOLD:
-            detail::thresholdRow(packed_ + y * packedRow_, gray_.data(), w, threshold_);
+            detail::thresholdRow(packedRow, gray_.data(), w, threshold_);
             break;
         case BINARY_METHOD_ORDERED_DITHER:
-            detail::bayerRow(packed_ + y * packedRow_, gray_.data(), w, y);
+            detail::bayerRow(packedRow, gray_.data(), w, y);
             break;
         case BINARY_METHOD_ERROR_DIFFUSION:
-            diffuser_->row(gray_.data(), y, packed_ + y * packedRow_);
+            diffuser_->row(gray_.data(), y, packedRow);
             break;
         default:
             break;

@@ -51,6 +51,9 @@ class StreamingBinarizer {
     uint8_t* rowBuffer();
     // The row in rowBuffer() is complete.
     void commitRow();
+    // The same, the packed row written to `packedRow` (packedRowBytes(width)
+    // bytes) instead of the raster; not for the Otsu method.
+    void commitRow(uint8_t* packedRow);
     // After the last row; every row must have been committed.
     void finish();
     int rowsCommitted() const { return rows_; }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -279,36 +280,102 @@ class SinkBase : public PixelSink {
     }
     int width() const { return width_; }
     int height() const { return height_; }
+    // A refusal of the receiver of the rows, which passes on as it is.
+    std::exception_ptr refusal() const { return refusal_; }
 
   protected:
+    template <typename Hand>
+    void handOn(Hand&& hand) {
+        try {
+            hand();
+        } catch (const ExceptionSDK&) {
+            refusal_ = std::current_exception();
+            throw;
+        }
+    }
     virtual void start() = 0;
     virtual void take(const uint8_t* rgba) = 0;
     virtual void done() {}
     int width_ = 0;
     int height_ = 0;
     int rows_ = 0;
+    std::exception_ptr refusal_;
 };
 
+// The methods that binarise each row as it arrives; every other one is the
+// Otsu method, whose threshold comes from a first pass over the rows.
+bool binarisesRowByRow(int method) {
+    return method == BINARY_METHOD_THRESHOLD || method == BINARY_METHOD_ERROR_DIFFUSION ||
+           method == BINARY_METHOD_ORDERED_DITHER;
+}
+
+// Hands each binarised row to `out` as it is decoded. The Otsu method in one
+// pass (behind a platform decoder, which holds the whole bitmap anyway) keeps
+// the gray raster and hands the rows on at the end.
 class BinarizingSink : public SinkBase {
   public:
-    BinarizingSink(int method, int threshold) : method_(method), threshold_(threshold) {}
-    std::vector<uint8_t> packed;
+    BinarizingSink(int method, int threshold, PackedRowSink& out)
+        : method_(method), threshold_(threshold), out_(out) {}
 
   private:
     void start() override {
-        packed.assign(packedRowBytes(width_) * static_cast<size_t>(height_) + 1, 0);
-        binarizer_ = std::make_unique<StreamingBinarizer>(width_, height_, method_, threshold_,
-                                                          packed.data());
+        const size_t rowBytes = packedRowBytes(width_);
+        if (binarisesRowByRow(method_)) {
+            row_.assign(rowBytes, 0);
+        } else {
+            row_.assign(rowBytes * static_cast<size_t>(height_), 0);
+        }
+        binarizer_ =
+            std::make_unique<StreamingBinarizer>(width_, height_, method_, threshold_, row_.data());
+        handOn([&] { out_.begin(width_, height_); });
     }
     void take(const uint8_t* rgba) override {
         rgbaRowToGray(rgba, static_cast<size_t>(width_), binarizer_->rowBuffer());
-        binarizer_->commitRow();
+        if (binarisesRowByRow(method_)) {
+            binarizer_->commitRow(row_.data());
+            handOn([&] { out_.row(row_.data()); });
+        } else {
+            binarizer_->commitRow();
+        }
     }
-    void done() override { binarizer_->finish(); }
+    void done() override {
+        if (binarisesRowByRow(method_)) return;
+        binarizer_->finish();
+        const size_t rowBytes = packedRowBytes(width_);
+        handOn([&] {
+            for (int y = 0; y < height_; ++y)
+                out_.row(row_.data() + static_cast<size_t>(y) * rowBytes);
+        });
+    }
 
     int method_;
     int threshold_;
+    PackedRowSink& out_;
+    std::vector<uint8_t> row_;  // one packed row, or the raster for Otsu
     std::unique_ptr<StreamingBinarizer> binarizer_;
+};
+
+// The packed rows followed by one 0 byte, as imageDecode returns them.
+class PackedRaster : public PackedRowSink {
+  public:
+    std::vector<uint8_t> packed;
+    int width = 0;
+    int height = 0;
+
+    void begin(int w, int h) override {
+        width = w;
+        height = h;
+        rowBytes_ = packedRowBytes(w);
+        packed.assign(rowBytes_ * static_cast<size_t>(h) + 1, 0);
+    }
+    void row(const uint8_t* bits) override {
+        std::memcpy(packed.data() + at_, bits, rowBytes_);
+        at_ += rowBytes_;
+    }
+
+  private:
+    size_t rowBytes_ = 0;
+    size_t at_ = 0;
 };
 
 // The gray histogram alone: the first of the Otsu method's two passes.
@@ -324,13 +391,6 @@ class HistogramSink : public SinkBase {
     }
     std::vector<uint8_t> gray_;
 };
-
-// The methods that binarise each row as it arrives; every other one is the
-// Otsu method, whose threshold comes from a first pass over the rows.
-bool binarisesRowByRow(int method) {
-    return method == BINARY_METHOD_THRESHOLD || method == BINARY_METHOD_ERROR_DIFFUSION ||
-           method == BINARY_METHOD_ORDERED_DITHER;
-}
 
 class GraySink : public SinkBase {
   public:
@@ -356,6 +416,7 @@ void runDecoding(Decode&& decode, SinkBase& sink, const void* printer) {
         if (!decode()) decodeFailure("image", "not a known image format");
         sink.finish();
     } catch (const ExceptionSDK&) {
+        if (sink.refusal()) std::rethrow_exception(sink.refusal());
         LOGE(printer, " LabelEdit::printImage BitmapFactory::decodeByteArray error");
         throw ExceptionSDK(MEMORY_OPERATE_ERROR);
     } catch (const std::bad_alloc&) {
@@ -376,8 +437,8 @@ void runDecoder(const uint8_t* data, size_t length, SinkBase& sink, const void* 
 
 }  // namespace
 
-void imageDecode(const uint8_t* data, size_t length, int method, int threshold,
-                 std::vector<uint8_t>& result, int& width, int& height, const void* printer) {
+void imageDecodeRows(const uint8_t* data, size_t length, int method, int threshold,
+                     PackedRowSink& rows, const void* printer) {
     LOGI("ImageAndFont::imageDecode start, length:", length);
     // A platform decoder holds the whole bitmap anyway: one pass, gray kept.
     if (!binarisesRowByRow(method) && !platformDecoderInstalled()) {
@@ -387,12 +448,18 @@ void imageDecode(const uint8_t* data, size_t length, int method, int threshold,
         threshold = detail::otsuFromHistogram(first.hist);
         method = BINARY_METHOD_THRESHOLD;
     }
-    BinarizingSink sink(method, threshold);
+    BinarizingSink sink(method, threshold, rows);
     runDecoder(data, length, sink, printer);
-    result.swap(sink.packed);
-    width = sink.width();
-    height = sink.height();
-    LOGI("ImageAndFont::imageDecode end, w:", width, ", h:", height);
+    LOGI("ImageAndFont::imageDecode end, w:", sink.width(), ", h:", sink.height());
+}
+
+void imageDecode(const uint8_t* data, size_t length, int method, int threshold,
+                 std::vector<uint8_t>& result, int& width, int& height, const void* printer) {
+    PackedRaster raster;
+    imageDecodeRows(data, length, method, threshold, raster, printer);
+    result.swap(raster.packed);
+    width = raster.width;
+    height = raster.height;
 }
 
 GrayImage decodeGray(const uint8_t* data, size_t length, const void* printer) {
@@ -477,13 +544,14 @@ std::string readFileData(const char* path) {
     return data;
 }
 
-void imageDecodeFile(const char* path, int method, int threshold, std::vector<uint8_t>& result,
-                     int& width, int& height, const void* printer) {
+void imageDecodeFileRows(const char* path, int method, int threshold, PackedRowSink& rows,
+                         const void* printer) {
     struct stat st {};
     int fd = openRegularFile(path, st);
     uint8_t head[8] = {0};
+    // A file read in pieces is not bound by its size (the decoder bounds
+    // the image): a noisy 16000 x 12000 PNG takes more than 256 MiB.
     const bool sized = fd >= 0 && st.st_size > 0 &&
-                       static_cast<uint64_t>(st.st_size) <= kMaxInputFileBytes &&
                        ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
     static const uint8_t kPng[8] = {137, 80, 78, 71, 13, 10, 26, 10};
     const bool png = sized && std::memcmp(head, kPng, sizeof kPng) == 0;
@@ -492,8 +560,8 @@ void imageDecodeFile(const char* path, int method, int threshold, std::vector<ui
         // Whole-file path: readFileData gives the codes of the file's faults.
         if (fd >= 0) ::close(fd);
         std::string data = readFileData(path);
-        imageDecode(reinterpret_cast<const uint8_t*>(data.data()), data.size(), method, threshold,
-                    result, width, height, printer);
+        imageDecodeRows(reinterpret_cast<const uint8_t*>(data.data()), data.size(), method,
+                        threshold, rows, printer);
         return;
     }
     FILE* file = ::fdopen(fd, "rb");
@@ -528,12 +596,18 @@ void imageDecodeFile(const char* path, int method, int threshold, std::vector<ui
         }
         std::clearerr(file);
     }
-    BinarizingSink sink(method, threshold);
+    BinarizingSink sink(method, threshold, rows);
     decodeInto(sink);
-    result.swap(sink.packed);
-    width = sink.width();
-    height = sink.height();
-    LOGI("ImageAndFont::imageDecode end, w:", width, ", h:", height);
+    LOGI("ImageAndFont::imageDecode end, w:", sink.width(), ", h:", sink.height());
+}
+
+void imageDecodeFile(const char* path, int method, int threshold, std::vector<uint8_t>& result,
+                     int& width, int& height, const void* printer) {
+    PackedRaster raster;
+    imageDecodeFileRows(path, method, threshold, raster, printer);
+    result.swap(raster.packed);
+    width = raster.width;
+    height = raster.height;
 }
 
 }  // namespace ORLN

@@ -16,6 +16,17 @@ struct GrayImage {
     std::vector<uint8_t> pixels;
 };
 
+// Receives the packed rows of a decoded image as they are binarised: begin
+// once with the size, then height rows of (width + 7) / 8 bytes, top row
+// first. A row's bytes are valid during the call alone. Either may throw;
+// the decoding stops then and the exception passes on.
+class PackedRowSink {
+  public:
+    virtual ~PackedRowSink() = default;
+    virtual void begin(int width, int height) = 0;
+    virtual void row(const uint8_t* bits) = 0;
+};
+
 // Decodes `length` bytes of an encoded image (PNG, JPEG, GIF, BMP, or what an
 // installed platform decoder reads), converts it to gray and binarises it with
 // imageBinary's `method` and `threshold`. On success `result` holds the packed
@@ -27,13 +38,23 @@ void imageDecode(const uint8_t* data, size_t length, int method, int threshold,
                  std::vector<uint8_t>& result, int& width, int& height,
                  const void* printer = nullptr);
 
+// imageDecode with each packed row handed to `rows` as it is binarised, so
+// that the raster is never held whole (but with a platform decoder and the
+// Otsu method); failures as imageDecode, after `rows` may have seen rows.
+void imageDecodeRows(const uint8_t* data, size_t length, int method, int threshold,
+                     PackedRowSink& rows, const void* printer = nullptr);
+
 // Decodes the image file at `path` as imageDecode decodes its bytes. PNG and
 // JPEG files are read in pieces while they decode, so memory does not follow
-// the file's size; other formats, and every file while a platform decoder is
-// installed, are read whole first. The file's rules and codes are those of
-// readFileData.
+// the file's size and kMaxInputFileBytes does not apply to them; other
+// formats, and every file while a platform decoder is installed, are read
+// whole first. The file's rules and codes are those of readFileData.
 void imageDecodeFile(const char* path, int method, int threshold, std::vector<uint8_t>& result,
                      int& width, int& height, const void* printer = nullptr);
+
+// imageDecodeFile with the rows handed to `rows` as imageDecodeRows does.
+void imageDecodeFileRows(const char* path, int method, int threshold, PackedRowSink& rows,
+                         const void* printer = nullptr);
 
 // Decodes to the gray raster alone; failures as imageDecode.
 GrayImage decodeGray(const uint8_t* data, size_t length, const void* printer = nullptr);

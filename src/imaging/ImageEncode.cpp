@@ -329,6 +329,22 @@ int GRFWriteData(char digit, uint32_t count, char* target, uint32_t* position) {
     return 0;
 }
 
+namespace {
+
+// One row of bytesPerRow bytes after `prev` (null for the first row).
+inline char* compressRow(StagedText& text, char* o, const uint8_t* row, const uint8_t* prev,
+                         size_t bytesPerRow, bool byteBefore, RowScratch& scratch) {
+    o = text.reserve(o);
+    if (prev != nullptr && std::memcmp(row, prev, bytesPerRow) == 0) {
+        *o++ = ':';
+        return o;
+    }
+    if (bytesPerRow == 1) return encodeByteRow(o, row[0]);
+    return encodeRow(text, o, row, bytesPerRow, byteBefore, scratch);
+}
+
+}  // namespace
+
 int GRFDataCompress(const uint8_t* source, uint32_t length, uint32_t bytesPerRow, char* target,
                     uint32_t* targetLength) {
     if (source == nullptr || target == nullptr || targetLength == nullptr || length == 0 ||
@@ -343,18 +359,42 @@ int GRFDataCompress(const uint8_t* source, uint32_t length, uint32_t bytesPerRow
     const uint8_t* prev = nullptr;
     for (size_t r = 0; r < rows; ++r) {
         const uint8_t* row = source + r * bytesPerRow;
-        o = text.reserve(o);
-        if (prev != nullptr && std::memcmp(row, prev, bytesPerRow) == 0) {
-            *o++ = ':';
-        } else if (bytesPerRow == 1) {
-            o = encodeByteRow(o, row[0]);
-        } else {
-            o = encodeRow(text, o, row, bytesPerRow, r > 0, scratch);
-        }
+        o = compressRow(text, o, row, prev, bytesPerRow, r > 0, scratch);
         prev = row;
     }
     *targetLength = static_cast<uint32_t>(text.finish(o) - target);
     return 0;
+}
+
+struct GRFRowCompressor::State {
+    explicit State(char* target) : text(target), o(text.begin()) {}
+    StagedText text;
+    char* o;
+    RowScratch scratch{};
+};
+
+GRFRowCompressor::GRFRowCompressor(char* target, size_t bytesPerRow)
+    : state_(new State(target)), target_(target), prev_(bytesPerRow) {}
+
+GRFRowCompressor::~GRFRowCompressor() = default;
+
+void GRFRowCompressor::row(const uint8_t* bits) {
+    const size_t n = prev_.size();
+    if (n == 0 || finished_) return;
+    // The byte before the row is never needed: its digit only decides the
+    // first digit's run, which the row always begins.
+    state_->o = compressRow(state_->text, state_->o, bits, rows_ > 0 ? prev_.data() : nullptr, n,
+                            false, state_->scratch);
+    std::memcpy(prev_.data(), bits, n);
+    ++rows_;
+}
+
+size_t GRFRowCompressor::finish() {
+    if (!finished_) {
+        length_ = static_cast<size_t>(state_->text.finish(state_->o) - target_);
+        finished_ = true;
+    }
+    return length_;
 }
 
 }  // namespace ORLN

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "LabelPrinterSDK.h"
@@ -25,5 +26,30 @@ inline uint64_t GRFCompressBound(uint64_t length, uint64_t bytesPerRow) {
     if (bytesPerRow == 0) return 0;
     return length / bytesPerRow * (2 * bytesPerRow + 2);
 }
+
+// The compressed graphic text of packed rows that arrive one at a time: the
+// text GRFDataCompress writes for the same rows together, written into
+// `target` (capacity GRFCompressBound of all rows). Keeps one row.
+class GRFRowCompressor {
+  public:
+    GRFRowCompressor(char* target, size_t bytesPerRow);
+    ~GRFRowCompressor();
+    GRFRowCompressor(const GRFRowCompressor&) = delete;
+    GRFRowCompressor& operator=(const GRFRowCompressor&) = delete;
+
+    // The next row, bytesPerRow bytes.
+    void row(const uint8_t* bits);
+    // Ends the text (later rows are ignored); its length in bytes.
+    size_t finish();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+    char* target_;
+    std::vector<uint8_t> prev_;
+    size_t rows_ = 0;
+    size_t length_ = 0;
+    bool finished_ = false;
+};
 
 }  // namespace ORLN

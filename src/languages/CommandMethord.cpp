@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 
+#include "imaging/Binarize.h"
 #include "log/Log.h"
 #include "printer/Printer.h"
 #include "transport/Connection.h"
@@ -278,9 +279,16 @@ std::string CommandMethord::notAReplySentence(const char* request) const {
 }
 
 std::string CommandMethord::exchange(const std::string& request, const ReplyOptions& options) {
-    ReplyBuffer buffer;
     ReplyOptions bounded = options;
     bounded.capacity = std::min(options.capacity, static_cast<size_t>(kReplyBufferSize));
+    // Short answers (a status byte, the media answer) are read into the
+    // stack: no buffer to allocate and clear on every question.
+    char small[64 + 1];
+    if (bounded.capacity < sizeof small) {
+        size_t count = exchange(request.data(), request.size(), small, bounded);
+        return std::string(small, count);
+    }
+    ReplyBuffer buffer;
     size_t count = exchange(request.data(), request.size(), buffer.data, bounded);
     return std::string(buffer.data, count);
 }
@@ -307,6 +315,31 @@ void CommandMethord::readString(char* buffer, unsigned length, int* received) {
 CommandErrorCode CommandMethord::writeString(const char* data, unsigned long length, int* written) {
     return write(reinterpret_cast<unsigned char*>(const_cast<char*>(data)),
                  static_cast<int>(length), written);
+}
+
+void ImageFieldEncoder::takeSize(int width, int height) {
+    bytesPerRow_ = packedRowBytes(width);
+    rows_ = height < 1 ? 0 : static_cast<size_t>(height);
+}
+
+void ImageFieldEncoder::begin(int width, int height) {
+    takeSize(width, height);
+    bits_.clear();
+    bits_.reserve(bytesPerRow_ * rows_);
+}
+
+void ImageFieldEncoder::row(const uint8_t* bits) {
+    bits_.insert(bits_.end(), bits, bits + bytesPerRow_);
+}
+
+CommandErrorCode ImageFieldEncoder::place(unsigned x, unsigned y) {
+    return generator_.PrintImage(x, y, static_cast<unsigned>(bytesPerRow_),
+                                 static_cast<unsigned>(rows_),
+                                 reinterpret_cast<char*>(bits_.data()));
+}
+
+std::unique_ptr<ImageFieldEncoder> CommandMethord::imageFieldEncoder() {
+    return std::make_unique<ImageFieldEncoder>(*this);
 }
 
 int CommandMethord::writeCommand(const std::string& command) {

@@ -6,9 +6,12 @@
 
 #include <atomic>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
+#include "imaging/ImageDecode.h"
 #include "languages/CommandTypes.h"
 #include "transport/Connection.h"
 #include "transport/ReplyReader.h"
@@ -17,6 +20,30 @@
 namespace ORLN {
 
 class Printer;
+class CommandMethord;
+
+// The command field of an image built from its packed rows while they are
+// decoded (begin, then the rows), so that only the field is kept; place then
+// sends or composes the image at one position (as PrintImage would with the
+// same rows), as often as the caller needs. The default keeps the packed rows
+// and places them with the generator's PrintImage.
+class ImageFieldEncoder : public PackedRowSink {
+  public:
+    explicit ImageFieldEncoder(CommandMethord& generator) : generator_(generator) {}
+    void begin(int width, int height) override;
+    void row(const uint8_t* bits) override;
+    virtual CommandErrorCode place(unsigned x, unsigned y);
+
+  protected:
+    // Bytes per row and rows of an image of width x height dots.
+    void takeSize(int width, int height);
+    CommandMethord& generator_;
+    size_t bytesPerRow_ = 0;
+    size_t rows_ = 0;
+
+  private:
+    std::vector<uint8_t> bits_;
+};
 
 class CommandMethord {
   public:
@@ -162,6 +189,8 @@ class CommandMethord {
                                         char* bits) = 0;
     virtual CommandErrorCode PrintImagePure(unsigned x, unsigned y, unsigned bytesPerRow,
                                             unsigned rows, char* bits);
+    // The encoder of a decoded image's field for PrintImage's command.
+    virtual std::unique_ptr<ImageFieldEncoder> imageFieldEncoder();
     virtual CommandErrorCode PrintRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
                                             unsigned thickness) = 0;
     virtual CommandErrorCode PrintEllipse(unsigned x, unsigned y, unsigned width, unsigned height,

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -13,13 +14,30 @@ namespace ORLN {
 
 namespace {
 
-// Most pieces of a command are a few bytes: copied in place, not by a call.
+// length >= sizeof(Word) bytes as a head and a tail Word that may overlap.
+template <typename Word>
+inline void copyHeadAndTail(char* to, const char* from, size_t length) {
+    Word head, tail;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + length - sizeof tail, sizeof tail);
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + length - sizeof tail, &tail, sizeof tail);
+}
+
+// Most pieces of a command are a few bytes: copied in place by fixed-size
+// moves, not by a call (a byte loop becomes one).
 inline void copySmall(char* to, const char* from, size_t length) {
     if (length > 16) {
         std::memcpy(to, from, length);
-        return;
+    } else if (length >= 8) {
+        copyHeadAndTail<uint64_t>(to, from, length);
+    } else if (length >= 4) {
+        copyHeadAndTail<uint32_t>(to, from, length);
+    } else if (length > 0) {
+        to[0] = from[0];
+        to[length / 2] = from[length / 2];
+        to[length - 1] = from[length - 1];
     }
-    for (size_t i = 0; i < length; ++i) to[i] = from[i];
 }
 
 // Appends to the stack buffer while the text fits, then to the heap string.
@@ -118,17 +136,11 @@ void putField(Sink& out, const Spec& spec, const char* prefix, size_t prefixLeng
 
 template <typename Sink>
 void putDecimal(Sink& out, int value) {
-    char digits[12];
-    char* end = digits + sizeof(digits);
-    char* p = end;
-    unsigned magnitude =
-        value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10u);
-        magnitude /= 10u;
-    } while (magnitude != 0);
-    if (value < 0) *--p = '-';
-    out.put(p, static_cast<size_t>(end - p));
+    // to_chars writes two digits a step. (Room past the eleven characters an
+    // int takes keeps the compiler's bounds analysis of put quiet.)
+    char digits[32];
+    std::to_chars_result r = std::to_chars(digits, digits + sizeof(digits), value);
+    out.put(digits, static_cast<size_t>(r.ptr - digits));
 }
 
 template <typename Sink>

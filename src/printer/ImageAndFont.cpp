@@ -88,17 +88,31 @@ void ImageAndFont::downloadPCXFile(char* pcxPath, char* nameForStored) {
                     "ImageAndFont::downloadPCX file or name refused by the printer language");
 }
 
+namespace {
+
+// Refuses a path that does not name a readable regular file with code 5.
+void requireReadableFile(const char* path, const char* openFailedMessage) {
+    if (ORLN::isReadableRegularFile(path)) return;
+    const int error = errno;
+    LOGE(openFailedMessage, path);
+    throw ExceptionSDK(OPEN_FILE_ERROR,
+                       std::string("cannot read the image file ") + (path ? path : "(null)") +
+                           ": " +
+                           (error == EINVAL ? "it is not a regular file" : system_reason(error)));
+}
+
+}  // namespace
+
 void ImageAndFont::decodeImageFile(const char* path, const char* openFailedMessage,
                                    std::vector<unsigned char>& result, int& width, int& height) {
-    if (!ORLN::isReadableRegularFile(path)) {
-        const int error = errno;
-        LOGE(openFailedMessage, path);
-        throw ExceptionSDK(
-            OPEN_FILE_ERROR,
-            std::string("cannot read the image file ") + (path ? path : "(null)") + ": " +
-                (error == EINVAL ? "it is not a regular file" : system_reason(error)));
-    }
+    requireReadableFile(path, openFailedMessage);
     ORLN::imageDecodeFile(path, method_, threshold_, result, width, height, printer_);
+}
+
+void ImageAndFont::decodeImageFileRows(const char* path, const char* openFailedMessage,
+                                       PackedRowSink& rows) {
+    requireReadableFile(path, openFailedMessage);
+    ORLN::imageDecodeFileRows(path, method_, threshold_, rows, printer_);
 }
 
 // ---- imaging ---------------------------------------------------------------

@@ -19,6 +19,7 @@ namespace ORLN {
 
 class Printer;
 class CommandMethord;
+class PackedRowSink;
 
 class ImageAndFont {
   public:
@@ -72,6 +73,8 @@ class ImageAndFont {
     // `openFailedMessage` and the path at error severity and throws 5.
     void decodeImageFile(const char* path, const char* openFailedMessage,
                          std::vector<unsigned char>& result, int& width, int& height);
+    // The same with each packed row handed to `rows` as it is binarised.
+    void decodeImageFileRows(const char* path, const char* openFailedMessage, PackedRowSink& rows);
 
     Printer* getPrinter() const { return printer_; }
     CommandMethord* getCommandMethord() const;

@@ -1,5 +1,6 @@
 #include "printer/LabelEdit.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -178,12 +179,19 @@ CommandErrorCode LabelEdit::printStoredImage(unsigned x, unsigned y, char* image
 
 CommandErrorCode LabelEdit::printImage(unsigned x, unsigned y, const char* imagePath) {
     LPSDK_REFUSE_IF(imagePath == nullptr, "LabelEdit::printImage image_name param invalid ");
-    std::vector<unsigned char> bits;
-    int width = 0;
-    int height = 0;
-    printer_->getImageFont()->decodeImageFile(
-        imagePath, "LabelEdit: printImage-----open BMP failed. ", bits, width, height);
-    return printImageData(x, y, (width + 7) / 8, height, bits.data());
+    // The language's field is built while the file decodes; the packed
+    // raster is never held whole.
+    std::unique_ptr<ImageFieldEncoder> field = getCommandMethord()->imageFieldEncoder();
+    printer_->getImageFont()->decodeImageFileRows(
+        imagePath, "LabelEdit: printImage-----open BMP failed. ", *field);
+    LPSDK_REFUSE_ABOVE(x, kMaxCoordinate, "x", "LabelEdit::printImageData x too large");
+    LPSDK_REFUSE_ABOVE(y, kMaxCoordinate, "y", "LabelEdit::printImageData y too large");
+    try {
+        return forEachColumn([&](uint32_t dx) { return field->place(x + dx, y); });
+    } catch (const ExceptionSDK& e) {
+        LOGE("LabelEdit::printImageData-----PrintImage failed.");
+        throw sameCode(e);
+    }
 }
 
 CommandErrorCode LabelEdit::printImage(unsigned x, unsigned y, const unsigned char* imageData,

@@ -152,11 +152,11 @@ ReplyRead readReply(Connection& connection, char* buffer, size_t capacity, const
             size_t got = std::min(static_cast<size_t>(n), room);
             (overflow ? result.dropped : result.count) += got;
             if (got > kLongBurstBytes) gap = kLongQuietGapMs;
-            lastData = monotonicMs();
             if (!overflow && end.complete(buffer, result.count)) {
                 result.complete = true;
                 break;
             }
+            lastData = monotonicMs();  // only a reply still to come needs it
             if (deadline.passed()) {
                 result.timedOut = true;
                 break;

@@ -80,6 +80,18 @@ std::string compress(const Bytes& src, uint32_t bpr) {
     EXPECT_LE(len, out.size() - 1);
     EXPECT_EQ(out[len], '\x7F');  // nothing written past the text
     out.resize(len);
+    // Row by row, each row in a buffer of its own (nothing before or after
+    // it is read), the text is the same.
+    std::string streamed(ORLN::GRFCompressBound(src.size(), bpr) + 1, '\x7F');
+    ORLN::GRFRowCompressor rows(&streamed[0], bpr);
+    for (size_t at = 0; at + bpr <= src.size(); at += bpr) {
+        const Bytes row(src.begin() + at, src.begin() + at + bpr);
+        rows.row(row.data());
+    }
+    const size_t streamedLength = rows.finish();
+    EXPECT_EQ(streamed[streamedLength], '\x7F');
+    streamed.resize(streamedLength);
+    EXPECT_EQ(streamed, out) << "row by row";
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/Binarize.h"
 #include "languages/CommandText.h"
 #include "languages/vexa/VexaReplies.h"
 #include "log/Log.h"
@@ -29,6 +30,7 @@ constexpr char kLF = '\n';
 
 // Coordinates and sizes of a field record are four digits.
 constexpr unsigned kFieldLimit = 10000;
+constexpr size_t kImageHeaderBytes = 20;
 
 struct FreeReply {
     void operator()(char* p) const { std::free(p); }
@@ -536,27 +538,72 @@ CommandErrorCode CommandMethordVEXA::printStoredImage(unsigned x, unsigned y, co
     return COMMAND_SUCCESS;
 }
 
-CommandErrorCode CommandMethordVEXA::PrintImage(unsigned x, unsigned y, unsigned bytesPerRow,
-                                                unsigned rows, char* bits) {
+std::string CommandMethordVEXA::imageHeader(unsigned x, unsigned y, uint64_t bytesPerRow,
+                                            uint64_t rows) {
     if (x >= kFieldLimit || y >= kFieldLimit) {
         LOGE("CommandMethordVEXA::PrintImage position out of range ", x, y);
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     // The header carries the dot width and the row count as 16 bits each.
-    uint64_t dots = static_cast<uint64_t>(bytesPerRow) * 8u;
-    if (bits == nullptr || dots > 0xFFFFu || rows > 0xFFFFu) {
+    uint64_t dots = bytesPerRow * 8u;
+    if (dots > 0xFFFFu || rows > 0xFFFFu) {
         LOGE("CommandMethordVEXA::PrintImage image size invalid ", bytesPerRow, rows);
         throw ExceptionSDK(INVALID_PARAMETER);
     }
-    std::string command = command_format(
+    std::string header = command_format(
         "1Y11001%04d%04d%c%c%c%c%c", d(y), d(x), kCR, static_cast<char>(dots & 0xFF),
         static_cast<char>(dots >> 8), static_cast<char>(rows & 0xFF), static_cast<char>(rows >> 8));
-    command.resize(20);
+    header.resize(kImageHeaderBytes);
+    return header;
+}
+
+CommandErrorCode CommandMethordVEXA::PrintImage(unsigned x, unsigned y, unsigned bytesPerRow,
+                                                unsigned rows, char* bits) {
+    std::string command = imageHeader(x, y, bytesPerRow, rows);
+    if (bits == nullptr) {
+        LOGE("CommandMethordVEXA::PrintImage image size invalid ", bytesPerRow, rows);
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
     command.append(bits, static_cast<size_t>(bytesPerRow) * rows);
     command += "\r\n";
     int written = writeCommand(command);
     LOGD("CommandMethordVEXA::PrintImage write len ", written);
     return COMMAND_SUCCESS;
+}
+
+class CommandMethordVEXA::ImageCommandEncoder : public ImageFieldEncoder {
+  public:
+    explicit ImageCommandEncoder(CommandMethordVEXA& generator)
+        : ImageFieldEncoder(generator), vexa_(generator) {}
+
+    void begin(int width, int height) override {
+        takeSize(width, height);
+        imageHeader(0, 0, bytesPerRow_, rows_);  // refuses a size the header cannot carry
+        command_.reserve(kImageHeaderBytes + bytesPerRow_ * rows_ + 2);
+        command_.assign(kImageHeaderBytes, '\0');
+    }
+    void row(const uint8_t* bits) override {
+        command_.append(reinterpret_cast<const char*>(bits), bytesPerRow_);
+    }
+    CommandErrorCode place(unsigned x, unsigned y) override {
+        if (command_.empty()) throw ExceptionSDK(INVALID_PARAMETER);
+        const std::string header = imageHeader(x, y, bytesPerRow_, rows_);
+        command_.replace(0, kImageHeaderBytes, header);
+        if (!ended_) command_ += "\r\n";
+        ended_ = true;
+        int written = vexa_.writeCommand(command_);
+        LOGD("CommandMethordVEXA::PrintImage write len ", written);
+        return COMMAND_SUCCESS;
+    }
+
+  private:
+    CommandMethordVEXA& vexa_;
+    std::string command_;
+    bool ended_ = false;
+};
+
+std::unique_ptr<ImageFieldEncoder> CommandMethordVEXA::imageFieldEncoder() {
+    return std::make_unique<ImageCommandEncoder>(*this);
 }
 
 CommandErrorCode CommandMethordVEXA::PrintRectangle(unsigned x, unsigned y, unsigned width,

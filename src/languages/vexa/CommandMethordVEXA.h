@@ -105,6 +105,9 @@ class CommandMethordVEXA : public CommandMethord {
     // (code 2 otherwise).
     CommandErrorCode PrintImage(unsigned x, unsigned y, unsigned bytesPerRow, unsigned rows,
                                 char* bits) override;
+    // The rows are collected behind room for the header, so that the command
+    // is written from where they lie (the same one write as PrintImage).
+    std::unique_ptr<ImageFieldEncoder> imageFieldEncoder() override;
     CommandErrorCode PrintRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
                                     unsigned thickness) override;
     CommandErrorCode PrintLine(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
@@ -135,6 +138,10 @@ class CommandMethordVEXA : public CommandMethord {
     int32_t tearPositionState() const { return tearPosition_; }
 
   private:
+    // The 20-byte header of an image command (code 2 when a value does not
+    // fit its field).
+    static std::string imageHeader(unsigned x, unsigned y, uint64_t bytesPerRow, uint64_t rows);
+    class ImageCommandEncoder;
     CommandErrorCode listNames(const char* command, tagFileNameANSII* names, unsigned* count,
                                unsigned* bytes);
     bool onNetworkPort();

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "imaging/Binarize.h"
+#include "imaging/ImageEncode.h"
 #include "languages/CommandText.h"
 #include "languages/vexz/VexzFieldData.h"
 #include "languages/vexz/VexzReplies.h"
@@ -529,6 +531,23 @@ CommandErrorCode CommandMethordVEXZ::downloadBMP(unsigned char* data, unsigned l
     return COMMAND_SUCCESS;
 }
 
+std::unique_ptr<char[]> CommandMethordVEXZ::compressionBuffer(uint64_t total,
+                                                              uint64_t bytesPerRow) {
+    // Worst case: every digit written alone and CR LF after each row.
+    uint64_t rows = total / bytesPerRow;
+    uint64_t worst = rows * (2ull * bytesPerRow + 2ull);
+    if (worst > static_cast<uint64_t>(INT32_MAX)) {
+        LOGE("CommandMethordVEXZ image too large, total ", total);
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+    std::unique_ptr<char[]> data(new (std::nothrow) char[static_cast<size_t>(worst) + 1]);
+    if (!data) {
+        LOGE("CommandMethordVEXZ no memory for image of ", total, " bytes");
+        throw ExceptionSDK(MEMORY_OPERATE_ERROR);
+    }
+    return data;
+}
+
 CommandMethordVEXZ::CompressedRows CommandMethordVEXZ::compressRows(const unsigned char* bits,
                                                                     unsigned total,
                                                                     unsigned bytesPerRow) {
@@ -537,19 +556,8 @@ CommandMethordVEXZ::CompressedRows CommandMethordVEXZ::compressRows(const unsign
              bytesPerRow);
         throw ExceptionSDK(INVALID_PARAMETER);
     }
-    // Worst case: every digit written alone and CR LF after each row.
-    uint64_t rows = total / bytesPerRow;
-    uint64_t worst = rows * (2ull * bytesPerRow + 2ull);
-    if (worst > static_cast<uint64_t>(INT32_MAX)) {
-        LOGE("CommandMethordVEXZ image too large, total ", total);
-        throw ExceptionSDK(INVALID_PARAMETER);
-    }
     CompressedRows out;
-    out.data.reset(new (std::nothrow) char[static_cast<size_t>(worst) + 1]);
-    if (!out.data) {
-        LOGE("CommandMethordVEXZ no memory for image of ", total, " bytes");
-        throw ExceptionSDK(MEMORY_OPERATE_ERROR);
-    }
+    out.data = compressionBuffer(total, bytesPerRow);
     uint32_t length = 0;
     if (GRFDataCompress(bits, total, bytesPerRow, out.data.get(), &length) != 0) {
         LOGE("CommandMethordVEXZ image compression failed, total ", total);
@@ -627,12 +635,53 @@ CommandErrorCode CommandMethordVEXZ::PrintImage(unsigned x, unsigned y, unsigned
     }
     unsigned total = static_cast<unsigned>(total64);
     CompressedRows data = compressRows(reinterpret_cast<unsigned char*>(bits), total, bytesPerRow);
-    LOGI("CommandMethordVEXZ::PrintImage TotalSize:", total, ", DataSize:", data.length);
+    sendImage(x, y, total, bytesPerRow, data.data.get(), data.length);
+    return COMMAND_SUCCESS;
+}
+
+void CommandMethordVEXZ::sendImage(unsigned x, unsigned y, unsigned total, unsigned bytesPerRow,
+                                   const char* data, size_t length) {
+    LOGI("CommandMethordVEXZ::PrintImage TotalSize:", total, ", DataSize:", length);
     std::string command =
         format("^FO%d,%d^GFA,%d,%d,%d,", d(x), d(y), d(total), d(total), d(bytesPerRow));
-    writeCommandPieces(
-        {{command.data(), command.size()}, {data.data.get(), data.length}, {"^FS", 3}});
-    return COMMAND_SUCCESS;
+    writeCommandPieces({{command.data(), command.size()}, {data, length}, {"^FS", 3}});
+}
+
+// Compresses each row as it is decoded: the compressed text alone is kept,
+// and it is the text PrintImage writes for the same rows.
+class CommandMethordVEXZ::CompressingFieldEncoder : public ImageFieldEncoder {
+  public:
+    explicit CompressingFieldEncoder(CommandMethordVEXZ& generator)
+        : ImageFieldEncoder(generator), vexz_(generator) {}
+
+    void begin(int width, int height) override {
+        takeSize(width, height);
+        const uint64_t total = static_cast<uint64_t>(bytesPerRow_) * rows_;
+        if (total > static_cast<uint64_t>(INT32_MAX)) {
+            LOGE("CommandMethordVEXZ::PrintImage image too large ", bytesPerRow_, rows_);
+            throw ExceptionSDK(INVALID_PARAMETER);
+        }
+        total_ = static_cast<unsigned>(total);
+        data_ = compressionBuffer(total, bytesPerRow_);
+        compressor_ = std::make_unique<GRFRowCompressor>(data_.get(), bytesPerRow_);
+    }
+    void row(const uint8_t* bits) override { compressor_->row(bits); }
+    CommandErrorCode place(unsigned x, unsigned y) override {
+        if (!compressor_) throw ExceptionSDK(INVALID_PARAMETER);
+        vexz_.sendImage(x, y, total_, static_cast<unsigned>(bytesPerRow_), data_.get(),
+                        compressor_->finish());
+        return COMMAND_SUCCESS;
+    }
+
+  private:
+    CommandMethordVEXZ& vexz_;
+    unsigned total_ = 0;
+    std::unique_ptr<char[]> data_;
+    std::unique_ptr<GRFRowCompressor> compressor_;
+};
+
+std::unique_ptr<ImageFieldEncoder> CommandMethordVEXZ::imageFieldEncoder() {
+    return std::make_unique<CompressingFieldEncoder>(*this);
 }
 
 CommandErrorCode CommandMethordVEXZ::PrintRectangle(unsigned x, unsigned y, unsigned width,

@@ -93,6 +93,7 @@ class CommandMethordVEXZ : public CommandMethordRegisters {
     CommandErrorCode printStoredImage(unsigned x, unsigned y, const char* name) override;
     CommandErrorCode PrintImage(unsigned x, unsigned y, unsigned bytesPerRow, unsigned rows,
                                 char* bits) override;
+    std::unique_ptr<ImageFieldEncoder> imageFieldEncoder() override;
     CommandErrorCode PrintRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
                                     unsigned thickness) override;
     CommandErrorCode PrintEllipse(unsigned x, unsigned y, unsigned width, unsigned height,
@@ -156,6 +157,13 @@ class CommandMethordVEXZ : public CommandMethordRegisters {
         size_t length = 0;
     };
     CompressedRows compressRows(const unsigned char* bits, unsigned total, unsigned bytesPerRow);
+    // The worst-case buffer of compressRows for `total` bytes in rows of
+    // `bytesPerRow` (code 2 when too large, 8 when it cannot be had).
+    static std::unique_ptr<char[]> compressionBuffer(uint64_t total, uint64_t bytesPerRow);
+    // The image command around compressed rows.
+    void sendImage(unsigned x, unsigned y, unsigned total, unsigned bytesPerRow, const char* data,
+                   size_t length);
+    class CompressingFieldEncoder;
 };
 
 }  // namespace ORLN
