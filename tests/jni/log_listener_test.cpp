@@ -143,6 +143,9 @@ TEST_F(LogListener, DetachingAndAttachingWhileFourThreadsLogIsSafe) {
     stop = true;
     for (auto& t : loggers) t.join();
     EXPECT_EQ(failures.load(), 0);
+    // The listener left attached still receives records (the loggers may not
+    // have run at all while it was swapped on a loaded machine).
+    EXPECT_EQ(someCalls(), LPSDK_OK);
     env_->DeleteLocalRef(listener);
     EXPECT_FALSE(take().empty());
 }
