@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "../support/TraceFiles.h"
@@ -103,6 +104,14 @@ inline DrawnLabel drawStream(ORLN::preview::InterpretFn interpret, const std::st
                 d.picture.gray[std::size_t(y) * std::size_t(page.width()) + x] = 0;
     d.ink = inkExtent(d.picture, 0, 0, d.picture.width, d.picture.height);
     return d;
+}
+
+// The first text element of a document's last label, or nullptr.
+inline const ORLN::preview::TextElement* firstText(const ORLN::preview::Document& doc) {
+    if (doc.labels.empty()) return nullptr;
+    for (const ORLN::preview::Element& e : doc.labels.back().elements)
+        if (auto* t = std::get_if<ORLN::preview::TextElement>(&e)) return t;
+    return nullptr;
 }
 
 inline bool readPng(const std::string& path, Picture& out) {

@@ -20,12 +20,7 @@ Drawn draw(const std::string& stream) {
     return preview_test::drawStream(interpretVEXE, stream);
 }
 
-const TextElement* firstText(const Document& doc) {
-    if (doc.labels.empty()) return nullptr;
-    for (const Element& e : doc.labels.back().elements)
-        if (auto* t = std::get_if<TextElement>(&e)) return t;
-    return nullptr;
-}
+using preview_test::firstText;
 
 TEST(VexeStreams, WhatOtherProgramsWriteIsDrawnAsAPrinterDrawsIt) {
     struct Case {

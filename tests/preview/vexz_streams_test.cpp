@@ -52,12 +52,7 @@ std::string z64(const std::vector<std::uint8_t>& bytes) {
     return ":Z64:" + base64(packed) + ":1A2B";
 }
 
-const TextElement* firstText(const Document& doc) {
-    if (doc.labels.empty()) return nullptr;
-    for (const Element& e : doc.labels.back().elements)
-        if (auto* t = std::get_if<TextElement>(&e)) return t;
-    return nullptr;
-}
+using preview_test::firstText;
 
 TEST(VexzStreams, WhatOtherProgramsWriteIsDrawnAsAPrinterDrawsIt) {
     struct Case {

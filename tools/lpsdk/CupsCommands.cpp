@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "Commands.h"
+#include "DeviceUri.h"
 #include "Ppd.h"
 #include "Support.h"
-#include "ToolLanguages.h"
 
 namespace lpsdk_tool {
 
@@ -41,16 +41,6 @@ bool labelSizes(const Options& o, std::vector<LabelSize>* out) {
 
 bool writeAll(std::FILE* f, const std::string& text) {
     return std::fwrite(text.data(), 1, text.size(), f) == text.size();
-}
-
-// The language a device URI names in its language= option (the first of the
-// table without one).
-std::string uriLanguage(const std::string& uri) {
-    std::size_t at = uri.find("language=");
-    if (at == std::string::npos || (at > 0 && uri[at - 1] != '?' && uri[at - 1] != '&'))
-        return lpsdk_tools::kToolLanguages[0].name;
-    std::size_t end = uri.find('&', at);
-    return uri.substr(at + 9, end == std::string::npos ? std::string::npos : end - at - 9);
 }
 
 }  // namespace
@@ -110,16 +100,15 @@ int runCupsAdd(const Options& o) {
               "\" must be 1 to 127 printable characters without space, '/', '#' or '\\'");
         return kExitUsage;
     }
-    if (uri.compare(0, 6, "lpsdk:") != 0) {
-        error("the device URI \"" + uri + "\" must start with lpsdk: (see lpsdk --help)");
+    // The backend's own reading of the URI: a queue is added only for a URI
+    // the backend can use.
+    lpsdk_cups::DeviceUri device;
+    std::string why;
+    if (!lpsdk_cups::parseDeviceUri(uri, &device, &why)) {
+        error(why + " (see lpsdk help cups-add)");
         return kExitUsage;
     }
-    const std::string language = uriLanguage(uri);
-    if (lpsdk_tools::findToolLanguage(language) == nullptr) {
-        error("the device URI's language \"" + language + "\" is not " +
-              lpsdk_tools::toolLanguageNames(", ", "or"));
-        return kExitUsage;
-    }
+    const std::string language = device.languageName;
     std::vector<LabelSize> sizes;
     if (!labelSizes(o, &sizes)) return kExitUsage;
     char path[] = "/tmp/lpsdk-ppd-XXXXXX";
