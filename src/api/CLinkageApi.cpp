@@ -8,6 +8,7 @@
 #include "log/LastError.h"
 #include "log/Log.h"
 #include "log/Logger.h"
+#include "log/ParameterChecks.h"
 #include "printer/PrinterStatusText.h"
 #include "util/ExceptionSDK.h"
 

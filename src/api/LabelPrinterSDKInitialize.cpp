@@ -5,11 +5,11 @@
 #include <mutex>
 
 #include "api/Version.h"
-#include "jni/JvmAccess.h"
 #include "log/Appenders.h"
 #include "log/LastError.h"
 #include "log/Log.h"
 #include "log/Logger.h"
+#include "platform/JvmAccess.h"
 #include "util/TextUtil.h"
 
 namespace ORLN {

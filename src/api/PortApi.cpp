@@ -11,6 +11,7 @@
 #include "api/Version.h"
 #include "languages/CommandMethord.h"
 #include "languages/EnumArguments.h"
+#include "log/ParameterChecks.h"
 #include "printer/FactoryPrinter.h"
 #include "printer/Printer.h"
 #include "transport/Connection.h"

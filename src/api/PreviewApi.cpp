@@ -11,6 +11,7 @@
 #include "api/EntryPoint.h"
 #include "log/LastError.h"
 #include "log/Log.h"
+#include "log/ParameterChecks.h"
 #include "preview/Preview.h"
 #include "printer/Printer.h"
 #include "transport/ConnectionFile.h"

@@ -9,8 +9,9 @@
 
 #include "LabelPrinterSDK.h"
 #include "api/EntryPoint.h"
-#include "jni/JvmAccess.h"
 #include "log/Log.h"
+#include "log/ParameterChecks.h"
+#include "platform/JvmAccess.h"
 #include "util/ExceptionSDK.h"
 
 using namespace ORLN;

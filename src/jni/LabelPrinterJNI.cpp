@@ -11,8 +11,8 @@
 
 #include "LabelPrinterSDK.h"
 #include "api/LabelPrinterSDKInitialize.h"
-#include "jni/JvmAccess.h"
 #include "log/Log.h"
+#include "platform/JvmAccess.h"
 #include "platform/android/DeviceBitmapFunctions.h"
 
 using namespace ORLN;

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "jni/JvmAccess.h"
 #include "log/Log.h"
+#include "platform/JvmAccess.h"
 #include "util/Clock.h"
 #include "util/ExceptionSDK.h"
 #include "util/TextUtil.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "jni/JvmAccess.h"
 #include "log/Log.h"
+#include "platform/JvmAccess.h"
 
 namespace ORLN {
 

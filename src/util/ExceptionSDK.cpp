@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "LabelPrinterSDK.h"
-#include "log/Log.h"
 
 namespace ORLN {
 
@@ -66,18 +65,6 @@ std::string system_reason(int error) {
         !(text.size() > 1 && std::isupper(static_cast<unsigned char>(text[1]))))
         text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
     return text;
-}
-
-void check_parameter_invalid(bool failed, std::string message, std::string sentence) {
-    if (!failed) return;
-    if (!message.empty()) LOGE(message);
-    throw ExceptionSDK(INVALID_PARAMETER, std::move(sentence));
-}
-
-void check_load_dll_error(bool failed, std::string message) {
-    if (!failed) return;
-    if (!message.empty()) LOGE(message);
-    throw ExceptionSDK(LOAD_DLL_ERROR);
 }
 
 }  // namespace ORLN

@@ -61,10 +61,4 @@ const char* result_code_message(int code);
 // ExceptionSDK ("no such file or directory").
 std::string system_reason(int error);
 
-// Throws code 2 when `failed`; logs `message` at error severity first unless
-// it is empty. `sentence` is the exception's text for people.
-void check_parameter_invalid(bool failed, std::string message, std::string sentence = {});
-// Throws code 4 when `failed`; logs `message` at error severity first unless it is empty.
-void check_load_dll_error(bool failed, std::string message);
-
 }  // namespace ORLN

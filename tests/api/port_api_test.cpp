@@ -11,6 +11,7 @@
 
 #include "LabelPrinterSDK.h"
 #include "api/EntryPoint.h"
+#include "log/ParameterChecks.h"
 #include "support/LogCapture.h"
 #include "support/TestDevice.h"
 

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "api/LabelPrinterSDKInitialize.h"
-#include "jni/JvmAccess.h"
 #include "jni/JvmFixture.h"
 #include "log/Logger.h"
+#include "platform/JvmAccess.h"
 #include "support/LogCapture.h"
 
 extern "C" jint JNI_OnLoad(JavaVM* vm, void*);

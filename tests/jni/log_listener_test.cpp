@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "LabelPrinterSDK.h"
-#include "jni/JvmAccess.h"
 #include "jni/JvmFixture.h"
+#include "platform/JvmAccess.h"
 
 extern "C" JNIEXPORT jint JNICALL Java_com_orln_sdk_LabelPrinter_SetLogListener(JNIEnv*, jclass,
                                                                                 jobject);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "LabelPrinterSDK.h"
-#include "jni/JvmAccess.h"
+#include "platform/JvmAccess.h"
 
 namespace {
 

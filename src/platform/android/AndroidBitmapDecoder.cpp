@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "jni/JvmAccess.h"
 #include "log/Log.h"
+#include "platform/JvmAccess.h"
 #include "util/ExceptionSDK.h"
 
 namespace ORLN {

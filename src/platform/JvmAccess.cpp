@@ -1,4 +1,4 @@
-#include "jni/JvmAccess.h"
+#include "platform/JvmAccess.h"
 
 #include <cstring>
 
