@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <string>
 
-#include "languages/CommandTypes.h"
+#include "printer/CommandTypes.h"
 
 namespace ORLN {
 

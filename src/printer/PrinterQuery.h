@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "languages/CommandTypes.h"
+#include "printer/CommandTypes.h"
 
 namespace ORLN {
 

@@ -1,6 +1,6 @@
 #include "languages/vexc/PrinterQueryVEXC.h"
 
-#include "languages/CommandMethord.h"
+#include "printer/CommandMethord.h"
 #include "util/ExceptionSDK.h"
 
 namespace ORLN {

@@ -1,6 +1,6 @@
 #include "languages/vexz/PrinterQueryVEXZ.h"
 
-#include "languages/CommandMethord.h"
+#include "printer/CommandMethord.h"
 
 namespace ORLN {
 
