@@ -64,6 +64,21 @@ class ImageFieldEncoder : public PackedRowSink {
     VIRTUAL CommandErrorCode deleteFile(char* name) OVERRIDE;                                \
     VIRTUAL CommandErrorCode formatFlash() OVERRIDE;
 
+// Stored label formats: the download of a format, the print of a stored one
+// with its field values, and the format list and contents (names, count,
+// bytes as the file lists; name, buffer, length (may be null), total length).
+// Defaults: COMMAND_SUCCESS for the first two, COMMAND_NOT_SUPPORTED with the
+// counts zeroed for the others; nothing written.
+#define LPSDK_FORMAT_OPERATIONS(VIRTUAL, OVERRIDE)                                            \
+    VIRTUAL CommandErrorCode downloadFormat(unsigned char* data, unsigned length, char* name) \
+        OVERRIDE;                                                                             \
+    VIRTUAL CommandErrorCode printStoredFormat(char* name, tagFormatKeyValueANSII* fields,    \
+                                               unsigned count) OVERRIDE;                      \
+    VIRTUAL CommandErrorCode getFormatFileName(tagFileNameANSII* names, unsigned* count,      \
+                                               unsigned* bytes) OVERRIDE;                     \
+    VIRTUAL CommandErrorCode getFormatFileContent(char* name, char* buffer, unsigned* length, \
+                                                  unsigned* total) OVERRIDE;
+
 // The printer's texts, each copied into `buffer` and returned. Default: code
 // 11 (ExceptionSDK), the buffer unchanged.
 #define LPSDK_IDENTITY_OPERATIONS(VIRTUAL, OVERRIDE)         \
@@ -211,12 +226,7 @@ class CommandMethord {
     LPSDK_STORAGE_OPERATIONS(virtual, )
     LPSDK_IDENTITY_OPERATIONS(virtual, )
     LPSDK_SETTING_QUERIES(virtual, )
-    // names, count, bytes as the file lists.
-    virtual CommandErrorCode getFormatFileName(tagFileNameANSII* names, unsigned* count,
-                                               unsigned* bytes);
-    // name, buffer, length (may be null), total length.
-    virtual CommandErrorCode getFormatFileContent(char* name, char* buffer, unsigned* length,
-                                                  unsigned* total);
+    LPSDK_FORMAT_OPERATIONS(virtual, )
     virtual CommandErrorCode getSDKVersion(char* buffer);
     virtual int getPrintPcsNum(bool reset);
     virtual CommandErrorCode readCount(int* first, int* second, Data_Status* status);
@@ -240,9 +250,6 @@ class CommandMethord {
     virtual CommandErrorCode StopCounting();
 
     // ---- Downloads and stored formats ---------------------------------------
-    virtual CommandErrorCode downloadFormat(unsigned char* data, unsigned length, char* name);
-    virtual CommandErrorCode printStoredFormat(char* name, tagFormatKeyValueANSII* fields,
-                                               unsigned count);
     virtual CommandErrorCode downloadTTF(unsigned char* data, unsigned length, char* name);
     // Monochrome BMP file; only some languages store it.
     virtual CommandErrorCode downloadBMP(unsigned char* data, unsigned length, char* name);

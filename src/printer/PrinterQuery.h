@@ -27,6 +27,25 @@ enum class TextCut {
     AtFirstDot,
 };
 
+// The settings and counters read back through the query facade, declared
+// once: the base with (virtual, = 0), a facade that answers them all with
+// (, override).
+#define LPSDK_QUERY_SETTINGS(VIRTUAL, OVERRIDE)          \
+    VIRTUAL int getPrintSpeed() OVERRIDE;                \
+    VIRTUAL int getPrintDensity() OVERRIDE;              \
+    VIRTUAL PaperMode getPaperMode() OVERRIDE;           \
+    VIRTUAL int getResolution() OVERRIDE;                \
+    VIRTUAL SensorMode getSensorMode() OVERRIDE;         \
+    VIRTUAL int getLabellength() OVERRIDE;               \
+    VIRTUAL int getTearOffset() OVERRIDE;                \
+    VIRTUAL PrintMode getPrintMode() OVERRIDE;           \
+    VIRTUAL PrintMethod getPrintMethod() OVERRIDE;       \
+    VIRTUAL int getPrintVerticalOffset() OVERRIDE;       \
+    VIRTUAL int getPrintHorizontalOffset() OVERRIDE;     \
+    VIRTUAL PrintDirection getPrintDirection() OVERRIDE; \
+    VIRTUAL int getPrintPcsNum(bool noRequest) OVERRIDE; \
+    VIRTUAL CommandErrorCode readCount(int* first, int* second, Data_Status* status) OVERRIDE;
+
 class PrinterQuery {
   public:
     // Byte count of PrinterStatus and of tagPrinterSetting, as callers set them.
@@ -82,24 +101,11 @@ class PrinterQuery {
     virtual void getPrinterSetting(tagPrinterSetting* setting) = 0;
     // The text buffers take kNameTextSize (name) or kVersionTextSize bytes.
     virtual char* getPrinterName(char* buffer) = 0;
-    virtual int getPrintSpeed() = 0;
-    virtual int getPrintDensity() = 0;
-    virtual PaperMode getPaperMode() = 0;
-    virtual int getResolution() = 0;
-    virtual SensorMode getSensorMode() = 0;
-    virtual int getLabellength() = 0;
+    LPSDK_QUERY_SETTINGS(virtual, = 0)
     virtual char* getFirmwareVersion(char* buffer) = 0;
     // Base: code 11.
     virtual char* getSerialNumber(char* buffer);
     virtual CommandErrorCode getSDKVersion(char* buffer) = 0;
-    virtual int getTearOffset() = 0;
-    virtual PrintMode getPrintMode() = 0;
-    virtual PrintMethod getPrintMethod() = 0;
-    virtual int getPrintVerticalOffset() = 0;
-    virtual int getPrintHorizontalOffset() = 0;
-    virtual PrintDirection getPrintDirection() = 0;
-    virtual int getPrintPcsNum(bool noRequest) = 0;
-    virtual CommandErrorCode readCount(int* first, int* second, Data_Status* status) = 0;
     // Logs the status text at info severity when any of paused, paper out,
     // head too hot, head opened, receive buffer full, ribbon out, cutter
     // error or busy differs from the last record reported, and then keeps the

@@ -60,21 +60,8 @@ class PrinterQueryForwarding : public PrinterQuery {
     char* getSerialNumber(char* buffer) override;
     // kFacadeSDKVersion; the generator is not asked.
     CommandErrorCode getSDKVersion(char* buffer) override;
-    // The getters return the generator's value unchanged.
-    int getPrintSpeed() override;
-    int getPrintDensity() override;
-    PaperMode getPaperMode() override;
-    int getResolution() override;
-    SensorMode getSensorMode() override;
-    int getLabellength() override;
-    int getTearOffset() override;
-    PrintMode getPrintMode() override;
-    PrintMethod getPrintMethod() override;
-    int getPrintVerticalOffset() override;
-    int getPrintHorizontalOffset() override;
-    PrintDirection getPrintDirection() override;
-    int getPrintPcsNum(bool noRequest) override;
-    CommandErrorCode readCount(int* first, int* second, Data_Status* status) override;
+    // The settings and counters: the generator's values unchanged.
+    LPSDK_QUERY_SETTINGS(, override)
 
   protected:
     // How the texts of the printer are cleaned before they reach the caller;

@@ -30,12 +30,9 @@ class CommandMethordVEXE : public CommandMethordRegisters {
     PrinterLanguage getPrinterLanguage() override { return LANGUAGE_VEXE; }
 
     // ---- Stored files and printer information ----
-    // The name arrays hold kFilesDataMaxNames (100) records; count is the
-    // number of names delivered, bytes = count * 260.
-    CommandErrorCode getFormatFileName(tagFileNameANSII* names, unsigned* count,
-                                       unsigned* bytes) override;
-    CommandErrorCode getFormatFileContent(char* name, char* buffer, unsigned* length,
-                                          unsigned* total) override;
+    // The name arrays of the lists hold kFilesDataMaxNames (100) records; count is the
+    //   number of names delivered, bytes = count * 260.
+    LPSDK_FORMAT_OPERATIONS(, override)
     // getRemainingMemory: first: the free memory in bytes; second: 0. Code 17 for a reply not of
     //   the form "UM<n>,<decimal>,<free kilobytes>...".
     // deleteFile: deletes the name as form, as font and as graphic (three writes).
@@ -60,9 +57,6 @@ class CommandMethordVEXE : public CommandMethordRegisters {
     CommandErrorCode setReference(unsigned x, unsigned y) override;
 
     // ---- Downloads and stored formats ----
-    CommandErrorCode downloadFormat(unsigned char* data, unsigned length, char* name) override;
-    CommandErrorCode printStoredFormat(char* name, tagFormatKeyValueANSII* fields,
-                                       unsigned count) override;
     // COMMAND_INVALID_VALUE for missing data, a name that is not a valid
     // stored name, or data that is not a 1-bit single-plane PCX file.
     CommandErrorCode downloadPCX(unsigned char* data, unsigned length, char* name) override;

@@ -23,12 +23,9 @@ class CommandMethordVEXZ : public CommandMethordRegisters {
     PrinterLanguage getPrinterLanguage() override { return LANGUAGE_VEXZ; }
 
     // ---- Stored files and printer information ----
-    // The name arrays must hold kFilesDataMaxNames (100) records: a listing
-    // never yields more.
-    CommandErrorCode getFormatFileName(tagFileNameANSII* names, unsigned* count,
-                                       unsigned* bytes) override;
-    CommandErrorCode getFormatFileContent(char* name, char* buffer, unsigned* length,
-                                          unsigned* total) override;
+    // The name arrays of the lists must hold kFilesDataMaxNames (100) records: a listing
+    //   never yields more.
+    LPSDK_FORMAT_OPERATIONS(, override)
     // getRemainingMemory: first: the listing's second number; second: its first number.
     LPSDK_STORAGE_OPERATIONS(, override)
     // getPrinterName: buffer holds kPrinterNameSize bytes.
@@ -53,9 +50,6 @@ class CommandMethordVEXZ : public CommandMethordRegisters {
     CommandErrorCode StopCounting() override;
 
     // ---- Downloads and stored formats ----
-    CommandErrorCode downloadFormat(unsigned char* data, unsigned length, char* name) override;
-    CommandErrorCode printStoredFormat(char* name, tagFormatKeyValueANSII* fields,
-                                       unsigned count) override;
     CommandErrorCode downloadTTF(unsigned char* data, unsigned length, char* name) override;
     CommandErrorCode downloadBMP(unsigned char* data, unsigned length, char* name) override;
     CommandErrorCode downloadGRF(const char* name, unsigned total, unsigned bytesPerRow,
