@@ -87,19 +87,9 @@ class ImageFieldEncoder : public PackedRowSink {
     VIRTUAL char* getSerialNumber(char* buffer) OVERRIDE;
 
 // The settings read back from the printer. Default: code 11 (ExceptionSDK).
-#define LPSDK_SETTING_QUERIES(VIRTUAL, OVERRIDE)     \
-    VIRTUAL int getPrintSpeed() OVERRIDE;            \
-    VIRTUAL int getPrintDensity() OVERRIDE;          \
-    VIRTUAL PaperMode getPaperMode() OVERRIDE;       \
-    VIRTUAL int getResolution() OVERRIDE;            \
-    VIRTUAL SensorMode getSensorMode() OVERRIDE;     \
-    VIRTUAL int getLabellength() OVERRIDE;           \
-    VIRTUAL int getTearOffset() OVERRIDE;            \
-    VIRTUAL PrintMode getPrintMode() OVERRIDE;       \
-    VIRTUAL PrintMethod getPrintMethod() OVERRIDE;   \
-    VIRTUAL int getPrintVerticalOffset() OVERRIDE;   \
-    VIRTUAL int getprintHorizontalOffset() OVERRIDE; \
-    VIRTUAL PrintDirection getPrintDirection() OVERRIDE;
+#define LPSDK_SETTING_QUERIES(VIRTUAL, OVERRIDE) \
+    LPSDK_REPORTED_SETTINGS(VIRTUAL, OVERRIDE)   \
+    VIRTUAL int getprintHorizontalOffset() OVERRIDE;
 
 // print ends the label being composed and prints `count` labels, each
 // `copies` times. Defaults: nothing written, COMMAND_NOT_SUPPORTED.

@@ -31,18 +31,8 @@ enum class TextCut {
 // once: the base with (virtual, = 0), a facade that answers them all with
 // (, override).
 #define LPSDK_QUERY_SETTINGS(VIRTUAL, OVERRIDE)          \
-    VIRTUAL int getPrintSpeed() OVERRIDE;                \
-    VIRTUAL int getPrintDensity() OVERRIDE;              \
-    VIRTUAL PaperMode getPaperMode() OVERRIDE;           \
-    VIRTUAL int getResolution() OVERRIDE;                \
-    VIRTUAL SensorMode getSensorMode() OVERRIDE;         \
-    VIRTUAL int getLabellength() OVERRIDE;               \
-    VIRTUAL int getTearOffset() OVERRIDE;                \
-    VIRTUAL PrintMode getPrintMode() OVERRIDE;           \
-    VIRTUAL PrintMethod getPrintMethod() OVERRIDE;       \
-    VIRTUAL int getPrintVerticalOffset() OVERRIDE;       \
+    LPSDK_REPORTED_SETTINGS(VIRTUAL, OVERRIDE)           \
     VIRTUAL int getPrintHorizontalOffset() OVERRIDE;     \
-    VIRTUAL PrintDirection getPrintDirection() OVERRIDE; \
     VIRTUAL int getPrintPcsNum(bool noRequest) OVERRIDE; \
     VIRTUAL CommandErrorCode readCount(int* first, int* second, Data_Status* status) OVERRIDE;
 

@@ -68,6 +68,19 @@ class PrinterQueryForwarding : public PrinterQuery {
     // a language's constructor sets them.
     TextCut infoTextCut_ = TextCut::None;  // printer name, firmware version, serial number
     TextCut fileNameCut_ = TextCut::None;  // the names of the three file lists
+    // The error lines of a null buffer given for the printer name, the
+    // firmware version and the serial number.
+    struct TextRefusals {
+        const char* name;
+        const char* firmware;
+        const char* serial;
+    };
+    TextRefusals textRefusals_ = {"PrinterQuery::getPrinterName printer_name param invalid ",
+                                  "PrinterQuery::getFirmwareVersion buf param invalid ",
+                                  "PrinterQuery::getSerialNumber buf param invalid "};
+    // The generator's print speed is divided by this (10 where it reports
+    // tenths of an inch per second and the caller gets whole inches).
+    int speedDivisor_ = 1;
 };
 
 }  // namespace ORLN
