@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "languages/CommandMethord.h"
 #include "log/Log.h"
 #include "log/Logger.h"
+#include "printer/CommandMethord.h"
 #include "printer/Printer.h"
 #include "support/StubCommandMethord.h"
 #include "transport/ConnectionFile.h"

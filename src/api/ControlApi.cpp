@@ -6,7 +6,7 @@
 #include "api/BoundedText.h"
 #include "api/EntryPoint.h"
 #include "api/Version.h"
-#include "languages/EnumArguments.h"
+#include "printer/EnumArguments.h"
 #include "printer/PrinterConfigure.h"
 #include "printer/PrinterControl.h"
 #include "printer/PrinterQuery.h"

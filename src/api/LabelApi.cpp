@@ -6,7 +6,7 @@
 
 #include "LabelPrinterSDK.h"
 #include "api/EntryPoint.h"
-#include "languages/EnumArguments.h"
+#include "printer/EnumArguments.h"
 #include "printer/ImageAndFont.h"
 #include "printer/LabelEdit.h"
 #include "util/TextUtil.h"

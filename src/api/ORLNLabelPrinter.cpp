@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "printer/FactoryPrinter.h"
+#include "languages/FactoryPrinter.h"
 #include "transport/FactoryConnection.h"
 
 namespace ORLN {

@@ -5,7 +5,7 @@
 // CommandMethord and inherit the twelve register getters.
 #pragma once
 
-#include "languages/CommandMethord.h"
+#include "printer/CommandMethord.h"
 
 namespace ORLN {
 
@@ -30,23 +30,12 @@ class CommandMethordRegisters : public CommandMethord {
     // Header of a stored font file: drive, name, byte count; the file follows.
     static constexpr const char* kStoreFontHeader = "~DY%s:%s,b,T,%d,,";
 
-    // Inches per second x 10, rounded to half inches (the register holds
-    // millimetres per second).
-    int getPrintSpeed() override;
-    int getPrintDensity() override;
-    // A register value outside the table throws code 17.
-    PaperMode getPaperMode() override;
-    // Dots per inch.
-    int getResolution() override;
-    SensorMode getSensorMode() override;
-    int getLabellength() override;
-    int getTearOffset() override;
-    // A register value outside the table throws code 17.
-    PrintMode getPrintMode() override;
-    PrintMethod getPrintMethod() override;
-    int getPrintVerticalOffset() override;
-    int getprintHorizontalOffset() override;
-    PrintDirection getPrintDirection() override;
+    // getPrintSpeed: inches per second x 10, rounded to half inches (the register holds
+    //   millimetres per second).
+    // getPaperMode: a register value outside the table throws code 17.
+    // getResolution: dots per inch.
+    // getPrintMode: a register value outside the table throws code 17.
+    LPSDK_SETTING_QUERIES(, override)
 };
 
 }  // namespace ORLN

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "languages/LanguageTable.h"
+#include "log/Log.h"
 
 namespace ORLN {
 
@@ -42,6 +43,12 @@ const char* languageList() {
         return text;
     }();
     return list.c_str();
+}
+
+PrinterLanguage languageArgument(int value, const char* operation) {
+    if (findLanguage(value) != nullptr) return static_cast<PrinterLanguage>(value);
+    LOGE(operation, "language", value, "is not one of its values");
+    return static_cast<PrinterLanguage>(0);
 }
 
 }  // namespace ORLN

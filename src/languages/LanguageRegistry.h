@@ -6,8 +6,8 @@
 
 #include <cstddef>
 
-#include "languages/CommandTypes.h"
 #include "preview/Interpreter.h"
+#include "printer/CommandTypes.h"
 
 namespace ORLN {
 
@@ -37,6 +37,10 @@ const LanguageInfo* findLanguage(int value);
 
 // The assembler of `language`, or null when the library has no such language.
 LanguageAssembler findLanguageAssembler(PrinterLanguage language);
+
+// A caller's language number: itself when the table has it, else 0 (which the
+// printer factory refuses) with an error line naming `operation`.
+PrinterLanguage languageArgument(int value, const char* operation);
 
 // "<value> <name>, ..." of every row, for the messages that list the languages.
 const char* languageList();

@@ -7,8 +7,8 @@
 #include "imaging/Binarize.h"
 #include "imaging/ImageDecode.h"
 #include "imaging/ImageEncode.h"
-#include "languages/CommandMethord.h"
 #include "log/Log.h"
+#include "printer/CommandMethord.h"
 #include "printer/FacadeSupport.h"
 #include "printer/Printer.h"
 #include "util/ExceptionSDK.h"
@@ -21,6 +21,14 @@ ImageAndFont::~ImageAndFont() {}
 
 CommandMethord* ImageAndFont::getCommandMethord() const {
     return printer_->getCommandMethord();
+}
+
+void ImageAndFont::downloadTTF(char*, char*) {
+    throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
+}
+
+void ImageAndFont::downloadPCX(char* pcxPath, char* nameForStored) {
+    downloadPCXFile(pcxPath, nameForStored);
 }
 
 void ImageAndFont::setBinaryMethod(int method, int threshold) {

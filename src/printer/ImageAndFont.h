@@ -4,8 +4,9 @@
 // decode -> gray -> binarise -> packed 1-bit rows -> monochrome BMP -> the
 // generator's downloadBMP.
 //
-// A language subclass must supply downloadTTF and downloadPCX; the PCX
-// download that most languages share is downloadPCXFile. A subclass that
+// Fonts are not stored (code 11) and PCX files are stored through the
+// generator's downloadPCX (downloadPCXFile); a language subclass replaces what
+// its printers do otherwise. A subclass that
 // replaces the two-argument downloadImage must add
 // `using ImageAndFont::downloadImage;` so the four-argument form stays visible.
 #pragma once
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "languages/CommandTypes.h"
+#include "printer/CommandTypes.h"
 
 namespace ORLN {
 
@@ -34,7 +35,8 @@ class ImageAndFont {
     ImageAndFont& operator=(const ImageAndFont&) = delete;
     virtual ~ImageAndFont();
 
-    virtual void downloadTTF(char* fontPath, char* nameForStored) = 0;
+    // Code 11.
+    virtual void downloadTTF(char* fontPath, char* nameForStored);
     // Stores method and threshold (setBinaryMethod; they stay in force) and
     // goes on with the two-argument form. Null path or name: code 2 before
     // anything changes.
@@ -45,7 +47,8 @@ class ImageAndFont {
     // Codes: 2 null argument, 5 file cannot be opened, 11 the language has no
     // BMP download; decoding failures pass through.
     virtual void downloadImage(const char* imagePath, const char* nameForStored);
-    virtual void downloadPCX(char* pcxPath, char* nameForStored) = 0;
+    // downloadPCXFile.
+    virtual void downloadPCX(char* pcxPath, char* nameForStored);
 
     // A method outside 2..5 becomes 2, a threshold outside 1..255 becomes 128,
     // each with a warning. Nothing is sent.

@@ -18,12 +18,50 @@
 #include <cstdint>
 #include <string>
 
-#include "languages/CommandTypes.h"
+#include "printer/CommandTypes.h"
 
 namespace ORLN {
 
 class Printer;
 class CommandMethord;
+
+// Groups of label operations that languages replace together, declared once:
+// the base with (virtual, ), a language that replaces the whole group with
+// (, override).
+// The text, one-dimensional barcode and stored image fields.
+#define LPSDK_LABEL_FIELDS(VIRTUAL, OVERRIDE)                                               \
+    VIRTUAL CommandErrorCode printText(unsigned x, unsigned y, char* fontName, char* text,  \
+                                       unsigned textLength, ROTATED angle, unsigned hsize,  \
+                                       unsigned vsize, int reverse) OVERRIDE;               \
+    VIRTUAL CommandErrorCode printBarcode1D(                                                \
+        unsigned x, unsigned y, BARCODETYPE type, ROTATED rotation, unsigned char* content, \
+        unsigned contentLength, unsigned height, unsigned hri, unsigned narrowBarWidth,     \
+        unsigned wideBarWidth) OVERRIDE;                                                    \
+    VIRTUAL CommandErrorCode printStoredImage(unsigned x, unsigned y, char* imageName) OVERRIDE;
+
+// The drawn shapes.
+#define LPSDK_LABEL_SHAPES(VIRTUAL, OVERRIDE)                                                      \
+    VIRTUAL CommandErrorCode printRectangle(unsigned x, unsigned y, unsigned width,                \
+                                            unsigned height, unsigned thickness) OVERRIDE;         \
+    VIRTUAL CommandErrorCode printEllipse(unsigned x, unsigned y, unsigned width, unsigned height, \
+                                          unsigned thickness) OVERRIDE;                            \
+    VIRTUAL CommandErrorCode printLine(unsigned startX, unsigned startY, unsigned endX,            \
+                                       unsigned endY, unsigned thickness) OVERRIDE;
+
+// The two-dimensional symbols.
+#define LPSDK_LABEL_SYMBOLS(VIRTUAL, OVERRIDE)                                                     \
+    VIRTUAL CommandErrorCode printBarcodePDF417(                                                   \
+        unsigned x, unsigned y, ROTATED rotation, unsigned char* content, unsigned contentLength,  \
+        unsigned securityLevel, unsigned moduleWidth, unsigned moduleHeight, unsigned rows,        \
+        unsigned columns) OVERRIDE;                                                                \
+    VIRTUAL CommandErrorCode printBarcodeQR(                                                       \
+        unsigned x, unsigned y, ROTATED rotation, unsigned char* content, unsigned contentLength,  \
+        unsigned char ecc, unsigned moduleSize, unsigned model) OVERRIDE;                          \
+    VIRTUAL CommandErrorCode printBarcodeMaxiCode(unsigned x, unsigned y, unsigned char* content,  \
+                                                  unsigned contentLength, unsigned mode) OVERRIDE; \
+    VIRTUAL CommandErrorCode printBarcodeDataMatrix(                                               \
+        unsigned x, unsigned y, ROTATED rotation, unsigned char* content, unsigned contentLength,  \
+        unsigned rows, unsigned columns, unsigned moduleSize) OVERRIDE;
 
 class LabelEdit {
   public:
@@ -41,11 +79,9 @@ class LabelEdit {
     // gets width * count + gap * (count - 1); the given width is stored as the
     // column width.
     virtual CommandErrorCode setLabelSize(unsigned width, unsigned height);
-    // Takes the horizontal size before the vertical one; the generator gets
-    // them the other way round.
-    virtual CommandErrorCode printText(unsigned x, unsigned y, char* fontName, char* text,
-                                       unsigned textLength, ROTATED angle, unsigned hsize,
-                                       unsigned vsize, int reverse);
+    // printText: takes the horizontal size before the vertical one; the generator gets them the
+    //   other way round.
+    LPSDK_LABEL_FIELDS(virtual, )
     // The three TrueType forms check their texts and then throw 11.
     virtual CommandErrorCode printTextUseTTF(int x, int y, const char* fontName, int width,
                                              int height, const char* text, ROTATED angle, int a,
@@ -56,11 +92,6 @@ class LabelEdit {
     virtual CommandErrorCode printTextUseTTFUnicode(int x, int y, const wchar_t* fontName,
                                                     int width, int height, const wchar_t* text,
                                                     ROTATED angle, int a, int b, int c);
-    virtual CommandErrorCode printBarcode1D(unsigned x, unsigned y, BARCODETYPE type,
-                                            ROTATED rotation, unsigned char* content,
-                                            unsigned contentLength, unsigned height, unsigned hri,
-                                            unsigned narrowBarWidth, unsigned wideBarWidth);
-    virtual CommandErrorCode printStoredImage(unsigned x, unsigned y, char* imageName);
     // Decodes the image file (code 5 when it cannot be opened; PNG and JPEG
     // are read in pieces, other formats whole) and places the packed rows as
     // the memory form does.
@@ -74,32 +105,14 @@ class LabelEdit {
     virtual CommandErrorCode printImageData(unsigned x, unsigned y, int bytesPerRow, int rows,
                                             unsigned char* bits);
     virtual CommandErrorCode endFormat();
-    virtual CommandErrorCode printRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
-                                            unsigned thickness);
-    virtual CommandErrorCode printEllipse(unsigned x, unsigned y, unsigned width, unsigned height,
-                                          unsigned thickness);
-    virtual CommandErrorCode printLine(unsigned startX, unsigned startY, unsigned endX,
-                                       unsigned endY, unsigned thickness);
+    LPSDK_LABEL_SHAPES(virtual, )
     virtual CommandErrorCode printTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
                                            unsigned x3, unsigned y3, unsigned thickness);
     // count 1..99 (else 1), gap 0..999 (else 0); nothing is sent.
     virtual CommandErrorCode setColumn(unsigned count, unsigned gap);
     virtual CommandErrorCode clearPrintBuffer();
-    virtual CommandErrorCode printBarcodePDF417(unsigned x, unsigned y, ROTATED rotation,
-                                                unsigned char* content, unsigned contentLength,
-                                                unsigned securityLevel, unsigned moduleWidth,
-                                                unsigned moduleHeight, unsigned rows,
-                                                unsigned columns);
-    // ecc is one of 'H', 'Q', 'M', 'L' (else 'M'); model 1 or 2 (else 2).
-    virtual CommandErrorCode printBarcodeQR(unsigned x, unsigned y, ROTATED rotation,
-                                            unsigned char* content, unsigned contentLength,
-                                            unsigned char ecc, unsigned moduleSize, unsigned model);
-    virtual CommandErrorCode printBarcodeMaxiCode(unsigned x, unsigned y, unsigned char* content,
-                                                  unsigned contentLength, unsigned mode);
-    virtual CommandErrorCode printBarcodeDataMatrix(unsigned x, unsigned y, ROTATED rotation,
-                                                    unsigned char* content, unsigned contentLength,
-                                                    unsigned rows, unsigned columns,
-                                                    unsigned moduleSize);
+    // printBarcodeQR: ecc is one of 'H', 'Q', 'M', 'L' (else 'M'); model 1 or 2 (else 2).
+    LPSDK_LABEL_SYMBOLS(virtual, )
     virtual CommandErrorCode selectPrinterCodepage(int codepage);
     virtual CommandErrorCode SetEnglishFontName(char* fontName, int verticalOffset);
 

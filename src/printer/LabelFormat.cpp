@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "languages/CommandMethord.h"
 #include "log/Log.h"
+#include "printer/CommandMethord.h"
 #include "printer/FacadeSupport.h"
 #include "printer/Printer.h"
 #include "transport/Connection.h"
@@ -19,6 +19,14 @@ LabelFormat::~LabelFormat() {}
 
 CommandMethord* LabelFormat::getCommandMethord() const {
     return printer_->getCommandMethord();
+}
+
+void LabelFormat::downloadFormat(char*) {
+    throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
+}
+
+void LabelFormat::printStoredFormat(char*, tagFormatKeyValue*, unsigned) {
+    throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
 }
 
 void LabelFormat::writeFormatText(char* formatText) {

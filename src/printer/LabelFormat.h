@@ -1,12 +1,13 @@
 // Stored label formats: storing a format definition in the printer and
 // printing a stored format with field values.
 //
-// A language subclass must supply both slots: either code 11, or the shared
-// behaviour below in one line (writeFormatText, sendStoredFormat with the
-// language's name rule and stored extension).
+// Both slots are code 11 here; a language whose printers store formats
+// replaces them with the shared behaviour below in one line each
+// (writeFormatText, sendStoredFormat with the language's name rule and stored
+// extension).
 #pragma once
 
-#include "languages/CommandTypes.h"
+#include "printer/CommandTypes.h"
 
 namespace ORLN {
 
@@ -21,9 +22,9 @@ class LabelFormat {
     virtual ~LabelFormat();
 
     // A complete format definition in the printer's language.
-    virtual void downloadFormat(char* formatText) = 0;
+    virtual void downloadFormat(char* formatText);
     // Prints the stored format `name`, filling its fields in array order.
-    virtual void printStoredFormat(char* name, tagFormatKeyValue* fields, unsigned count) = 0;
+    virtual void printStoredFormat(char* name, tagFormatKeyValue* fields, unsigned count);
 
     Printer* getPrinter() const { return printer_; }
     CommandMethord* getCommandMethord() const;

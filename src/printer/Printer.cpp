@@ -1,7 +1,7 @@
 #include "printer/Printer.h"
 
-#include "languages/CommandMethord.h"
 #include "log/Log.h"
+#include "printer/CommandMethord.h"
 #include "printer/ImageAndFont.h"
 #include "printer/LabelEdit.h"
 #include "printer/LabelFormat.h"

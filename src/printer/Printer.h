@@ -5,7 +5,7 @@
 
 #include <mutex>
 
-#include "languages/CommandTypes.h"
+#include "printer/CommandTypes.h"
 #include "transport/Connection.h"
 
 namespace ORLN {

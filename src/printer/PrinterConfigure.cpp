@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "languages/CommandMethord.h"
-#include "languages/EnumArguments.h"
 #include "log/Log.h"
+#include "printer/CommandMethord.h"
+#include "printer/EnumArguments.h"
 #include "printer/FacadeSupport.h"
 #include "printer/Printer.h"
 #include "util/ExceptionSDK.h"

@@ -6,7 +6,7 @@
 // operations its own range checks, defaults or refusals (code 11) change.
 #pragma once
 
-#include "languages/CommandTypes.h"
+#include "printer/CommandTypes.h"
 
 namespace ORLN {
 

@@ -1,6 +1,6 @@
 #include "printer/PrinterConfigureForwarding.h"
 
-#include "languages/CommandMethord.h"
+#include "printer/CommandMethord.h"
 #include "printer/FacadeSupport.h"
 
 namespace ORLN {

@@ -4,7 +4,7 @@
 // or refuses with code 11.
 #pragma once
 
-#include "languages/CommandTypes.h"
+#include "printer/CommandTypes.h"
 
 namespace ORLN {
 

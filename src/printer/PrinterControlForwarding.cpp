@@ -1,6 +1,6 @@
 #include "printer/PrinterControlForwarding.h"
 
-#include "languages/CommandMethord.h"
+#include "printer/CommandMethord.h"
 
 namespace ORLN {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "languages/CommandMethord.h"
 #include "log/Log.h"
+#include "printer/CommandMethord.h"
 #include "printer/FacadeSupport.h"
 #include "printer/Printer.h"
 #include "printer/PrinterStatusText.h"

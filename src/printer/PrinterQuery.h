@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "languages/CommandTypes.h"
+#include "printer/CommandTypes.h"
 
 namespace ORLN {
 
@@ -26,6 +26,15 @@ enum class TextCut {
     // Cut at the first '.' (stored names without their extension).
     AtFirstDot,
 };
+
+// The settings and counters read back through the query facade, declared
+// once: the base with (virtual, = 0), a facade that answers them all with
+// (, override).
+#define LPSDK_QUERY_SETTINGS(VIRTUAL, OVERRIDE)          \
+    LPSDK_REPORTED_SETTINGS(VIRTUAL, OVERRIDE)           \
+    VIRTUAL int getPrintHorizontalOffset() OVERRIDE;     \
+    VIRTUAL int getPrintPcsNum(bool noRequest) OVERRIDE; \
+    VIRTUAL CommandErrorCode readCount(int* first, int* second, Data_Status* status) OVERRIDE;
 
 class PrinterQuery {
   public:
@@ -82,24 +91,11 @@ class PrinterQuery {
     virtual void getPrinterSetting(tagPrinterSetting* setting) = 0;
     // The text buffers take kNameTextSize (name) or kVersionTextSize bytes.
     virtual char* getPrinterName(char* buffer) = 0;
-    virtual int getPrintSpeed() = 0;
-    virtual int getPrintDensity() = 0;
-    virtual PaperMode getPaperMode() = 0;
-    virtual int getResolution() = 0;
-    virtual SensorMode getSensorMode() = 0;
-    virtual int getLabellength() = 0;
+    LPSDK_QUERY_SETTINGS(virtual, = 0)
     virtual char* getFirmwareVersion(char* buffer) = 0;
     // Base: code 11.
     virtual char* getSerialNumber(char* buffer);
     virtual CommandErrorCode getSDKVersion(char* buffer) = 0;
-    virtual int getTearOffset() = 0;
-    virtual PrintMode getPrintMode() = 0;
-    virtual PrintMethod getPrintMethod() = 0;
-    virtual int getPrintVerticalOffset() = 0;
-    virtual int getPrintHorizontalOffset() = 0;
-    virtual PrintDirection getPrintDirection() = 0;
-    virtual int getPrintPcsNum(bool noRequest) = 0;
-    virtual CommandErrorCode readCount(int* first, int* second, Data_Status* status) = 0;
     // Logs the status text at info severity when any of paused, paper out,
     // head too hot, head opened, receive buffer full, ribbon out, cutter
     // error or busy differs from the last record reported, and then keeps the

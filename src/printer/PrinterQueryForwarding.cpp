@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "languages/CommandMethord.h"
 #include "log/Log.h"
+#include "printer/CommandMethord.h"
 #include "printer/FacadeSupport.h"
 #include "util/ExceptionSDK.h"
 
@@ -130,17 +130,17 @@ void PrinterQueryForwarding::getPrinterSetting(tagPrinterSetting* setting) {
 
 char* PrinterQueryForwarding::getPrinterName(char* buffer) {
     return queryText(buffer, kNameTextSize, &CommandMethord::getPrinterName, infoTextCut_,
-                     "PrinterQuery::getPrinterName printer_name param invalid ");
+                     textRefusals_.name);
 }
 
 char* PrinterQueryForwarding::getFirmwareVersion(char* buffer) {
     return queryText(buffer, kVersionTextSize, &CommandMethord::getFirmwareVersion, infoTextCut_,
-                     "PrinterQuery::getFirmwareVersion buf param invalid ");
+                     textRefusals_.firmware);
 }
 
 char* PrinterQueryForwarding::getSerialNumber(char* buffer) {
     return queryText(buffer, kVersionTextSize, &CommandMethord::getSerialNumber, infoTextCut_,
-                     "PrinterQuery::getSerialNumber buf param invalid ");
+                     textRefusals_.serial);
 }
 
 CommandErrorCode PrinterQueryForwarding::getSDKVersion(char* buffer) {
@@ -149,7 +149,7 @@ CommandErrorCode PrinterQueryForwarding::getSDKVersion(char* buffer) {
 }
 
 int PrinterQueryForwarding::getPrintSpeed() {
-    return getCommandMethord()->getPrintSpeed();
+    return getCommandMethord()->getPrintSpeed() / speedDivisor_;
 }
 int PrinterQueryForwarding::getPrintDensity() {
     return getCommandMethord()->getPrintDensity();

@@ -60,27 +60,27 @@ class PrinterQueryForwarding : public PrinterQuery {
     char* getSerialNumber(char* buffer) override;
     // kFacadeSDKVersion; the generator is not asked.
     CommandErrorCode getSDKVersion(char* buffer) override;
-    // The getters return the generator's value unchanged.
-    int getPrintSpeed() override;
-    int getPrintDensity() override;
-    PaperMode getPaperMode() override;
-    int getResolution() override;
-    SensorMode getSensorMode() override;
-    int getLabellength() override;
-    int getTearOffset() override;
-    PrintMode getPrintMode() override;
-    PrintMethod getPrintMethod() override;
-    int getPrintVerticalOffset() override;
-    int getPrintHorizontalOffset() override;
-    PrintDirection getPrintDirection() override;
-    int getPrintPcsNum(bool noRequest) override;
-    CommandErrorCode readCount(int* first, int* second, Data_Status* status) override;
+    // The settings and counters: the generator's values unchanged.
+    LPSDK_QUERY_SETTINGS(, override)
 
   protected:
     // How the texts of the printer are cleaned before they reach the caller;
     // a language's constructor sets them.
     TextCut infoTextCut_ = TextCut::None;  // printer name, firmware version, serial number
     TextCut fileNameCut_ = TextCut::None;  // the names of the three file lists
+    // The error lines of a null buffer given for the printer name, the
+    // firmware version and the serial number.
+    struct TextRefusals {
+        const char* name;
+        const char* firmware;
+        const char* serial;
+    };
+    TextRefusals textRefusals_ = {"PrinterQuery::getPrinterName printer_name param invalid ",
+                                  "PrinterQuery::getFirmwareVersion buf param invalid ",
+                                  "PrinterQuery::getSerialNumber buf param invalid "};
+    // The generator's print speed is divided by this (10 where it reports
+    // tenths of an inch per second and the caller gets whole inches).
+    int speedDivisor_ = 1;
 };
 
 }  // namespace ORLN

@@ -11,8 +11,8 @@
 
 #include "TestImages.h"
 #include "imaging/ImageDecode.h"
+#include "languages/FactoryPrinter.h"
 #include "languages/vexc/CommandMethordVEXC.h"
-#include "printer/FactoryPrinter.h"
 #include "printer/ImageAndFont.h"
 #include "printer/LabelEdit.h"
 #include "printer/Printer.h"

@@ -7,13 +7,15 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "languages/CommandMethord.h"
+#include "printer/CommandMethord.h"
 #include "printer/Printer.h"
 #include "support/FakeConnection.h"
+#include "support/GeneratorSlots.h"
 #include "support/LogCapture.h"
 #include "support/StubCommandMethord.h"
 #include "util/ExceptionSDK.h"
@@ -259,6 +261,85 @@ TEST_F(GeneratorTest, StatusQuestionsAnswerFalseWithoutTouchingThePort) {
     EXPECT_FALSE(generator->hasOtherError());
     EXPECT_EQ(connection.written(), "");
     EXPECT_TRUE(connection.readTimeoutsSeen().empty());
+}
+
+// A language that writes only its status and its name: every other operation
+// is the base's refusal, so a new language starts from what it has.
+class BareGenerator : public CommandMethord {
+  public:
+    using CommandMethord::CommandMethord;
+    void getPrinterStatus(PrinterStatus*) override {}
+    PrinterLanguage getPrinterLanguage() override { return LANGUAGE_VEXZ; }
+};
+
+TEST(BareGenerator, EveryOperationItLacksIsRefusedWithoutWriting) {
+    FakeConnection connection{LPSDK_PORT_NET};
+    Printer printer{&connection};
+    auto* generator = new BareGenerator(&printer);
+    printer.setCommandMethord(generator);
+    std::set<std::string> all;
+    for (const lpsdk_test::DefaultedSlot& slot : lpsdk_test::defaultedSlots())
+        all.insert(slot.name);
+    lpsdk_test::expectDefaults(*generator, connection, all);
+
+    static char text[] = "ABC";
+    static unsigned char data[] = "DATA";
+    static char bits[] = "\xff\x00";
+    tagFileNameANSII names[2];
+    // Operations: code 2 (figures and counts zeroed); values: code 11.
+    const struct {
+        const char* operation;
+        std::function<int(CommandMethord&)> call;
+        int code;
+    } cases[] = {
+        {"print", [](CommandMethord& g) { return int(g.print(1, 1)); }, COMMAND_NOT_SUPPORTED},
+        {"setLabelSize", [](CommandMethord& g) { return int(g.setLabelSize(400, 300)); },
+         COMMAND_NOT_SUPPORTED},
+        {"printText",
+         [](CommandMethord& g) {
+             return int(g.printText(1, 1, text, text, 3, ROTATED_0, 24, 24, 0));
+         },
+         COMMAND_NOT_SUPPORTED},
+        {"printBarcode1D",
+         [](CommandMethord& g) { return int(g.printBarcode1D(1, 1, 1, 0, data, 4, 50, 0, 2, 4)); },
+         COMMAND_NOT_SUPPORTED},
+        {"PrintImage", [](CommandMethord& g) { return int(g.PrintImage(1, 1, 1, 2, bits)); },
+         COMMAND_NOT_SUPPORTED},
+        {"PrintLine", [](CommandMethord& g) { return int(g.PrintLine(1, 1, 9, 9, 2)); },
+         COMMAND_NOT_SUPPORTED},
+        {"getImageFileName",
+         [&names](CommandMethord& g) {
+             unsigned count = 2, bytes = 520;
+             int code = g.getImageFileName(names, &count, &bytes);
+             return count == 0 && bytes == 0 ? code : -1;
+         },
+         COMMAND_NOT_SUPPORTED},
+        {"getRemainingMemory",
+         [](CommandMethord& g) {
+             unsigned first = 7, second = 7;
+             int code = g.getRemainingMemory(&first, &second);
+             return first == 0 && second == 0 ? code : -1;
+         },
+         COMMAND_NOT_SUPPORTED},
+        {"getPrintSpeed", [](CommandMethord& g) { return codeOf([&] { g.getPrintSpeed(); }); },
+         REQUEST_NOT_SUPPORTED},
+        {"getPaperMode", [](CommandMethord& g) { return codeOf([&] { g.getPaperMode(); }); },
+         REQUEST_NOT_SUPPORTED},
+        {"getPrinterName",
+         [](CommandMethord& g) {
+             char buffer[8] = "kept";
+             int code = codeOf([&] { g.getPrinterName(buffer); });
+             return std::string(buffer) == "kept" ? code : -1;
+         },
+         REQUEST_NOT_SUPPORTED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        connection.clearWritten();
+        EXPECT_EQ(c.call(*generator), c.code);
+        EXPECT_STREQ(generator->lastDefaultSlot(), c.operation);
+        EXPECT_EQ(connection.written(), "");
+    }
 }
 
 // Threads exchanging on one Printer never interleave command bytes, never

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "printer/FactoryPrinter.h"
+#include "languages/FactoryPrinter.h"
 #include "printer/Printer.h"
 #include "printer/PrinterQuery.h"
 #include "support/FakeConnection.h"

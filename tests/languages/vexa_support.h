@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "languages/FactoryPrinter.h"
 #include "languages/vexa/CommandMethordVEXA.h"
-#include "printer/FactoryPrinter.h"
 #include "printer/Printer.h"
 #include "support/FakeConnection.h"
 

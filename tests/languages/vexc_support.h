@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "languages/FactoryPrinter.h"
 #include "languages/vexc/CommandMethordVEXC.h"
-#include "printer/FactoryPrinter.h"
 #include "printer/ImageAndFont.h"
 #include "printer/LabelEdit.h"
 #include "printer/LabelFormat.h"

@@ -8,13 +8,13 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
+#include "languages/FactoryPrinter.h"
 #include "languages/vext/CommandMethordVEXT.h"
-#include "languages/vext/ImageAndFontVEXT.h"
 #include "languages/vext/LabelEditVEXT.h"
 #include "languages/vext/PrinterQueryVEXT.h"
-#include "printer/FactoryPrinter.h"
 #include "printer/ImageAndFont.h"
 #include "printer/LabelEdit.h"
 #include "printer/LabelFormat.h"
@@ -65,7 +65,10 @@ TEST(VextFactory, BuildsTheVextPartsForLanguage5) {
     EXPECT_NE(dynamic_cast<CommandMethordVEXT*>(printer->getCommandMethord()), nullptr);
     EXPECT_NE(dynamic_cast<LabelEditVEXT*>(printer->getLabelEdit()), nullptr);
     EXPECT_NE(dynamic_cast<PrinterQueryVEXT*>(printer->getPrinterQuery()), nullptr);
-    EXPECT_NE(dynamic_cast<ImageAndFontVEXT*>(printer->getImageFont()), nullptr);
+    // The language stores images and PCX files as every language does.
+    ImageAndFont* images = printer->getImageFont();
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(typeid(*images), typeid(ImageAndFont));
     EXPECT_EQ(printer->getPrinterQuery()->getPrinterLanguage(), LANGUAGE_VEXT);
 }
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "languages/FactoryPrinter.h"
 #include "languages/vexz/CommandMethordVEXZ.h"
 #include "languages/vexz/ImageAndFontVEXZ.h"
 #include "languages/vexz/LabelEditVEXZ.h"
-#include "printer/FactoryPrinter.h"
 #include "printer/ImageAndFont.h"
 #include "printer/LabelEdit.h"
 #include "printer/LabelFormat.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "imaging/ImageEncode.h"
+#include "languages/FactoryPrinter.h"
 #include "languages/vexz/ImageAndFontVEXZ.h"
-#include "printer/FactoryPrinter.h"
 #include "printer/LabelEdit.h"
 #include "printer/Printer.h"
 #include "support/FakeConnection.h"

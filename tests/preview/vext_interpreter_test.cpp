@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ComposedTrace.h"
-#include "languages/CommandMethord.h"
+#include "printer/CommandMethord.h"
 #include "printer/ImageAndFont.h"
 #include "printer/LabelEdit.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "languages/CommandMethord.h"
+#include "printer/CommandMethord.h"
 #include "support/FakeConnection.h"
 
 namespace lpsdk_test {
@@ -32,6 +32,7 @@ inline std::vector<DefaultedSlot> defaultedSlots() {
     static char bits[] = "\xff\x00";
     static tagFileNameANSII names[2];
     static tagFormatKeyValueANSII fields[1];
+    static char reply[CommandMethord::kReplyBufferSize + 1];
     return {
         {"printTextUseTTF",
          [](G& g) { g.printTextUseTTF(10, 10, text, 12.0f, text, ROTATED_0, 1, 1, 1, 1); }},
@@ -129,6 +130,44 @@ inline std::vector<DefaultedSlot> defaultedSlots() {
         {"printBarcodePDF417", [](G& g) { g.printBarcodePDF417(1, 1, 0, data, 4, 2, 6, 2, 0, 0); }},
         {"printBarcodeQRCODE", [](G& g) { g.printBarcodeQRCODE(1, 1, 0, data, 4, 'M', 4, 2); }},
         {"printBarcodeDMATRIX", [](G& g) { g.printBarcodeDMATRIX(1, 1, 0, data, 4, 0, 0, 4); }},
+        {"print", [](G& g) { g.print(1, 1); }},
+        {"setLabelSize", [](G& g) { g.setLabelSize(400, 300); }},
+        {"printText", [](G& g) { g.printText(10, 10, text, text, 3, ROTATED_0, 24, 24, 0); }},
+        {"printBarcode1D", [](G& g) { g.printBarcode1D(10, 10, 1, 0, data, 4, 50, 0, 2, 4); }},
+        {"printStoredImage", [](G& g) { g.printStoredImage(10, 10, path); }},
+        {"PrintImage", [](G& g) { g.PrintImage(1, 1, 1, 2, bits); }},
+        {"PrintRectangle", [](G& g) { g.PrintRectangle(1, 1, 20, 20, 2); }},
+        {"PrintLine", [](G& g) { g.PrintLine(1, 1, 20, 20, 2); }},
+        {"getImageFileName",
+         [](G& g) {
+             unsigned count = 2, bytes = 0;
+             g.getImageFileName(names, &count, &bytes);
+         }},
+        {"getFontFileName",
+         [](G& g) {
+             unsigned count = 2, bytes = 0;
+             g.getFontFileName(names, &count, &bytes);
+         }},
+        {"getRemainingMemory",
+         [](G& g) {
+             unsigned first = 0, second = 0;
+             g.getRemainingMemory(&first, &second);
+         }},
+        {"getPrinterName", [](G& g) { g.getPrinterName(reply); }},
+        {"getFirmwareVersion", [](G& g) { g.getFirmwareVersion(reply); }},
+        {"getSerialNumber", [](G& g) { g.getSerialNumber(reply); }},
+        {"getPrintSpeed", [](G& g) { g.getPrintSpeed(); }},
+        {"getPrintDensity", [](G& g) { g.getPrintDensity(); }},
+        {"getPaperMode", [](G& g) { g.getPaperMode(); }},
+        {"getResolution", [](G& g) { g.getResolution(); }},
+        {"getSensorMode", [](G& g) { g.getSensorMode(); }},
+        {"getLabellength", [](G& g) { g.getLabellength(); }},
+        {"getTearOffset", [](G& g) { g.getTearOffset(); }},
+        {"getPrintMode", [](G& g) { g.getPrintMode(); }},
+        {"getPrintMethod", [](G& g) { g.getPrintMethod(); }},
+        {"getPrintVerticalOffset", [](G& g) { g.getPrintVerticalOffset(); }},
+        {"getprintHorizontalOffset", [](G& g) { g.getprintHorizontalOffset(); }},
+        {"getPrintDirection", [](G& g) { g.getPrintDirection(); }},
     };
 }
 

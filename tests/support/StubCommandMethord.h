@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "languages/CommandMethord.h"
+#include "printer/CommandMethord.h"
 
 namespace lpsdk_test {
 

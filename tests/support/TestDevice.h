@@ -11,7 +11,7 @@
 #include "LabelPrinterSDK.h"
 #include "api/LabelPrinterSDKInitialize.h"
 #include "api/ORLNLabelPrinter.h"
-#include "printer/FactoryPrinter.h"
+#include "languages/FactoryPrinter.h"
 #include "printer/Printer.h"
 #include "support/FakeConnection.h"
 #include "support/StubCommandMethord.h"

@@ -1,8 +1,6 @@
 #include "languages/Assemble.h"
 #include "languages/vexa/CommandMethordVEXA.h"
-#include "languages/vexa/ImageAndFontVEXA.h"
 #include "languages/vexa/LabelEditVEXA.h"
-#include "languages/vexa/LabelFormatVEXA.h"
 #include "languages/vexa/PrinterConfigureVEXA.h"
 #include "languages/vexa/PrinterControlVEXA.h"
 #include "languages/vexa/PrinterQueryVEXA.h"
@@ -11,7 +9,7 @@ namespace ORLN {
 
 void assembleVEXA(Printer* printer, PrinterLanguage language) {
     assemble<CommandMethordVEXA, PrinterQueryVEXA, LabelEditVEXA, PrinterControlVEXA,
-             LabelFormatVEXA, ImageAndFontVEXA, PrinterConfigureVEXA>(printer, language);
+             PrinterConfigureVEXA>(printer, language);
 }
 
 }  // namespace ORLN

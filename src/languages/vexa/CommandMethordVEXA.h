@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "languages/CommandMethord.h"
+#include "printer/CommandMethord.h"
 
 namespace ORLN {
 
@@ -34,53 +34,21 @@ class CommandMethordVEXA : public CommandMethord {
     PrinterLanguage getPrinterLanguage() override { return LANGUAGE_VEXA; }
 
     // ---- Stored files and printer information ----
-    // The name arrays hold kFilesDataMaxNames (100) records: a listing never
-    // yields more.
-    CommandErrorCode getImageFileName(tagFileNameANSII* names, unsigned* count,
-                                      unsigned* bytes) override;
-    CommandErrorCode getFontFileName(tagFileNameANSII* names, unsigned* count,
-                                     unsigned* bytes) override;
-    // first: free bytes of FLASH; second: free bytes of RAM.
-    CommandErrorCode getRemainingMemory(unsigned* first, unsigned* second) override;
-    // buffer holds kPrinterNameSize bytes.
-    char* getPrinterName(char* buffer) override;
-    int getPrintSpeed() override;
-    int getPrintDensity() override;
-    PaperMode getPaperMode() override;
-    int getResolution() override;
-    SensorMode getSensorMode() override;
-    int getLabellength() override;
-    // buffer holds kVersionTextSize bytes.
-    char* getFirmwareVersion(char* buffer) override;
-    char* getSerialNumber(char* buffer) override;
-    int getTearOffset() override;
-    PrintMode getPrintMode() override;
-    PrintMethod getPrintMethod() override;
-    int getPrintVerticalOffset() override;
-    int getprintHorizontalOffset() override;
-    PrintDirection getPrintDirection() override;
+    // getImageFileName: the name arrays hold kFilesDataMaxNames (100) records: a listing never
+    //   yields more.
+    // getRemainingMemory: first: free bytes of FLASH; second: free bytes of RAM.
+    LPSDK_STORAGE_OPERATIONS(, override)
+    // getPrinterName: buffer holds kPrinterNameSize bytes.
+    // getFirmwareVersion: buffer holds kVersionTextSize bytes.
+    LPSDK_IDENTITY_OPERATIONS(, override)
+    LPSDK_SETTING_QUERIES(, override)
 
     // ---- Control ----
-    CommandErrorCode print(unsigned count, unsigned copies) override;
-    CommandErrorCode feedLabel() override;
-    CommandErrorCode cut() override;
-    CommandErrorCode calibrate() override;
-    CommandErrorCode reboot() override;
-    CommandErrorCode printSelfCheckingPage() override;
-    CommandErrorCode printConfiguration() override;
+    LPSDK_CONTROL_OPERATIONS(, override)
 
     // ---- Settings and storage ----
-    CommandErrorCode restoreDefaults() override;
-    CommandErrorCode deleteFile(char* name) override;
-    CommandErrorCode formatFlash() override;
-    CommandErrorCode setPrintSpeed(unsigned speed) override;
-    CommandErrorCode setDensity(unsigned density) override;
-    CommandErrorCode setPaperMode(PaperMode mode) override;
+    LPSDK_SETTING_OPERATIONS(, override)
     CommandErrorCode setSensorMode(SensorMode mode) override;
-    CommandErrorCode setPrintPara(PrintMode mode, PrintMethod method) override;
-    CommandErrorCode setPrintMode(PrintMode mode) override;
-    CommandErrorCode setPrintMethod(PrintMethod method) override;
-    CommandErrorCode setPrintDirection(PrintDirection direction) override;
     CommandErrorCode setReference(unsigned x, unsigned y) override;
 
     // ---- Downloads and stored formats ----
@@ -91,39 +59,16 @@ class CommandMethordVEXA : public CommandMethord {
     CommandErrorCode downloadPCX(unsigned char* data, unsigned length, char* name) override;
 
     // ---- Label composition ----
-    CommandErrorCode setLabelSize(unsigned width, unsigned height) override;
-    // font: one digit, or a three-character name (code 2 otherwise).
-    CommandErrorCode printText(unsigned x, unsigned y, char* font, char* text, unsigned length,
-                               ROTATED rotation, unsigned height, unsigned width,
-                               unsigned reverse) override;
-    // type 1..9 (code 11 otherwise).
-    CommandErrorCode printBarcode1D(unsigned x, unsigned y, unsigned type, unsigned rotation,
-                                    unsigned char* content, unsigned length, unsigned height,
-                                    unsigned hri, unsigned narrow, unsigned wide) override;
-    CommandErrorCode printStoredImage(unsigned x, unsigned y, const char* name) override;
-    // x and y below 10000, the dot width and the row count within 16 bits
-    // (code 2 otherwise).
-    CommandErrorCode PrintImage(unsigned x, unsigned y, unsigned bytesPerRow, unsigned rows,
-                                char* bits) override;
+    // printText: font: one digit, or a three-character name (code 2 otherwise).
+    // printBarcode1D: type 1..9 (code 11 otherwise).
+    // PrintImage: x and y below 10000, the dot width and the row count within 16 bits (code 2
+    //   otherwise).
+    LPSDK_ELEMENT_OPERATIONS(, override)
     // The rows are collected behind room for the header, so that the command
     // is written from where they lie (the same one write as PrintImage).
     std::unique_ptr<ImageFieldEncoder> imageFieldEncoder() override;
-    CommandErrorCode PrintRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
-                                    unsigned thickness) override;
-    CommandErrorCode PrintLine(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
-                               unsigned thickness) override;
-    CommandErrorCode printBarcodePDF417(unsigned x, unsigned y, unsigned rotation,
-                                        unsigned char* content, unsigned length, unsigned security,
-                                        unsigned moduleHeight, unsigned moduleWidth, unsigned rows,
-                                        unsigned columns) override;
-    CommandErrorCode printBarcodeQRCODE(unsigned x, unsigned y, unsigned rotation,
-                                        unsigned char* content, unsigned length, unsigned char ecc,
-                                        unsigned moduleSize, unsigned model) override;
     CommandErrorCode printBarcodeMAXICODE(unsigned x, unsigned y, unsigned char* content,
                                           unsigned length, unsigned mode) override;
-    CommandErrorCode printBarcodeDMATRIX(unsigned x, unsigned y, unsigned rotation,
-                                         unsigned char* content, unsigned length, unsigned rows,
-                                         unsigned columns, unsigned moduleSize) override;
     // 0..999 (code 2 otherwise).
     CommandErrorCode TearModePostionSet(int position) override;
     // font: one digit or three characters; offset -999..999 (3 otherwise).

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "languages/CommandMethord.h"
 #include "log/Log.h"
+#include "printer/CommandMethord.h"
 #include "printer/FacadeSupport.h"
 #include "util/ExceptionSDK.h"
 #include "util/TextUtil.h"

@@ -17,40 +17,14 @@ class LabelEditVEXA : public LabelEdit {
 
     // width and height 0..9999.
     CommandErrorCode setLabelSize(unsigned width, unsigned height) override;
-    // font name and text non-empty; textLength below 2^31.
-    CommandErrorCode printText(unsigned x, unsigned y, char* fontName, char* text,
-                               unsigned textLength, ROTATED angle, unsigned hsize, unsigned vsize,
-                               int reverse) override;
-    // content non-null and non-empty; height 0..999; bar widths 1..24.
-    CommandErrorCode printBarcode1D(unsigned x, unsigned y, BARCODETYPE type, ROTATED rotation,
-                                    unsigned char* content, unsigned contentLength, unsigned height,
-                                    unsigned hri, unsigned narrowBarWidth,
-                                    unsigned wideBarWidth) override;
-    // "A:" or "B:" and ".BMP" are taken off; 1 to 8 characters must remain.
-    CommandErrorCode printStoredImage(unsigned x, unsigned y, char* imageName) override;
-    CommandErrorCode printRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
-                                    unsigned thickness) override;
-    CommandErrorCode printEllipse(unsigned x, unsigned y, unsigned width, unsigned height,
-                                  unsigned thickness) override;
-    // A thickness above 999 becomes 1.
-    CommandErrorCode printLine(unsigned startX, unsigned startY, unsigned endX, unsigned endY,
-                               unsigned thickness) override;
-    // A contentLength of 0 takes the content up to its NUL.
-    CommandErrorCode printBarcodePDF417(unsigned x, unsigned y, ROTATED rotation,
-                                        unsigned char* content, unsigned contentLength,
-                                        unsigned securityLevel, unsigned moduleWidth,
-                                        unsigned moduleHeight, unsigned rows,
-                                        unsigned columns) override;
-    CommandErrorCode printBarcodeQR(unsigned x, unsigned y, ROTATED rotation,
-                                    unsigned char* content, unsigned contentLength,
-                                    unsigned char ecc, unsigned moduleSize,
-                                    unsigned model) override;
-    CommandErrorCode printBarcodeMaxiCode(unsigned x, unsigned y, unsigned char* content,
-                                          unsigned contentLength, unsigned mode) override;
-    CommandErrorCode printBarcodeDataMatrix(unsigned x, unsigned y, ROTATED rotation,
-                                            unsigned char* content, unsigned contentLength,
-                                            unsigned rows, unsigned columns,
-                                            unsigned moduleSize) override;
+    // printText: font name and text non-empty; textLength below 2^31.
+    // printBarcode1D: content non-null and non-empty; height 0..999; bar widths 1..24.
+    // printStoredImage: "A:" or "B:" and ".BMP" are taken off; 1 to 8 characters must remain.
+    LPSDK_LABEL_FIELDS(, override)
+    // printLine: a thickness above 999 becomes 1.
+    LPSDK_LABEL_SHAPES(, override)
+    // printBarcodePDF417: a contentLength of 0 takes the content up to its NUL.
+    LPSDK_LABEL_SYMBOLS(, override)
     CommandErrorCode selectPrinterCodepage(int codepage) override;
     // fontName: one digit or three characters (code 2 otherwise);
     // verticalOffset -999..999.

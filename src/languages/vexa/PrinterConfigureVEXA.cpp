@@ -1,7 +1,7 @@
 #include "languages/vexa/PrinterConfigureVEXA.h"
 
-#include "languages/CommandMethord.h"
 #include "log/Log.h"
+#include "printer/CommandMethord.h"
 #include "util/ExceptionSDK.h"
 
 namespace ORLN {

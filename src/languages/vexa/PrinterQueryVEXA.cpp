@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "languages/CommandMethord.h"
 #include "languages/CommandText.h"
 #include "languages/vexa/CommandMethordVEXA.h"
 #include "log/Log.h"
+#include "printer/CommandMethord.h"
 #include "printer/FacadeSupport.h"
 #include "printer/Printer.h"
 #include "transport/Connection.h"

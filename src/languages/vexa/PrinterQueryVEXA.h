@@ -35,20 +35,7 @@ class PrinterQueryVEXA : public PrinterQueryForwarding {
     CommandErrorCode getFormatFileContent(char* name, char* buffer, unsigned* length,
                                           unsigned* total) override;
     void getPrinterSetting(tagPrinterSetting* setting) override;
-    int getPrintSpeed() override;
-    int getPrintDensity() override;
-    PaperMode getPaperMode() override;
-    int getResolution() override;
-    SensorMode getSensorMode() override;
-    int getLabellength() override;
-    int getTearOffset() override;
-    PrintMode getPrintMode() override;
-    PrintMethod getPrintMethod() override;
-    int getPrintVerticalOffset() override;
-    int getPrintHorizontalOffset() override;
-    PrintDirection getPrintDirection() override;
-    int getPrintPcsNum(bool noRequest) override;
-    CommandErrorCode readCount(int* first, int* second, Data_Status* status) override;
+    LPSDK_QUERY_SETTINGS(, override)
 
   protected:
     void requestStatus(PrinterStatus* status) override;

@@ -1,6 +1,5 @@
 #include "languages/Assemble.h"
 #include "languages/vexc/CommandMethordVEXC.h"
-#include "languages/vexc/ImageAndFontVEXC.h"
 #include "languages/vexc/LabelEditVEXC.h"
 #include "languages/vexc/LabelFormatVEXC.h"
 #include "languages/vexc/PrinterConfigureVEXC.h"
@@ -11,7 +10,7 @@ namespace ORLN {
 
 void assembleVEXC(Printer* printer, PrinterLanguage language) {
     assemble<CommandMethordVEXC, PrinterQueryVEXC, LabelEditVEXC, PrinterControlVEXC,
-             LabelFormatVEXC, ImageAndFontVEXC, PrinterConfigureVEXC>(printer, language);
+             LabelFormatVEXC, PrinterConfigureVEXC>(printer, language);
 }
 
 }  // namespace ORLN

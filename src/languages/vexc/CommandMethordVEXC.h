@@ -37,51 +37,30 @@ class CommandMethordVEXC : public CommandMethordRegisters {
     // never yields more.
     CommandErrorCode getFormatFileName(tagFileNameANSII* names, unsigned* count,
                                        unsigned* bytes) override;
-    CommandErrorCode getImageFileName(tagFileNameANSII* names, unsigned* count,
-                                      unsigned* bytes) override;
-    CommandErrorCode getFontFileName(tagFileNameANSII* names, unsigned* count,
-                                     unsigned* bytes) override;
-    // first: flash free, second: RAM free, in bytes.
-    CommandErrorCode getRemainingMemory(unsigned* first, unsigned* second) override;
-    // buffer holds kPrinterNameSize bytes.
-    char* getPrinterName(char* buffer) override;
+    // getRemainingMemory: first: flash free, second: RAM free, in bytes.
+    LPSDK_STORAGE_OPERATIONS(, override)
+    // getPrinterName: buffer holds kPrinterNameSize bytes.
+    // getFirmwareVersion: buffer holds kVersionTextSize bytes.
+    LPSDK_IDENTITY_OPERATIONS(, override)
     // Always 2: the printer does not report its density.
     int getPrintDensity() override;
     // Asks the printer which media it has; the answer is kept for the next print.
     PaperMode getPaperMode() override;
-    // buffer holds kVersionTextSize bytes.
-    char* getFirmwareVersion(char* buffer) override;
-    char* getSerialNumber(char* buffer) override;
     CommandErrorCode getSDKVersion(char* buffer) override;
 
     // ---- Control ----
-    // Sends the label: header, lines, FORM (not on continuous media), PRINT.
-    CommandErrorCode print(unsigned count, unsigned copies) override;
-    CommandErrorCode feedLabel() override;
-    CommandErrorCode cut() override;
-    CommandErrorCode calibrate() override;
-    CommandErrorCode reboot() override;
-    CommandErrorCode printSelfCheckingPage() override;
-    CommandErrorCode printConfiguration() override;
+    // print: sends the label: header, lines, FORM (not on continuous media), PRINT.
+    LPSDK_CONTROL_OPERATIONS(, override)
     CommandErrorCode SelfCheck() override;
 
     // ---- Settings and storage ----
-    CommandErrorCode restoreDefaults() override;
-    CommandErrorCode deleteFile(char* name) override;
-    CommandErrorCode formatFlash() override;
+    // setPrintMethod: code 11: the language cannot change the print method.
+    LPSDK_SETTING_OPERATIONS(, override)
     CommandErrorCode setClock(CLOCK clock) override;
-    CommandErrorCode setPrintSpeed(unsigned speed) override;
-    CommandErrorCode setDensity(unsigned density) override;
-    CommandErrorCode setPaperMode(PaperMode mode) override;
     CommandErrorCode setSensorMode(SensorMode mode) override;
     CommandErrorCode setTearOffset(int offset) override;
-    CommandErrorCode setPrintPara(PrintMode mode, PrintMethod method) override;
-    CommandErrorCode setPrintMode(PrintMode mode) override;
-    // Code 11: the language cannot change the print method.
-    CommandErrorCode setPrintMethod(PrintMethod method) override;
     // Only the horizontal offset is used: it goes into the next label header.
     CommandErrorCode setLabelOffset(int horizontal, int vertical) override;
-    CommandErrorCode setPrintDirection(PrintDirection direction) override;
     CommandErrorCode bindPrinter(char* text) override;
 
     // ---- Downloads and stored formats ----
@@ -94,22 +73,9 @@ class CommandMethordVEXC : public CommandMethordRegisters {
     CommandErrorCode downloadPCX(unsigned char* data, unsigned length, char* name) override;
 
     // ---- Label composition ----
-    CommandErrorCode setLabelSize(unsigned width, unsigned height) override;
-    CommandErrorCode printText(unsigned x, unsigned y, char* font, char* text, unsigned length,
-                               ROTATED rotation, unsigned height, unsigned width,
-                               unsigned reverse) override;
-    CommandErrorCode printBarcode1D(unsigned x, unsigned y, unsigned type, unsigned rotation,
-                                    unsigned char* content, unsigned length, unsigned height,
-                                    unsigned hri, unsigned narrow, unsigned wide) override;
-    CommandErrorCode printStoredImage(unsigned x, unsigned y, const char* name) override;
-    CommandErrorCode PrintImage(unsigned x, unsigned y, unsigned bytesPerRow, unsigned rows,
-                                char* bits) override;
-    CommandErrorCode PrintRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
-                                    unsigned thickness) override;
+    LPSDK_ELEMENT_OPERATIONS(, override)
     CommandErrorCode PrintEllipse(unsigned x, unsigned y, unsigned width, unsigned height,
                                   unsigned thickness) override;
-    CommandErrorCode PrintLine(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
-                               unsigned thickness) override;
     CommandErrorCode PrintTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2, unsigned x3,
                                    unsigned y3, unsigned thickness) override;
     CommandErrorCode clearPrintBuffer() override;
@@ -117,16 +83,6 @@ class CommandMethordVEXC : public CommandMethordRegisters {
     // that goes in front of the label's lines.
     CommandErrorCode vexclabelstart(unsigned offset, unsigned horizontal, unsigned vertical,
                                     unsigned height, unsigned quantity) override;
-    CommandErrorCode printBarcodePDF417(unsigned x, unsigned y, unsigned rotation,
-                                        unsigned char* content, unsigned length, unsigned security,
-                                        unsigned moduleHeight, unsigned moduleWidth, unsigned rows,
-                                        unsigned columns) override;
-    CommandErrorCode printBarcodeQRCODE(unsigned x, unsigned y, unsigned rotation,
-                                        unsigned char* content, unsigned length, unsigned char ecc,
-                                        unsigned moduleSize, unsigned model) override;
-    CommandErrorCode printBarcodeDMATRIX(unsigned x, unsigned y, unsigned rotation,
-                                         unsigned char* content, unsigned length, unsigned rows,
-                                         unsigned columns, unsigned moduleSize) override;
 
     // Ratio code of the barcode line from the narrow and wide bar widths.
     static unsigned VexcRatioChange(unsigned narrow, unsigned wide);

@@ -1,9 +1,18 @@
 #include "languages/vexc/PrinterQueryVEXC.h"
 
-#include "languages/CommandMethord.h"
+#include "printer/CommandMethord.h"
 #include "util/ExceptionSDK.h"
 
 namespace ORLN {
+
+PrinterQueryVEXC::PrinterQueryVEXC(Printer* printer, PrinterLanguage language)
+    : PrinterQueryForwarding(printer, language) {
+    infoTextCut_ = TextCut::AtLineEnd;
+    textRefusals_ = {"PrinterQueryVEXC: getPrinterName-----printer_name is NULL.",
+                     "PrinterQueryVEXC: getFirmwareVersion-----buf is NULL.",
+                     "PrinterQueryVEXC: getSerialNumber-----buf is NULL."};
+    speedDivisor_ = 10;
+}
 
 CommandErrorCode PrinterQueryVEXC::getFormatFileContent(char*, char*, unsigned*, unsigned*) {
     throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
@@ -15,26 +24,6 @@ int PrinterQueryVEXC::getPrintPcsNum(bool) {
 
 CommandErrorCode PrinterQueryVEXC::readCount(int*, int*, Data_Status*) {
     throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-}
-
-char* PrinterQueryVEXC::getPrinterName(char* buffer) {
-    return queryText(buffer, kNameTextSize, &CommandMethord::getPrinterName, TextCut::AtLineEnd,
-                     "PrinterQueryVEXC: getPrinterName-----printer_name is NULL.");
-}
-
-char* PrinterQueryVEXC::getFirmwareVersion(char* buffer) {
-    return queryText(buffer, kVersionTextSize, &CommandMethord::getFirmwareVersion,
-                     TextCut::AtLineEnd, "PrinterQueryVEXC: getFirmwareVersion-----buf is NULL.");
-}
-
-char* PrinterQueryVEXC::getSerialNumber(char* buffer) {
-    return queryText(buffer, kVersionTextSize, &CommandMethord::getSerialNumber, TextCut::AtLineEnd,
-                     "PrinterQueryVEXC: getSerialNumber-----buf is NULL.");
-}
-
-int PrinterQueryVEXC::getPrintSpeed() {
-    // The generator reports tenths of an inch per second.
-    return PrinterQueryForwarding::getPrintSpeed() / 10;
 }
 
 }  // namespace ORLN

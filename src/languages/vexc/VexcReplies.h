@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "languages/CommandTypes.h"
+#include "printer/CommandTypes.h"
 
 namespace ORLN {
 

@@ -1,6 +1,5 @@
 #include "languages/Assemble.h"
 #include "languages/vexe/CommandMethordVEXE.h"
-#include "languages/vexe/ImageAndFontVEXE.h"
 #include "languages/vexe/LabelEditVEXE.h"
 #include "languages/vexe/LabelFormatVEXE.h"
 #include "languages/vexe/PrinterConfigureVEXE.h"
@@ -11,7 +10,7 @@ namespace ORLN {
 
 void assembleVEXE(Printer* printer, PrinterLanguage language) {
     assemble<CommandMethordVEXE, PrinterQueryVEXE, LabelEditVEXE, PrinterControlVEXE,
-             LabelFormatVEXE, ImageAndFontVEXE, PrinterConfigureVEXE>(printer, language);
+             LabelFormatVEXE, PrinterConfigureVEXE>(printer, language);
 }
 
 }  // namespace ORLN

@@ -30,98 +30,50 @@ class CommandMethordVEXE : public CommandMethordRegisters {
     PrinterLanguage getPrinterLanguage() override { return LANGUAGE_VEXE; }
 
     // ---- Stored files and printer information ----
-    // The name arrays hold kFilesDataMaxNames (100) records; count is the
-    // number of names delivered, bytes = count * 260.
-    CommandErrorCode getFormatFileName(tagFileNameANSII* names, unsigned* count,
-                                       unsigned* bytes) override;
-    CommandErrorCode getFormatFileContent(char* name, char* buffer, unsigned* length,
-                                          unsigned* total) override;
-    CommandErrorCode getImageFileName(tagFileNameANSII* names, unsigned* count,
-                                      unsigned* bytes) override;
-    CommandErrorCode getFontFileName(tagFileNameANSII* names, unsigned* count,
-                                     unsigned* bytes) override;
-    // first: the free memory in bytes; second: 0. Code 17 for a reply not of
-    // the form "UM<n>,<decimal>,<free kilobytes>...".
-    CommandErrorCode getRemainingMemory(unsigned* first, unsigned* second) override;
-    // The whole reply; buffer holds kReplyBufferSize + 1 bytes. Code 3 when
-    // nothing arrives.
-    char* getPrinterName(char* buffer) override;
-    char* getFirmwareVersion(char* buffer) override;
-    char* getSerialNumber(char* buffer) override;
+    // The name arrays of the lists hold kFilesDataMaxNames (100) records; count is the
+    //   number of names delivered, bytes = count * 260.
+    LPSDK_FORMAT_OPERATIONS(, override)
+    // getRemainingMemory: first: the free memory in bytes; second: 0. Code 17 for a reply not of
+    //   the form "UM<n>,<decimal>,<free kilobytes>...".
+    // deleteFile: deletes the name as form, as font and as graphic (three writes).
+    LPSDK_STORAGE_OPERATIONS(, override)
+    // getPrinterName: the whole reply; buffer holds kReplyBufferSize + 1 bytes. Code 3 when
+    //   nothing arrives.
+    LPSDK_IDENTITY_OPERATIONS(, override)
     // "FV1.000.00"; buffer holds at least 11 bytes.
     CommandErrorCode getSDKVersion(char* buffer) override;
 
     // ---- Control ----
-    CommandErrorCode print(unsigned count, unsigned copies) override;
-    CommandErrorCode feedLabel() override;
-    CommandErrorCode cut() override;
-    CommandErrorCode calibrate() override;
-    CommandErrorCode reboot() override;
-    CommandErrorCode printSelfCheckingPage() override;
-    CommandErrorCode printConfiguration() override;
+    LPSDK_CONTROL_OPERATIONS(, override)
 
     // ---- Settings and storage ----
-    CommandErrorCode restoreDefaults() override;
-    // Deletes the name as form, as font and as graphic (three writes).
-    CommandErrorCode deleteFile(char* name) override;
-    CommandErrorCode formatFlash() override;
+    // setDensity: the density step nearest to `density` (ties to the lower step).
+    // setPaperMode, setPrintPara, setPrintMode, setPrintMethod, setPrintDirection: a value
+    //   outside the language's table is refused with code 2.
+    // setPrintPara: "O", the mode command ("JF" for a mode outside 1..4), and "OD" for direct
+    //   thermal: separate writes.
+    LPSDK_SETTING_OPERATIONS(, override)
     CommandErrorCode setClock(CLOCK clock) override;
-    CommandErrorCode setPrintSpeed(unsigned speed) override;
-    // The density step nearest to `density` (ties to the lower step).
-    CommandErrorCode setDensity(unsigned density) override;
-    // The settings below refuse a value outside their table with code 2.
-    CommandErrorCode setPaperMode(PaperMode mode) override;
-    // "O", the mode command ("JF" for a mode outside 1..4), and "OD" for
-    // direct thermal: separate writes.
-    CommandErrorCode setPrintPara(PrintMode mode, PrintMethod method) override;
-    CommandErrorCode setPrintMode(PrintMode mode) override;
-    CommandErrorCode setPrintMethod(PrintMethod method) override;
-    CommandErrorCode setPrintDirection(PrintDirection direction) override;
     CommandErrorCode setReference(unsigned x, unsigned y) override;
 
     // ---- Downloads and stored formats ----
-    CommandErrorCode downloadFormat(unsigned char* data, unsigned length, char* name) override;
-    CommandErrorCode printStoredFormat(char* name, tagFormatKeyValueANSII* fields,
-                                       unsigned count) override;
     // COMMAND_INVALID_VALUE for missing data, a name that is not a valid
     // stored name, or data that is not a 1-bit single-plane PCX file.
     CommandErrorCode downloadPCX(unsigned char* data, unsigned length, char* name) override;
 
     // ---- Label composition ----
-    CommandErrorCode setLabelSize(unsigned width, unsigned height) override;
-    // Exactly `length` bytes of text; the font is its name's first character.
-    CommandErrorCode printText(unsigned x, unsigned y, char* font, char* text, unsigned length,
-                               ROTATED rotation, unsigned height, unsigned width,
-                               unsigned reverse) override;
-    // Code 2 for a type outside BARCODE_CODE128..BARCODE_UPCE.
-    CommandErrorCode printBarcode1D(unsigned x, unsigned y, unsigned type, unsigned rotation,
-                                    unsigned char* content, unsigned length, unsigned height,
-                                    unsigned hri, unsigned narrow, unsigned wide) override;
-    CommandErrorCode printStoredImage(unsigned x, unsigned y, const char* name) override;
-    CommandErrorCode PrintImage(unsigned x, unsigned y, unsigned bytesPerRow, unsigned rows,
-                                char* bits) override;
-    // Four filled bars; the thickness is at most the width and the height.
-    CommandErrorCode PrintRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
-                                    unsigned thickness) override;
-    // Drawn from the end with the smaller x.
-    CommandErrorCode PrintLine(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
-                               unsigned thickness) override;
+    // printText: exactly `length` bytes of text; the font is its name's first character.
+    // printBarcode1D: code 2 for a type outside BARCODE_CODE128..BARCODE_UPCE.
+    // PrintRectangle: four filled bars; the thickness is at most the width and the height.
+    // PrintLine: drawn from the end with the smaller x.
+    // printBarcodeDMATRIX: code 2 for a module size outside 1..40 or a size pair the symbol does
+    //   not have.
+    LPSDK_ELEMENT_OPERATIONS(, override)
     // PrintTriangle: the base's three lines.
     CommandErrorCode clearPrintBuffer() override;
-    CommandErrorCode printBarcodePDF417(unsigned x, unsigned y, unsigned rotation,
-                                        unsigned char* content, unsigned length, unsigned security,
-                                        unsigned moduleHeight, unsigned moduleWidth, unsigned rows,
-                                        unsigned columns) override;
-    CommandErrorCode printBarcodeQRCODE(unsigned x, unsigned y, unsigned rotation,
-                                        unsigned char* content, unsigned length, unsigned char ecc,
-                                        unsigned moduleSize, unsigned model) override;
     // Code 2 for a mode other than 2, 3, 4 or 6.
     CommandErrorCode printBarcodeMAXICODE(unsigned x, unsigned y, unsigned char* content,
                                           unsigned length, unsigned mode) override;
-    // Code 2 for a module size outside 1..40 or a size pair the symbol does not have.
-    CommandErrorCode printBarcodeDMATRIX(unsigned x, unsigned y, unsigned rotation,
-                                         unsigned char* content, unsigned length, unsigned rows,
-                                         unsigned columns, unsigned moduleSize) override;
     // Code 2 for a selector outside the language's table (UTF-8 included).
     CommandErrorCode selectPrinterCodepage(int codepage) override;
 

@@ -1,6 +1,6 @@
 #include "languages/vexe/LabelEditVEXE.h"
 
-#include "languages/CommandMethord.h"
+#include "printer/CommandMethord.h"
 #include "util/ExceptionSDK.h"
 
 namespace ORLN {

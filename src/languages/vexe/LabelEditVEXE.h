@@ -11,13 +11,8 @@ class LabelEditVEXE : public LabelEdit {
   public:
     using LabelEdit::LabelEdit;
 
-    CommandErrorCode printRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
-                                    unsigned thickness) override;
-    // Code 11.
-    CommandErrorCode printEllipse(unsigned x, unsigned y, unsigned width, unsigned height,
-                                  unsigned thickness) override;
-    CommandErrorCode printLine(unsigned startX, unsigned startY, unsigned endX, unsigned endY,
-                               unsigned thickness) override;
+    // printEllipse: code 11.
+    LPSDK_LABEL_SHAPES(, override)
     // An image placed without conversion: code 11.
     virtual CommandErrorCode printImagePure(unsigned x, unsigned y, char* imageName);
 };

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "languages/CommandMethord.h"
 #include "log/Log.h"
+#include "printer/CommandMethord.h"
 #include "printer/FacadeSupport.h"
 
 namespace ORLN {

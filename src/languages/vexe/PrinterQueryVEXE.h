@@ -13,6 +13,7 @@ class PrinterQueryVEXE : public PrinterQueryForwarding {
         : PrinterQueryForwarding(printer, language) {
         infoTextCut_ = TextCut::AtLineEnd;
         fileNameCut_ = TextCut::AtLineEnd;
+        speedDivisor_ = 10;  // whole inches per second
     }
 
     // The generator sets the fields of the status code on the caller's
@@ -20,8 +21,6 @@ class PrinterQueryVEXE : public PrinterQueryForwarding {
     // Null: code 2; size not 56: code 15.
     void getPrinterStatus(PrinterStatus* status) override;
     void getPrinterStatusEX(PrinterStatus*) override {}
-    // Whole inches per second.
-    int getPrintSpeed() override { return PrinterQueryForwarding::getPrintSpeed() / 10; }
     // The three below: code 11.
     CommandErrorCode getFormatFileContent(char*, char*, unsigned*, unsigned*) override {
         throw ExceptionSDK(REQUEST_NOT_SUPPORTED);

@@ -1,8 +1,6 @@
 #include "languages/Assemble.h"
 #include "languages/vext/CommandMethordVEXT.h"
-#include "languages/vext/ImageAndFontVEXT.h"
 #include "languages/vext/LabelEditVEXT.h"
-#include "languages/vext/LabelFormatVEXT.h"
 #include "languages/vext/PrinterConfigureVEXT.h"
 #include "languages/vext/PrinterControlVEXT.h"
 #include "languages/vext/PrinterQueryVEXT.h"
@@ -11,7 +9,7 @@ namespace ORLN {
 
 void assembleVEXT(Printer* printer, PrinterLanguage language) {
     assemble<CommandMethordVEXT, PrinterQueryVEXT, LabelEditVEXT, PrinterControlVEXT,
-             LabelFormatVEXT, ImageAndFontVEXT, PrinterConfigureVEXT>(printer, language);
+             PrinterConfigureVEXT>(printer, language);
 }
 
 }  // namespace ORLN

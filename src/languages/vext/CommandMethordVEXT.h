@@ -32,55 +32,33 @@ class CommandMethordVEXT : public CommandMethordRegisters {
     PrinterLanguage getPrinterLanguage() override { return LANGUAGE_VEXT; }
 
     // ---- Stored files and printer information ----
-    // The name arrays must hold kFilesDataMaxNames (100) records: a list never
-    // yields more.
-    CommandErrorCode getImageFileName(tagFileNameANSII* names, unsigned* count,
-                                      unsigned* bytes) override;
-    CommandErrorCode getFontFileName(tagFileNameANSII* names, unsigned* count,
-                                     unsigned* bytes) override;
-    // first: free flash bytes; second: free DRAM bytes.
-    CommandErrorCode getRemainingMemory(unsigned* first, unsigned* second) override;
-    // The reply copied unchanged, cut to kPrinterNameSize - 1 characters.
-    char* getPrinterName(char* buffer) override;
-    // The reply copied unchanged, cut to kVersionTextSize - 1 characters.
-    char* getFirmwareVersion(char* buffer) override;
-    char* getSerialNumber(char* buffer) override;
+    // getImageFileName: the name arrays must hold kFilesDataMaxNames (100) records: a list never
+    //   yields more.
+    // getRemainingMemory: first: free flash bytes; second: free DRAM bytes.
+    // deleteFile: a name holding "F," is written bare (the caller supplies its quotes), any other
+    //   in quotes.
+    LPSDK_STORAGE_OPERATIONS(, override)
+    // getPrinterName: the reply copied unchanged, cut to kPrinterNameSize - 1 characters.
+    // getFirmwareVersion: the reply copied unchanged, cut to kVersionTextSize - 1 characters.
+    LPSDK_IDENTITY_OPERATIONS(, override)
     // Writes the generator's own version text.
     CommandErrorCode getSDKVersion(char* buffer) override;
 
     // ---- Control ----
-    // A label count of 0 (or one above the signed range) writes nothing and
-    // returns COMMAND_INVALID_VALUE; copies 0 leaves the copies out.
-    CommandErrorCode print(unsigned count, unsigned copies) override;
-    CommandErrorCode feedLabel() override;
-    CommandErrorCode cut() override;
-    CommandErrorCode calibrate() override;
-    CommandErrorCode reboot() override;
-    CommandErrorCode printSelfCheckingPage() override;
-    CommandErrorCode printConfiguration() override;
+    // print: a label count of 0 (or one above the signed range) writes nothing and returns
+    //   COMMAND_INVALID_VALUE; copies 0 leaves the copies out.
+    LPSDK_CONTROL_OPERATIONS(, override)
 
     // ---- Settings and storage ----
-    // Settings whose value has no command in the language are refused with
-    // code 2 and an error line before anything is written.
-    CommandErrorCode restoreDefaults() override;
-    // A name holding "F," is written bare (the caller supplies its quotes),
-    // any other in quotes.
-    CommandErrorCode deleteFile(char* name) override;
-    CommandErrorCode formatFlash() override;
+    // Every setting: a value that has no command in the language is refused with code 2 and an
+    //   error line before anything is written.
+    // setPrintPara: the mode line, then the method line; a 0 half is left unchanged (the settings
+    //   record uses 0 for "not given"). Both halves are checked before either is written.
+    LPSDK_SETTING_OPERATIONS(, override)
     CommandErrorCode setClock(CLOCK clock) override;
-    CommandErrorCode setPrintSpeed(unsigned speed) override;
-    CommandErrorCode setDensity(unsigned density) override;
-    CommandErrorCode setPaperMode(PaperMode mode) override;
     CommandErrorCode setSensorMode(SensorMode mode) override;
     CommandErrorCode setTearOffset(int offset) override;
-    // The mode line, then the method line; a 0 half is left unchanged (the
-    // settings record uses 0 for "not given"). Both halves are checked before
-    // either is written.
-    CommandErrorCode setPrintPara(PrintMode mode, PrintMethod method) override;
-    CommandErrorCode setPrintMode(PrintMode mode) override;
-    CommandErrorCode setPrintMethod(PrintMethod method) override;
     CommandErrorCode setLabelOffset(int horizontal, int vertical) override;
-    CommandErrorCode setPrintDirection(PrintDirection direction) override;
     CommandErrorCode setReference(unsigned x, unsigned y) override;
 
     // ---- Downloads and stored formats ----
@@ -92,42 +70,19 @@ class CommandMethordVEXT : public CommandMethordRegisters {
     CommandErrorCode downloadPCX(unsigned char* data, unsigned length, char* path) override;
 
     // ---- Label composition ----
-    CommandErrorCode setLabelSize(unsigned width, unsigned height) override;
-    CommandErrorCode printText(unsigned x, unsigned y, char* font, char* text, unsigned length,
-                               ROTATED rotation, unsigned height, unsigned width,
-                               unsigned reverse) override;
-    // A type outside 1..9 leaves the symbology name empty.
-    CommandErrorCode printBarcode1D(unsigned x, unsigned y, unsigned type, unsigned rotation,
-                                    unsigned char* content, unsigned length, unsigned height,
-                                    unsigned hri, unsigned narrow, unsigned wide) override;
-    // ".PCX" or ".BMP" in the name picks the command; neither: code 2.
-    CommandErrorCode printStoredImage(unsigned x, unsigned y, const char* name) override;
-    CommandErrorCode PrintImage(unsigned x, unsigned y, unsigned bytesPerRow, unsigned rows,
-                                char* bits) override;
-    CommandErrorCode PrintRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
-                                    unsigned thickness) override;
+    // printBarcode1D: a type outside 1..9 leaves the symbology name empty.
+    // printStoredImage: ".PCX" or ".BMP" in the name picks the command; neither: code 2.
+    // printBarcodeDMATRIX: module size outside 1..40 or an unlisted rows x columns pair: code 2.
+    LPSDK_ELEMENT_OPERATIONS(, override)
     CommandErrorCode PrintEllipse(unsigned x, unsigned y, unsigned width, unsigned height,
                                   unsigned thickness) override;
-    CommandErrorCode PrintLine(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
-                               unsigned thickness) override;
     CommandErrorCode PrintTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2, unsigned x3,
                                    unsigned y3, unsigned thickness) override;
     CommandErrorCode clearPrintBuffer() override;
-    CommandErrorCode printBarcodePDF417(unsigned x, unsigned y, unsigned rotation,
-                                        unsigned char* content, unsigned length, unsigned security,
-                                        unsigned moduleHeight, unsigned moduleWidth, unsigned rows,
-                                        unsigned columns) override;
-    CommandErrorCode printBarcodeQRCODE(unsigned x, unsigned y, unsigned rotation,
-                                        unsigned char* content, unsigned length, unsigned char ecc,
-                                        unsigned moduleSize, unsigned model) override;
     // Code 11: the language has no MaxiCode, and a label must not lose an
     // element silently.
     CommandErrorCode printBarcodeMAXICODE(unsigned x, unsigned y, unsigned char* content,
                                           unsigned length, unsigned mode) override;
-    // Module size outside 1..40 or an unlisted rows x columns pair: code 2.
-    CommandErrorCode printBarcodeDMATRIX(unsigned x, unsigned y, unsigned rotation,
-                                         unsigned char* content, unsigned length, unsigned rows,
-                                         unsigned columns, unsigned moduleSize) override;
     CommandErrorCode selectPrinterCodepage(int codepage) override;
 
   private:

@@ -1,9 +1,18 @@
 #include "languages/vext/PrinterQueryVEXT.h"
 
-#include "languages/CommandMethord.h"
+#include "printer/CommandMethord.h"
 #include "util/ExceptionSDK.h"
 
 namespace ORLN {
+
+PrinterQueryVEXT::PrinterQueryVEXT(Printer* printer, PrinterLanguage language)
+    : PrinterQueryForwarding(printer, language) {
+    infoTextCut_ = TextCut::AtLineEnd;
+    textRefusals_ = {"PrinterQueryVEXT::getPrinterName printer_name is NULL.",
+                     "PrinterQueryVEXT::getFirmwareVersion buf is NULL.",
+                     "PrinterQueryVEXT::getSerialNumber buf is NULL."};
+    speedDivisor_ = 10;
+}
 
 void PrinterQueryVEXT::checkIsReadyToPrint(PrinterStatus*) {}
 
@@ -25,26 +34,6 @@ int PrinterQueryVEXT::getPrintPcsNum(bool) {
 
 CommandErrorCode PrinterQueryVEXT::readCount(int*, int*, Data_Status*) {
     throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-}
-
-char* PrinterQueryVEXT::getPrinterName(char* buffer) {
-    return queryText(buffer, kNameTextSize, &CommandMethord::getPrinterName, TextCut::AtLineEnd,
-                     "PrinterQueryVEXT::getPrinterName printer_name is NULL.");
-}
-
-char* PrinterQueryVEXT::getFirmwareVersion(char* buffer) {
-    return queryText(buffer, kVersionTextSize, &CommandMethord::getFirmwareVersion,
-                     TextCut::AtLineEnd, "PrinterQueryVEXT::getFirmwareVersion buf is NULL.");
-}
-
-char* PrinterQueryVEXT::getSerialNumber(char* buffer) {
-    return queryText(buffer, kVersionTextSize, &CommandMethord::getSerialNumber, TextCut::AtLineEnd,
-                     "PrinterQueryVEXT::getSerialNumber buf is NULL.");
-}
-
-int PrinterQueryVEXT::getPrintSpeed() {
-    // The generator reports inches per second x 10.
-    return PrinterQueryForwarding::getPrintSpeed() / 10;
 }
 
 }  // namespace ORLN

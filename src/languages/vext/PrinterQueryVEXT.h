@@ -7,7 +7,9 @@ namespace ORLN {
 
 class PrinterQueryVEXT : public PrinterQueryForwarding {
   public:
-    using PrinterQueryForwarding::PrinterQueryForwarding;
+    // The three texts are cut at their first line end; the print speed is
+    // given in whole inches per second.
+    PrinterQueryVEXT(Printer* printer, PrinterLanguage language);
 
     // The status record is what the generator fills: no ready rule and no
     // change log, so the last reported status is never updated.
@@ -22,13 +24,6 @@ class PrinterQueryVEXT : public PrinterQueryForwarding {
                                           unsigned* total) override;
     int getPrintPcsNum(bool noRequest) override;
     CommandErrorCode readCount(int* first, int* second, Data_Status* status) override;
-    // The three texts are cut at their first line end; buffers of 260 (name)
-    // and 128 bytes.
-    char* getPrinterName(char* buffer) override;
-    char* getFirmwareVersion(char* buffer) override;
-    char* getSerialNumber(char* buffer) override;
-    // Whole inches per second.
-    int getPrintSpeed() override;
 };
 
 }  // namespace ORLN

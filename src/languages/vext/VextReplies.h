@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "languages/CommandTypes.h"
+#include "printer/CommandTypes.h"
 
 namespace ORLN {
 

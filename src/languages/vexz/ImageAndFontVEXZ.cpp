@@ -4,17 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "languages/CommandMethord.h"
 #include "log/Log.h"
+#include "printer/CommandMethord.h"
 #include "printer/FacadeSupport.h"
 #include "util/ExceptionSDK.h"
 #include "util/TextUtil.h"
 
 namespace ORLN {
-
-void ImageAndFontVEXZ::downloadTTF(char*, char*) {
-    throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-}
 
 void ImageAndFontVEXZ::downloadPCX(char*, char*) {
     throw ExceptionSDK(REQUEST_NOT_SUPPORTED);

@@ -12,8 +12,6 @@ class ImageAndFontVEXZ : public ImageAndFont {
     using ImageAndFont::downloadImage;
     using ImageAndFont::ImageAndFont;
 
-    // Code 11.
-    void downloadTTF(char* fontPath, char* nameForStored) override;
     // nameForStored as check_store_name accepts it. Codes: 2 null path or
     // refused name, 5 file cannot be opened; decoding failures pass through.
     void downloadImage(const char* imagePath, const char* nameForStored) override;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "languages/CommandMethord.h"
 #include "languages/vexz/VexzFieldData.h"
 #include "log/Log.h"
+#include "printer/CommandMethord.h"
 #include "printer/FacadeSupport.h"
 #include "printer/Printer.h"
 #include "transport/Connection.h"

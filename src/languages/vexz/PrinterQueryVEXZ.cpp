@@ -1,8 +1,17 @@
 #include "languages/vexz/PrinterQueryVEXZ.h"
 
-#include "languages/CommandMethord.h"
+#include "printer/CommandMethord.h"
 
 namespace ORLN {
+
+PrinterQueryVEXZ::PrinterQueryVEXZ(Printer* printer, PrinterLanguage language)
+    : PrinterQueryForwarding(printer, language) {
+    infoTextCut_ = TextCut::AtLineEnd;
+    textRefusals_ = {"PrinterQueryVEXZ: getPrinterName-----printer_name is NULL.",
+                     "PrinterQueryVEXZ: getFirmwareVersion-----firmware_version is NULL.",
+                     "PrinterQueryVEXZ: getSerialNumber-----serial_number is NULL."};
+    speedDivisor_ = 10;
+}
 
 CommandErrorCode PrinterQueryVEXZ::getFormatFileName(tagFileName* names, unsigned* count,
                                                      unsigned* bytes) {
@@ -14,27 +23,6 @@ CommandErrorCode PrinterQueryVEXZ::getFormatFileName(tagFileName* names, unsigne
 CommandErrorCode PrinterQueryVEXZ::getFormatFileContent(char* name, char* buffer, unsigned* length,
                                                         unsigned* total) {
     return queryFormatContent(name, ".VXZ", buffer, length, total);
-}
-
-char* PrinterQueryVEXZ::getPrinterName(char* buffer) {
-    return queryText(buffer, kNameTextSize, &CommandMethord::getPrinterName, TextCut::AtLineEnd,
-                     "PrinterQueryVEXZ: getPrinterName-----printer_name is NULL.");
-}
-
-char* PrinterQueryVEXZ::getFirmwareVersion(char* buffer) {
-    return queryText(buffer, kVersionTextSize, &CommandMethord::getFirmwareVersion,
-                     TextCut::AtLineEnd,
-                     "PrinterQueryVEXZ: getFirmwareVersion-----firmware_version is NULL.");
-}
-
-char* PrinterQueryVEXZ::getSerialNumber(char* buffer) {
-    return queryText(buffer, kVersionTextSize, &CommandMethord::getSerialNumber, TextCut::AtLineEnd,
-                     "PrinterQueryVEXZ: getSerialNumber-----serial_number is NULL.");
-}
-
-int PrinterQueryVEXZ::getPrintSpeed() {
-    // The generator reports inches per second x 10.
-    return PrinterQueryForwarding::getPrintSpeed() / 10;
 }
 
 }  // namespace ORLN

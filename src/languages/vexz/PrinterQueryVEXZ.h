@@ -7,7 +7,9 @@ namespace ORLN {
 
 class PrinterQueryVEXZ : public PrinterQueryForwarding {
   public:
-    using PrinterQueryForwarding::PrinterQueryForwarding;
+    // The three texts are cut at their first line end; the print speed is
+    // given in whole inches per second.
+    PrinterQueryVEXZ(Printer* printer, PrinterLanguage language);
 
     // Stored format names without their ".VXZ" extension.
     CommandErrorCode getFormatFileName(tagFileName* names, unsigned* count,
@@ -15,12 +17,6 @@ class PrinterQueryVEXZ : public PrinterQueryForwarding {
     // `name` without its extension; ".VXZ" is added here.
     CommandErrorCode getFormatFileContent(char* name, char* buffer, unsigned* length,
                                           unsigned* total) override;
-    // The three texts are cut at their first line end.
-    char* getPrinterName(char* buffer) override;
-    char* getFirmwareVersion(char* buffer) override;
-    char* getSerialNumber(char* buffer) override;
-    // Whole inches per second.
-    int getPrintSpeed() override;
 };
 
 }  // namespace ORLN

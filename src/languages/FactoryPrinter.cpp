@@ -1,4 +1,4 @@
-#include "printer/FactoryPrinter.h"
+#include "languages/FactoryPrinter.h"
 
 #include <string>
 

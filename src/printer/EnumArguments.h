@@ -3,11 +3,11 @@
 // operation and the argument, and ExceptionSDK 2 is thrown before anything is
 // written, so no enum object ever carries a value outside its range. Two
 // exceptions keep their own rule: a barcode type outside the table becomes 0,
-// which every label facade refuses as unsupported (11), and a language outside
-// 2..6 becomes 0, which the printer factory refuses.
+// which every label facade refuses as unsupported (11); the language has its
+// own check beside the language table (languages/LanguageRegistry.h).
 #pragma once
 
-#include "languages/CommandTypes.h"
+#include "printer/CommandTypes.h"
 
 namespace ORLN {
 
@@ -19,6 +19,5 @@ PaperMode paperModeArgument(int value, const char* operation, bool zeroKept = fa
 PrintMode printModeArgument(int value, const char* operation, bool zeroKept = false);
 PrintMethod printMethodArgument(int value, const char* operation, bool zeroKept = false);
 PrintDirection printDirectionArgument(int value, const char* operation, bool zeroKept = false);
-PrinterLanguage languageArgument(int value, const char* operation);
 
 }  // namespace ORLN

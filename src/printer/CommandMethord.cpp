@@ -1,4 +1,4 @@
-#include "languages/CommandMethord.h"
+#include "printer/CommandMethord.h"
 
 #include <time.h>
 
@@ -129,6 +129,7 @@ LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidLockMemorySectionPermanently, un
 LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, rfidSetUpParameters, unsigned, unsigned char*, unsigned,
                      unsigned, unsigned char, unsigned char, unsigned)
 // Operations every language of the library has today, refused by default.
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, print, unsigned, unsigned)
 LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, feedLabel)
 LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, cut)
 LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, calibrate)
@@ -145,6 +146,18 @@ LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setPrintPara, PrintMode, PrintMethod
 LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setPrintMode, PrintMode)
 LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setPrintMethod, PrintMethod)
 LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setPrintDirection, PrintDirection)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, setLabelSize, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, printText, unsigned, unsigned, char*, char*, unsigned,
+                     ROTATED, unsigned, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, printBarcode1D, unsigned, unsigned, unsigned, unsigned,
+                     unsigned char*, unsigned, unsigned, unsigned, unsigned, unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, printStoredImage, unsigned, unsigned, const char*)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, PrintImage, unsigned, unsigned, unsigned, unsigned,
+                     char*)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, PrintRectangle, unsigned, unsigned, unsigned, unsigned,
+                     unsigned)
+LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, PrintLine, unsigned, unsigned, unsigned, unsigned,
+                     unsigned)
 LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, printBarcodePDF417, unsigned, unsigned, unsigned,
                      unsigned char*, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned)
 LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, printBarcodeQRCODE, unsigned, unsigned, unsigned,
@@ -152,6 +165,29 @@ LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, printBarcodeQRCODE, unsigned, unsign
 LPSDK_WRITES_NOTHING(COMMAND_NOT_SUPPORTED, printBarcodeDMATRIX, unsigned, unsigned, unsigned,
                      unsigned char*, unsigned, unsigned, unsigned, unsigned)
 #undef LPSDK_WRITES_NOTHING
+
+// The values a language cannot read back: code 11, nothing written.
+#define LPSDK_CANNOT_TELL(type, slot, ...)           \
+    type CommandMethord::slot(__VA_ARGS__) {         \
+        notInLanguage(#slot, COMMAND_NOT_SUPPORTED); \
+        throw ExceptionSDK(REQUEST_NOT_SUPPORTED);   \
+    }
+LPSDK_CANNOT_TELL(char*, getPrinterName, char*)
+LPSDK_CANNOT_TELL(char*, getFirmwareVersion, char*)
+LPSDK_CANNOT_TELL(char*, getSerialNumber, char*)
+LPSDK_CANNOT_TELL(int, getPrintSpeed)
+LPSDK_CANNOT_TELL(int, getPrintDensity)
+LPSDK_CANNOT_TELL(PaperMode, getPaperMode)
+LPSDK_CANNOT_TELL(int, getResolution)
+LPSDK_CANNOT_TELL(SensorMode, getSensorMode)
+LPSDK_CANNOT_TELL(int, getLabellength)
+LPSDK_CANNOT_TELL(int, getTearOffset)
+LPSDK_CANNOT_TELL(PrintMode, getPrintMode)
+LPSDK_CANNOT_TELL(PrintMethod, getPrintMethod)
+LPSDK_CANNOT_TELL(int, getPrintVerticalOffset)
+LPSDK_CANNOT_TELL(int, getprintHorizontalOffset)
+LPSDK_CANNOT_TELL(PrintDirection, getPrintDirection)
+#undef LPSDK_CANNOT_TELL
 
 void CommandMethord::getPrinterStatusEX(PrinterStatus*) {
     notInLanguage("getPrinterStatusEX", COMMAND_SUCCESS);
@@ -161,11 +197,22 @@ int CommandMethord::getPrintPcsNum(bool) {
     return notInLanguage("getPrintPcsNum", COMMAND_SUCCESS);
 }
 
-CommandErrorCode CommandMethord::getFormatFileName(tagFileNameANSII*, unsigned* count,
-                                                   unsigned* bytes) {
-    if (count) *count = 0;
-    if (bytes) *bytes = 0;
-    return notInLanguage("getFormatFileName", COMMAND_NOT_SUPPORTED);
+// A file list the language cannot give: no names, code 2.
+#define LPSDK_NO_FILE_LIST(slot)                                                                 \
+    CommandErrorCode CommandMethord::slot(tagFileNameANSII*, unsigned* count, unsigned* bytes) { \
+        if (count) *count = 0;                                                                   \
+        if (bytes) *bytes = 0;                                                                   \
+        return notInLanguage(#slot, COMMAND_NOT_SUPPORTED);                                      \
+    }
+LPSDK_NO_FILE_LIST(getFormatFileName)
+LPSDK_NO_FILE_LIST(getImageFileName)
+LPSDK_NO_FILE_LIST(getFontFileName)
+#undef LPSDK_NO_FILE_LIST
+
+CommandErrorCode CommandMethord::getRemainingMemory(unsigned* first, unsigned* second) {
+    if (first) *first = 0;
+    if (second) *second = 0;
+    return notInLanguage("getRemainingMemory", COMMAND_NOT_SUPPORTED);
 }
 
 CommandErrorCode CommandMethord::getFormatFileContent(char*, char*, unsigned* length,

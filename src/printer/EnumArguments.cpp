@@ -1,8 +1,7 @@
-#include "languages/EnumArguments.h"
+#include "printer/EnumArguments.h"
 
 #include <initializer_list>
 
-#include "languages/LanguageRegistry.h"
 #include "log/Log.h"
 #include "util/ExceptionSDK.h"
 
@@ -69,12 +68,6 @@ PrintDirection printDirectionArgument(int value, const char* operation, bool zer
     return listedOrRefused<PrintDirection>(value,
                                            {PRINT_DIRECTION_NORMAL, PRINT_DIRECTION_INVERTED},
                                            zeroKept, operation, "print direction");
-}
-
-PrinterLanguage languageArgument(int value, const char* operation) {
-    if (findLanguage(value) != nullptr) return static_cast<PrinterLanguage>(value);
-    LOGE(operation, "language", value, "is not one of its values");
-    return static_cast<PrinterLanguage>(0);
 }
 
 }  // namespace ORLN

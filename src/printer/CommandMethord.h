@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "imaging/ImageDecode.h"
-#include "languages/CommandTypes.h"
+#include "printer/CommandTypes.h"
 #include "transport/Connection.h"
 #include "transport/ReplyReader.h"
 #include "util/Clock.h"
@@ -45,6 +45,128 @@ class ImageFieldEncoder : public PackedRowSink {
     std::vector<uint8_t> bits_;
 };
 
+// The generator's operations by capability. Each group is declared once here
+// and used twice: by the base with (virtual, ), where every operation has a
+// refusing default, and by a language that has the whole capability with
+// (, override), which then defines each of them. A language that has only
+// part of a capability declares those operations one by one.
+//
+// Stored files: deleteFile, formatFlash, and the image and font lists (names,
+// count, bytes = count * 260; with names and count both null only bytes is
+// set, so a caller can size its array first) and the free memory. Defaults:
+// COMMAND_NOT_SUPPORTED, counts and figures zeroed.
+#define LPSDK_STORAGE_OPERATIONS(VIRTUAL, OVERRIDE)                                          \
+    VIRTUAL CommandErrorCode getImageFileName(tagFileNameANSII* names, unsigned* count,      \
+                                              unsigned* bytes) OVERRIDE;                     \
+    VIRTUAL CommandErrorCode getFontFileName(tagFileNameANSII* names, unsigned* count,       \
+                                             unsigned* bytes) OVERRIDE;                      \
+    VIRTUAL CommandErrorCode getRemainingMemory(unsigned* first, unsigned* second) OVERRIDE; \
+    VIRTUAL CommandErrorCode deleteFile(char* name) OVERRIDE;                                \
+    VIRTUAL CommandErrorCode formatFlash() OVERRIDE;
+
+// Stored label formats: the download of a format, the print of a stored one
+// with its field values, and the format list and contents (names, count,
+// bytes as the file lists; name, buffer, length (may be null), total length).
+// Defaults: COMMAND_SUCCESS for the first two, COMMAND_NOT_SUPPORTED with the
+// counts zeroed for the others; nothing written.
+#define LPSDK_FORMAT_OPERATIONS(VIRTUAL, OVERRIDE)                                            \
+    VIRTUAL CommandErrorCode downloadFormat(unsigned char* data, unsigned length, char* name) \
+        OVERRIDE;                                                                             \
+    VIRTUAL CommandErrorCode printStoredFormat(char* name, tagFormatKeyValueANSII* fields,    \
+                                               unsigned count) OVERRIDE;                      \
+    VIRTUAL CommandErrorCode getFormatFileName(tagFileNameANSII* names, unsigned* count,      \
+                                               unsigned* bytes) OVERRIDE;                     \
+    VIRTUAL CommandErrorCode getFormatFileContent(char* name, char* buffer, unsigned* length, \
+                                                  unsigned* total) OVERRIDE;
+
+// The printer's texts, each copied into `buffer` and returned. Default: code
+// 11 (ExceptionSDK), the buffer unchanged.
+#define LPSDK_IDENTITY_OPERATIONS(VIRTUAL, OVERRIDE)         \
+    VIRTUAL char* getPrinterName(char* buffer) OVERRIDE;     \
+    VIRTUAL char* getFirmwareVersion(char* buffer) OVERRIDE; \
+    VIRTUAL char* getSerialNumber(char* buffer) OVERRIDE;
+
+// The settings read back from the printer. Default: code 11 (ExceptionSDK).
+#define LPSDK_SETTING_QUERIES(VIRTUAL, OVERRIDE) \
+    LPSDK_REPORTED_SETTINGS(VIRTUAL, OVERRIDE)   \
+    VIRTUAL int getprintHorizontalOffset() OVERRIDE;
+
+// print ends the label being composed and prints `count` labels, each
+// `copies` times. Defaults: nothing written, COMMAND_NOT_SUPPORTED.
+#define LPSDK_CONTROL_OPERATIONS(VIRTUAL, OVERRIDE)                           \
+    VIRTUAL CommandErrorCode print(unsigned count, unsigned copies) OVERRIDE; \
+    VIRTUAL CommandErrorCode feedLabel() OVERRIDE;                            \
+    VIRTUAL CommandErrorCode cut() OVERRIDE;                                  \
+    VIRTUAL CommandErrorCode calibrate() OVERRIDE;                            \
+    VIRTUAL CommandErrorCode reboot() OVERRIDE;                               \
+    VIRTUAL CommandErrorCode printSelfCheckingPage() OVERRIDE;                \
+    VIRTUAL CommandErrorCode printConfiguration() OVERRIDE;
+
+// The settings written to the printer. Defaults: nothing written,
+// COMMAND_NOT_SUPPORTED.
+#define LPSDK_SETTING_OPERATIONS(VIRTUAL, OVERRIDE)                                     \
+    VIRTUAL CommandErrorCode restoreDefaults() OVERRIDE;                                \
+    VIRTUAL CommandErrorCode setPrintSpeed(unsigned speed) OVERRIDE;                    \
+    VIRTUAL CommandErrorCode setDensity(unsigned density) OVERRIDE;                     \
+    VIRTUAL CommandErrorCode setPaperMode(PaperMode mode) OVERRIDE;                     \
+    VIRTUAL CommandErrorCode setPrintPara(PrintMode mode, PrintMethod method) OVERRIDE; \
+    VIRTUAL CommandErrorCode setPrintMode(PrintMode mode) OVERRIDE;                     \
+    VIRTUAL CommandErrorCode setPrintMethod(PrintMethod method) OVERRIDE;               \
+    VIRTUAL CommandErrorCode setPrintDirection(PrintDirection direction) OVERRIDE;
+
+// The elements of a label. printText takes the character height before the
+// width, printBarcodePDF417 the module height before the module width (the
+// label facade takes width first); PrintImage's bits are packed 1-bit rows,
+// most significant bit leftmost, set bit = black dot; the QR code's ecc is
+// one of the letters L, M, Q, H. Defaults: nothing written,
+// COMMAND_NOT_SUPPORTED.
+#define LPSDK_ELEMENT_OPERATIONS(VIRTUAL, OVERRIDE)                                               \
+    VIRTUAL CommandErrorCode setLabelSize(unsigned width, unsigned height) OVERRIDE;              \
+    VIRTUAL CommandErrorCode printText(unsigned x, unsigned y, char* font, char* text,            \
+                                       unsigned length, ROTATED rotation, unsigned height,        \
+                                       unsigned width, unsigned reverse) OVERRIDE;                \
+    VIRTUAL CommandErrorCode printBarcode1D(                                                      \
+        unsigned x, unsigned y, unsigned type, unsigned rotation, unsigned char* content,         \
+        unsigned length, unsigned height, unsigned hri, unsigned narrow, unsigned wide) OVERRIDE; \
+    VIRTUAL CommandErrorCode printStoredImage(unsigned x, unsigned y, const char* name) OVERRIDE; \
+    VIRTUAL CommandErrorCode PrintImage(unsigned x, unsigned y, unsigned bytesPerRow,             \
+                                        unsigned rows, char* bits) OVERRIDE;                      \
+    VIRTUAL CommandErrorCode PrintRectangle(unsigned x, unsigned y, unsigned width,               \
+                                            unsigned height, unsigned thickness) OVERRIDE;        \
+    VIRTUAL CommandErrorCode PrintLine(unsigned x1, unsigned y1, unsigned x2, unsigned y2,        \
+                                       unsigned thickness) OVERRIDE;                              \
+    VIRTUAL CommandErrorCode printBarcodePDF417(                                                  \
+        unsigned x, unsigned y, unsigned rotation, unsigned char* content, unsigned length,       \
+        unsigned security, unsigned moduleHeight, unsigned moduleWidth, unsigned rows,            \
+        unsigned columns) OVERRIDE;                                                               \
+    VIRTUAL CommandErrorCode printBarcodeQRCODE(                                                  \
+        unsigned x, unsigned y, unsigned rotation, unsigned char* content, unsigned length,       \
+        unsigned char ecc, unsigned moduleSize, unsigned model) OVERRIDE;                         \
+    VIRTUAL CommandErrorCode printBarcodeDMATRIX(                                                 \
+        unsigned x, unsigned y, unsigned rotation, unsigned char* content, unsigned length,       \
+        unsigned rows, unsigned columns, unsigned moduleSize) OVERRIDE;
+
+// RFID encoding. Defaults: nothing written, COMMAND_NOT_SUPPORTED.
+#define LPSDK_RFID_OPERATIONS(VIRTUAL, OVERRIDE)                                                   \
+    VIRTUAL CommandErrorCode rfidLogData() OVERRIDE;                                               \
+    VIRTUAL CommandErrorCode rfidCalibrateTransponderPosition(                                     \
+        unsigned char* a, unsigned char* b, unsigned char* c, unsigned char* d, unsigned char e)   \
+        OVERRIDE;                                                                                  \
+    VIRTUAL CommandErrorCode rfidWriteFormat(unsigned char format, unsigned start, unsigned count, \
+                                             unsigned char bank, char* data, unsigned length)      \
+        OVERRIDE;                                                                                  \
+    VIRTUAL CommandErrorCode rfidReadFormat(unsigned char format, unsigned start, unsigned count,  \
+                                            unsigned char bank) OVERRIDE;                          \
+    VIRTUAL CommandErrorCode rfidRetriesNum(unsigned retries) OVERRIDE;                            \
+    VIRTUAL CommandErrorCode rfidReadAndWritePowerLevel(unsigned read, unsigned write) OVERRIDE;   \
+    VIRTUAL CommandErrorCode rfidVerifyEncoding(unsigned char verify) OVERRIDE;                    \
+    VIRTUAL CommandErrorCode rfidLockOrUnlockTagMemory(unsigned char a, unsigned char b,           \
+                                                       unsigned char c, unsigned char d) OVERRIDE; \
+    VIRTUAL CommandErrorCode rfidLockMemorySectionPermanently(unsigned a, unsigned b) OVERRIDE;    \
+    VIRTUAL CommandErrorCode rfidSetUpParameters(unsigned a, unsigned char* b, unsigned c,         \
+                                                 unsigned d, unsigned char e, unsigned char f,     \
+                                                 unsigned g) OVERRIDE;
+
 class CommandMethord {
   public:
     explicit CommandMethord(Printer* printer) : printer_(printer) {}
@@ -54,12 +176,14 @@ class CommandMethord {
 
     Printer* getPrinter() const { return printer_; }
 
-    // Slots declared without "= 0" have a default for a language that lacks
-    // them: it writes nothing and returns COMMAND_SUCCESS, or
-    // COMMAND_NOT_SUPPORTED for endFormat, selectPrinterCodepage, downloadTTF,
+    // Every operation has a default for a language that lacks it: it writes
+    // nothing and returns COMMAND_SUCCESS, or COMMAND_NOT_SUPPORTED (the
+    // capability groups above, endFormat, selectPrinterCodepage, downloadTTF,
     // downloadPCX, downloadBMP, SetEnglishFont, TearModePostionSet,
-    // printBarcodeMAXICODE, setReference, StartingCounter, StopCounting, the
-    // RFID slots and the two format queries (which also zero their counts).
+    // printBarcodeMAXICODE, setReference, StartingCounter, StopCounting and
+    // the two format queries, which also zero their counts); a query of a
+    // value the language cannot give throws code 11. Only the status and the
+    // language are every language's own.
     // The name of the last slot answered by its default (for the tests).
     const char* lastDefaultSlot() const { return lastDefaultSlot_; }
 
@@ -89,77 +213,33 @@ class CommandMethord {
     virtual bool hasOtherError() { return false; }
 
     // ---- Stored files and printer information -------------------------------
-    // names, count, bytes (count * 260). With names and count both null only
-    // bytes is set, so a caller can size its array first.
-    virtual CommandErrorCode getFormatFileName(tagFileNameANSII* names, unsigned* count,
-                                               unsigned* bytes);
-    // name, buffer, length (may be null), total length.
-    virtual CommandErrorCode getFormatFileContent(char* name, char* buffer, unsigned* length,
-                                                  unsigned* total);
-    virtual CommandErrorCode getImageFileName(tagFileNameANSII* names, unsigned* count,
-                                              unsigned* bytes) = 0;
-    virtual CommandErrorCode getFontFileName(tagFileNameANSII* names, unsigned* count,
-                                             unsigned* bytes) = 0;
-    virtual CommandErrorCode getRemainingMemory(unsigned* first, unsigned* second) = 0;
-    virtual char* getPrinterName(char* buffer) = 0;
-    virtual int getPrintSpeed() = 0;
-    virtual int getPrintDensity() = 0;
-    virtual PaperMode getPaperMode() = 0;
-    virtual int getResolution() = 0;
-    virtual SensorMode getSensorMode() = 0;
-    virtual int getLabellength() = 0;
-    virtual char* getFirmwareVersion(char* buffer) = 0;
-    virtual char* getSerialNumber(char* buffer) = 0;
+    LPSDK_STORAGE_OPERATIONS(virtual, )
+    LPSDK_IDENTITY_OPERATIONS(virtual, )
+    LPSDK_SETTING_QUERIES(virtual, )
+    LPSDK_FORMAT_OPERATIONS(virtual, )
     virtual CommandErrorCode getSDKVersion(char* buffer);
-    virtual int getTearOffset() = 0;
-    virtual PrintMode getPrintMode() = 0;
-    virtual PrintMethod getPrintMethod() = 0;
-    virtual int getPrintVerticalOffset() = 0;
-    virtual int getprintHorizontalOffset() = 0;
-    virtual PrintDirection getPrintDirection() = 0;
     virtual int getPrintPcsNum(bool reset);
     virtual CommandErrorCode readCount(int* first, int* second, Data_Status* status);
 
     // ---- Control ------------------------------------------------------------
-    // Every operation without "= 0" has a default in the base that writes
-    // nothing (languages/CommandMethord.cpp): a language overrides what it has.
-    // Ends the label being composed and prints `count` labels, each `copies` times.
-    virtual CommandErrorCode print(unsigned count, unsigned copies) = 0;
-    virtual CommandErrorCode feedLabel();
-    virtual CommandErrorCode cut();
-    virtual CommandErrorCode calibrate();
-    virtual CommandErrorCode reboot();
-    virtual CommandErrorCode printSelfCheckingPage();
-    virtual CommandErrorCode printConfiguration();
+    LPSDK_CONTROL_OPERATIONS(virtual, )
     virtual CommandErrorCode SelfCheck();
     virtual CommandErrorCode ContinuePrint();
     virtual CommandErrorCode StopPrint();
     virtual CommandErrorCode CancelAll();
 
-    // ---- Settings and storage -----------------------------------------------
-    virtual CommandErrorCode restoreDefaults();
-    virtual CommandErrorCode deleteFile(char* name);
-    virtual CommandErrorCode formatFlash();
+    // ---- Settings -----------------------------------------------------------
+    LPSDK_SETTING_OPERATIONS(virtual, )
     virtual CommandErrorCode setClock(CLOCK clock);
-    virtual CommandErrorCode setPrintSpeed(unsigned speed);
-    virtual CommandErrorCode setDensity(unsigned density);
-    virtual CommandErrorCode setPaperMode(PaperMode mode);
     virtual CommandErrorCode setSensorMode(SensorMode mode);
     virtual CommandErrorCode setTearOffset(int offset);
-    virtual CommandErrorCode setPrintPara(PrintMode mode, PrintMethod method);
-    virtual CommandErrorCode setPrintMode(PrintMode mode);
-    virtual CommandErrorCode setPrintMethod(PrintMethod method);
     virtual CommandErrorCode setLabelOffset(int horizontal, int vertical);
-    virtual CommandErrorCode setPrintDirection(PrintDirection direction);
     virtual CommandErrorCode bindPrinter(char* text);
     virtual CommandErrorCode setReference(unsigned x, unsigned y);
     virtual CommandErrorCode StartingCounter(bool start);
     virtual CommandErrorCode StopCounting();
 
     // ---- Downloads and stored formats ---------------------------------------
-    virtual CommandErrorCode downloadFormat(unsigned char* data, unsigned length, char* name);
-    virtual CommandErrorCode printStoredFormat(char* name, tagFormatKeyValueANSII* fields,
-                                               unsigned count);
     virtual CommandErrorCode downloadTTF(unsigned char* data, unsigned length, char* name);
     // Monochrome BMP file; only some languages store it.
     virtual CommandErrorCode downloadBMP(unsigned char* data, unsigned length, char* name);
@@ -169,34 +249,18 @@ class CommandMethord {
                                          unsigned char* bits);
 
     // ---- Label composition ----------------------------------------------------
-    virtual CommandErrorCode setLabelSize(unsigned width, unsigned height) = 0;
-    // Character height comes before width here (the label facade takes width first).
-    virtual CommandErrorCode printText(unsigned x, unsigned y, char* font, char* text,
-                                       unsigned length, ROTATED rotation, unsigned height,
-                                       unsigned width, unsigned reverse) = 0;
+    LPSDK_ELEMENT_OPERATIONS(virtual, )
     virtual CommandErrorCode printTextUseTTF(unsigned x, unsigned y, char* font, float size,
                                              char* text, ROTATED rotation, unsigned a, unsigned b,
                                              unsigned c, unsigned d);
     virtual CommandErrorCode printBarcode(unsigned a, unsigned b, unsigned c, unsigned d,
                                           unsigned char* content, unsigned length);
-    virtual CommandErrorCode printBarcode1D(unsigned x, unsigned y, unsigned type,
-                                            unsigned rotation, unsigned char* content,
-                                            unsigned length, unsigned height, unsigned hri,
-                                            unsigned narrow, unsigned wide) = 0;
-    virtual CommandErrorCode printStoredImage(unsigned x, unsigned y, const char* name) = 0;
-    // Packed 1-bit rows, most significant bit leftmost, set bit = black dot.
-    virtual CommandErrorCode PrintImage(unsigned x, unsigned y, unsigned bytesPerRow, unsigned rows,
-                                        char* bits) = 0;
     virtual CommandErrorCode PrintImagePure(unsigned x, unsigned y, unsigned bytesPerRow,
                                             unsigned rows, char* bits);
     // The encoder of a decoded image's field for PrintImage's command.
     virtual std::unique_ptr<ImageFieldEncoder> imageFieldEncoder();
-    virtual CommandErrorCode PrintRectangle(unsigned x, unsigned y, unsigned width, unsigned height,
-                                            unsigned thickness) = 0;
     virtual CommandErrorCode PrintEllipse(unsigned x, unsigned y, unsigned width, unsigned height,
                                           unsigned thickness);
-    virtual CommandErrorCode PrintLine(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
-                                       unsigned thickness) = 0;
     // Base: the three sides through PrintLine, (1)-(2), (1)-(3), (2)-(3).
     virtual CommandErrorCode PrintTriangle(unsigned x1, unsigned y1, unsigned x2, unsigned y2,
                                            unsigned x3, unsigned y3, unsigned thickness);
@@ -206,45 +270,14 @@ class CommandMethord {
     virtual CommandErrorCode clearPrintBuffer();
     virtual CommandErrorCode vexclabelstart(unsigned a, unsigned b, unsigned c, unsigned d,
                                             unsigned e);
-    // Module height comes before module width here (the label facade takes width first).
-    virtual CommandErrorCode printBarcodePDF417(unsigned x, unsigned y, unsigned rotation,
-                                                unsigned char* content, unsigned length,
-                                                unsigned security, unsigned moduleHeight,
-                                                unsigned moduleWidth, unsigned rows,
-                                                unsigned columns);
-    // ecc is one of the letters L, M, Q, H.
-    virtual CommandErrorCode printBarcodeQRCODE(unsigned x, unsigned y, unsigned rotation,
-                                                unsigned char* content, unsigned length,
-                                                unsigned char ecc, unsigned moduleSize,
-                                                unsigned model);
     virtual CommandErrorCode printBarcodeMAXICODE(unsigned x, unsigned y, unsigned char* content,
                                                   unsigned length, unsigned mode);
-    virtual CommandErrorCode printBarcodeDMATRIX(unsigned x, unsigned y, unsigned rotation,
-                                                 unsigned char* content, unsigned length,
-                                                 unsigned rows, unsigned columns,
-                                                 unsigned moduleSize);
     virtual CommandErrorCode selectPrinterCodepage(int codepage);
     virtual CommandErrorCode TearModePostionSet(int position);
     virtual CommandErrorCode SetEnglishFont(char* font, int size);
 
     // ---- RFID encoding ----------------------------------------------------------
-    virtual CommandErrorCode rfidLogData();
-    virtual CommandErrorCode rfidCalibrateTransponderPosition(unsigned char* a, unsigned char* b,
-                                                              unsigned char* c, unsigned char* d,
-                                                              unsigned char e);
-    virtual CommandErrorCode rfidWriteFormat(unsigned char format, unsigned start, unsigned count,
-                                             unsigned char bank, char* data, unsigned length);
-    virtual CommandErrorCode rfidReadFormat(unsigned char format, unsigned start, unsigned count,
-                                            unsigned char bank);
-    virtual CommandErrorCode rfidRetriesNum(unsigned retries);
-    virtual CommandErrorCode rfidReadAndWritePowerLevel(unsigned read, unsigned write);
-    virtual CommandErrorCode rfidVerifyEncoding(unsigned char verify);
-    virtual CommandErrorCode rfidLockOrUnlockTagMemory(unsigned char a, unsigned char b,
-                                                       unsigned char c, unsigned char d);
-    virtual CommandErrorCode rfidLockMemorySectionPermanently(unsigned a, unsigned b);
-    virtual CommandErrorCode rfidSetUpParameters(unsigned a, unsigned char* b, unsigned c,
-                                                 unsigned d, unsigned char e, unsigned char f,
-                                                 unsigned g);
+    LPSDK_RFID_OPERATIONS(virtual, )
 
     // ---- The exchange (not virtual) ----------------------------------------------
     // Every request and its reply pass through exchange(), which holds the

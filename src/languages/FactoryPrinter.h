@@ -1,7 +1,7 @@
 // Builds the Printer of one language on an open connection and owns it.
 #pragma once
 
-#include "languages/CommandTypes.h"
+#include "printer/CommandTypes.h"
 
 namespace ORLN {
 

@@ -53,6 +53,22 @@ enum CodePageSelector : int {
     CODEPAGE_RESERVED = LPSDK_CODEPAGE_RESERVED,
 };
 
+// The settings a printer reports, read back by the generator and by the query
+// facade under the same names (the horizontal offset is spelt differently on
+// the two, so each declares it itself).
+#define LPSDK_REPORTED_SETTINGS(VIRTUAL, OVERRIDE) \
+    VIRTUAL int getPrintSpeed() OVERRIDE;          \
+    VIRTUAL int getPrintDensity() OVERRIDE;        \
+    VIRTUAL PaperMode getPaperMode() OVERRIDE;     \
+    VIRTUAL int getResolution() OVERRIDE;          \
+    VIRTUAL SensorMode getSensorMode() OVERRIDE;   \
+    VIRTUAL int getLabellength() OVERRIDE;         \
+    VIRTUAL int getTearOffset() OVERRIDE;          \
+    VIRTUAL PrintMode getPrintMode() OVERRIDE;     \
+    VIRTUAL PrintMethod getPrintMethod() OVERRIDE; \
+    VIRTUAL int getPrintVerticalOffset() OVERRIDE; \
+    VIRTUAL PrintDirection getPrintDirection() OVERRIDE;
+
 struct CLOCK {
     int32_t month;
     int32_t day;
