@@ -5,9 +5,11 @@
 // font multipliers) into dots.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -169,6 +171,26 @@ struct GraphicElement {
 
 using Element = std::variant<TextElement, BarcodeElement, BoxElement, LineElement, EllipseElement,
                              TriangleElement, GraphicElement>;
+
+// Moves the element dx dots right and dy dots down, its coordinates kept
+// within kMaxCoordinate.
+inline void moveElement(Element& element, int dx, int dy) {
+    auto shift = [](int& v, int d) {
+        v = int(std::clamp<long long>((long long)v + d, -kMaxCoordinate, kMaxCoordinate));
+    };
+    std::visit(
+        [&](auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, LineElement>) {
+                shift(e.x1, dx), shift(e.x2, dx), shift(e.y1, dy), shift(e.y2, dy);
+            } else if constexpr (std::is_same_v<E, TriangleElement>) {
+                for (Point& p : e.corners) shift(p.x, dx), shift(p.y, dy);
+            } else {
+                shift(e.x, dx), shift(e.y, dy);
+            }
+        },
+        element);
+}
 
 struct Label {
     int width = 0;   // dots; 0 when the stream never said

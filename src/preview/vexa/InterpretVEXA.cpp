@@ -25,8 +25,9 @@
 #include <utility>
 
 #include "preview/Interpreter.h"
+#include "preview/MonoImageFiles.h"
 #include "preview/Render.h"
-#include "preview/vexc/InterpretSupport.h"
+#include "preview/StreamReader.h"
 
 namespace ORLN {
 namespace preview {

@@ -18,9 +18,10 @@
 #include <utility>
 
 #include "preview/Interpreter.h"
+#include "preview/MonoImageFiles.h"
 #include "preview/Render.h"
+#include "preview/StreamReader.h"
 #include "preview/TextRender.h"
-#include "preview/vexc/InterpretSupport.h"
 
 namespace ORLN {
 namespace preview {
@@ -322,7 +323,7 @@ class VexcReader {
             labelLine(s, line);
         }
         if (s.offset != 0)
-            for (Element& e : s.label.elements) support::moveElement(e, s.offset, 0);
+            for (Element& e : s.label.elements) moveElement(e, s.offset, 0);
         out_.addLabel(std::move(s.label));
     }
 

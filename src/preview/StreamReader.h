@@ -1,6 +1,7 @@
-// Pieces the VEXC and VEXA interpreters share: a bounded reader of the
-// stream's bytes, the diagnostics and limits of a Document, and the decoders
-// of the 1-bit image files (PCX, BMP) these languages store in the printer.
+// Reading a command stream of keyword lines and framed commands (the VEXC and
+// VEXA interpreters) into a Document: a bounded reader of the stream's bytes,
+// decimal fields, the diagnostics, and the limits that keep the model of a
+// hostile stream bounded.
 #pragma once
 
 #include <cstddef>
@@ -84,19 +85,6 @@ class Output {
     std::size_t graphicBytes_ = 0;
     std::size_t elements_ = 0;
 };
-
-// Moves an element `dx` dots right and `dy` dots down.
-void moveElement(Element& element, int dx, int dy);
-
-// The picture of a run-length encoded PCX file of 1 bit per pixel and one
-// plane at `data` (at most `size` bytes), and in `used` the bytes the file
-// takes (its header and its encoded rows). False with `why` otherwise.
-bool decodePcx(const std::uint8_t* data, std::size_t size, GraphicElement& out, std::size_t& used,
-               std::string& why);
-// The same for an uncompressed BMP of 1 bit per pixel; a pixel is black when
-// its palette colour is dark. `used` is the file size its header gives.
-bool decodeMonoBmp(const std::uint8_t* data, std::size_t size, GraphicElement& out,
-                   std::size_t& used, std::string& why);
 
 // `dots` at 203 dpi scaled to `dpi`, at least 1.
 int scaleDots(int dots, int dpi);
