@@ -12,8 +12,7 @@ LPSDK_FOR_EACH_LANGUAGE(LPSDK_DECLARE_ASSEMBLER)
 
 namespace {
 
-#define LPSDK_LANGUAGE_ROW(NAME) \
-    {LANGUAGE_##NAME, #NAME, &assemble##NAME, &preview::interpret##NAME},
+#define LPSDK_LANGUAGE_ROW(NAME) {LANGUAGE_##NAME, #NAME, &assemble##NAME},
 const LanguageInfo kLanguages[] = {LPSDK_FOR_EACH_LANGUAGE(LPSDK_LANGUAGE_ROW)};
 #undef LPSDK_LANGUAGE_ROW
 
