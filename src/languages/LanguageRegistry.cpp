@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "languages/LanguageTable.h"
+#include "util/LanguageTable.h"
 
 namespace ORLN {
 

@@ -1,6 +1,6 @@
 // Which languages exist, and what each one brings to the printer side: its
 // public value, its name and how its Printer parts are built. Every list of
-// languages in the library reads the rows of languages/LanguageTable.h: this
+// languages in the library reads the rows of util/LanguageTable.h: this
 // registry for the printers, preview/Interpreters.cpp for the interpreters.
 #pragma once
 

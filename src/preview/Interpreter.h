@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "languages/LanguageTable.h"
+#include "util/LanguageTable.h"
 #include "preview/LabelModel.h"
 
 namespace ORLN {
@@ -17,7 +17,7 @@ namespace preview {
 using InterpretFn = void (*)(const std::uint8_t* data, std::size_t size,
                              const InterpretOptions& options, Document& out);
 
-// One interpreter per row of the language table (languages/LanguageTable.h):
+// One interpreter per row of the language table (util/LanguageTable.h):
 // preview::interpret<NAME>, defined in preview/<name>/.
 #define LPSDK_DECLARE_INTERPRETER(NAME)                              \
     void interpret##NAME(const std::uint8_t* data, std::size_t size, \
