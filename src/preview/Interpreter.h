@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "util/LanguageTable.h"
 #include "preview/LabelModel.h"
+#include "util/LanguageTable.h"
 
 namespace ORLN {
 namespace preview {

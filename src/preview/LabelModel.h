@@ -36,6 +36,11 @@ constexpr int kMaxCoordinate = 1 << 24;
 // Clockwise rotation of an element about its origin.
 enum class Rotation { R0 = 0, R90 = 90, R180 = 180, R270 = 270 };
 
+// n quarter turns clockwise for n of 1..3, else none.
+inline Rotation quarterTurns(int n) {
+    return n >= 1 && n <= 3 ? static_cast<Rotation>(n * 90) : Rotation::R0;
+}
+
 struct Point {
     int x = 0;
     int y = 0;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -88,6 +89,31 @@ class Output {
 
 // `dots` at 203 dpi scaled to `dpi`, at least 1.
 int scaleDots(int dots, int dpi);
+
+// What a reader of one stream holds: the bytes, the Document within its
+// limits, the resolution, and the pictures the stream stored by name.
+class StreamReader {
+  public:
+    StreamReader(const std::uint8_t* data, std::size_t size, const InterpretOptions& options,
+                 Document& doc)
+        : in_(data, size), out_(doc), doc_(doc), dpi_(options.dpi > 0 ? options.dpi : 203) {}
+
+  protected:
+    Cursor in_;
+    Output out_;
+    Document& doc_;
+    int dpi_;
+    std::map<std::string, GraphicElement> images_;
+};
+
+// Reads the stream with a Reader (a StreamReader with run()); an empty
+// stream prints nothing.
+template <typename Reader>
+void readStream(const std::uint8_t* data, std::size_t size, const InterpretOptions& options,
+                Document& out) {
+    if (data == nullptr || size == 0) return;
+    Reader(data, size, options, out).run();
+}
 
 }  // namespace support
 }  // namespace preview

@@ -494,6 +494,13 @@ class Reader {
         const Ink ink = f.reverse || reverseAll_ ? Ink::Xor : f.ink;
         // Placed by ^FT: a shape's bottom-left corner.
         auto top = [&](int height) { return f.baseline ? y - height : y; };
+        // A box, an ellipse or a picture at the field's position.
+        auto place = [&](auto shape) {
+            shape.x = x;
+            shape.y = top(shape.height);
+            shape.ink = ink;
+            add(std::move(shape));
+        };
         // ^FN n ^FD ... in a recall fills the field of that number.
         if (f.number >= 0 && f.haveData && f.kind == Field::Kind::None && !f.haveFont && !f.open) {
             auto it = fieldNumbers_.find(f.number);
@@ -558,14 +565,8 @@ class Reader {
                 add(std::move(b));
                 return;
             }
-            case Field::Kind::Box: {
-                BoxElement b = f.box;
-                b.x = x;
-                b.y = top(b.height);
-                b.ink = ink;
-                add(b);
-                return;
-            }
+            case Field::Kind::Box:
+                return place(f.box);
             case Field::Kind::Diagonal: {
                 LineElement l = f.line;
                 const int lineTop = top(std::max(l.y1, l.y2));
@@ -577,22 +578,10 @@ class Reader {
                 add(l);
                 return;
             }
-            case Field::Kind::Ellipse: {
-                EllipseElement e = f.ellipse;
-                e.x = x;
-                e.y = top(e.height);
-                e.ink = ink;
-                add(e);
-                return;
-            }
-            case Field::Kind::Graphic: {
-                GraphicElement g = std::move(f.graphic);
-                g.x = x;
-                g.y = top(g.height);
-                g.ink = ink;
-                add(std::move(g));
-                return;
-            }
+            case Field::Kind::Ellipse:
+                return place(f.ellipse);
+            case Field::Kind::Graphic:
+                return place(std::move(f.graphic));
         }
     }
 
