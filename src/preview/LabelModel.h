@@ -111,6 +111,22 @@ enum class Symbology {
     MicroPdf417,
 };
 
+// The QR error correction level of the letter L, M, Q or H (0 .. 3), else -1.
+inline int qrLevel(int letter) {
+    switch (letter) {
+        case 'L':
+            return 0;
+        case 'M':
+            return 1;
+        case 'Q':
+            return 2;
+        case 'H':
+            return 3;
+        default:
+            return -1;
+    }
+}
+
 // Any symbol. 1D symbols use height, narrow and wide; two-dimensional ones
 // use module (the dot size of one module, or the narrow bar for PDF417 with
 // rowHeight) and the fields their symbology reads.

@@ -459,12 +459,10 @@ class VexaReader : public support::StreamReader {
         b.module = static_cast<int>(module < 1 ? 1 : module) * pixelWidth_;
         if (r[1] == 'v') {
             // The error correction letter and the input mode before a comma.
-            static const char kLevels[] = "LMQH";
             b.type = Symbology::Qr;
             b.mode = static_cast<int>(model);
             if (data.size() >= 3 && data[2] == ',') {
-                for (int i = 0; i < 4; ++i)
-                    if (data[0] == kLevels[i]) b.ecc = i;
+                if (qrLevel(data[0]) >= 0) b.ecc = qrLevel(data[0]);
                 data = data.substr(3);
             }
         } else {

@@ -823,9 +823,7 @@ class VexcReader : public support::StreamReader {
             if (!first) content += "\r\n";
             if (qr && first && line.size() >= 3 && line[2] == ',') {
                 // The error correction letter and the input mode before the comma.
-                static const char kLevels[] = "LMQH";
-                for (int i = 0; i < 4; ++i)
-                    if (line[0] == kLevels[i]) b.ecc = i;
+                if (qrLevel(line[0]) >= 0) b.ecc = qrLevel(line[0]);
                 line = line.substr(3);
             }
             content += line;

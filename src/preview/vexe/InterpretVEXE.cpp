@@ -325,10 +325,7 @@ class VexeInterpreter : public LineInterpreter {
                 b.mode = static_cast<int>(number(value, "b", "mode", 0, 99));
                 return;
             case 'e': {
-                const char* levels = "LMQH";
-                const char* level =
-                    value.size() == 1 ? std::strchr(levels, value.begin[0]) : nullptr;
-                b.ecc = level && *level ? static_cast<int>(level - levels) : -1;
+                b.ecc = value.size() == 1 ? qrLevel(value.begin[0]) : -1;
                 return;
             }
             default:  // f (security left to the printer), i (input mode) and others

@@ -412,10 +412,8 @@ class VextInterpreter : public LineInterpreter {
         BarcodeElement b = placed(f, "QRCODE");
         b.type = Symbology::Qr;
         // The error correction level L, M, Q or H (another letter: M).
-        const char* levels = "LMQH";
-        int letter = f[2].text.size() == 1 ? f[2].text.begin[0] & ~0x20 : 'M';
-        const char* level = letter != 0 ? std::strchr(levels, letter) : nullptr;
-        b.ecc = level != nullptr ? static_cast<int>(level - levels) : 1;
+        const int level = f[2].text.size() == 1 ? qrLevel(f[2].text.begin[0] & ~0x20) : -1;
+        b.ecc = level >= 0 ? level : 1;
         b.module = extent(f[3], "QRCODE", "module size", 1);
         b.rotation = rotation(f[5].text, "QRCODE");
         b.mode = 2;

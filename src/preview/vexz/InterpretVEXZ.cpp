@@ -629,24 +629,8 @@ class Reader {
         field_.haveData = true;
         if (field_.kind == Field::Kind::Symbol && field_.symbol.type == Symbology::Qr) {
             const std::string& q = field_.data;
-            if (q.size() >= 3 && q[2] == ',') {
-                switch (q[0]) {
-                    case 'L':
-                        field_.symbol.ecc = 0;
-                        break;
-                    case 'M':
-                        field_.symbol.ecc = 1;
-                        break;
-                    case 'Q':
-                        field_.symbol.ecc = 2;
-                        break;
-                    case 'H':
-                        field_.symbol.ecc = 3;
-                        break;
-                    default:
-                        break;
-                }
-            }
+            if (q.size() >= 3 && q[2] == ',' && qrLevel(q[0]) >= 0)
+                field_.symbol.ecc = qrLevel(q[0]);
         }
         return end;
     }
