@@ -23,6 +23,9 @@ constexpr int kMaxLabelDots = 10000;
 // of a hostile stream stays bounded whatever it repeats.
 constexpr std::size_t kMaxElementsPerLabel = 100000;
 constexpr std::size_t kMaxLabels = 100000;
+// All pictures of one Document together hold at most this many bytes: a
+// stored image recalled again and again cannot grow the model without bound.
+constexpr std::size_t kMaxGraphicBytes = 64u << 20;
 // A command not understood is kept as at most this many printable bytes, and
 // at most kMaxUnknownKinds distinct ones are listed with their counts (the
 // rest are only counted).

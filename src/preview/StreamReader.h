@@ -21,9 +21,6 @@ namespace support {
 constexpr long kMaxCoordinate = 32000;
 // A label printed more often than this is refused as a number that cannot be right.
 constexpr long kMaxCopies = 99999;
-// All pictures of one Document together hold at most this many bytes: a
-// stored image recalled again and again cannot grow the model without bound.
-constexpr std::size_t kMaxGraphicBytes = 64u << 20;
 // All labels of one Document together hold at most this many elements: a
 // label printed again by a command of a few bytes is a copy of all of them.
 constexpr std::size_t kMaxElementsPerDocument = 1000000;

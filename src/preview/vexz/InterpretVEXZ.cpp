@@ -22,9 +22,7 @@ namespace preview {
 
 namespace {
 
-// All graphics of one stream together hold at most this many bytes, and
-// recalled formats are read again for at most this many bytes.
-constexpr std::size_t kMaxGraphicBytes = 64u << 20;
+// Recalled formats are read again for at most this many bytes.
 constexpr std::size_t kMaxRecalledBytes = 64u << 20;
 // Numbers are read with at most this magnitude (larger ones saturate).
 constexpr long long kNumberLimit = 1000000000LL;
