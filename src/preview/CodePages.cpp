@@ -12,7 +12,7 @@ struct Upper {
     std::uint16_t c[128];
 };
 
-// Code pages that share little with Windows-1252, whole.
+// Code pages that share little with code page 1252, whole.
 const Upper kCp850 = {{
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
     0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
@@ -41,7 +41,8 @@ const Upper kCp1250 = {{
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 }};
 
-// Windows-1252: its own characters at 0x80..0x9F, Latin-1 above them.
+// Code page 1252: its own characters at 0x80..0x9F, above them the same
+// code points as the bytes (U+00A0..U+00FF).
 constexpr std::uint16_t kCp1252Low[32] = {
     0x20AC, 0x0000, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x0000, 0x017D, 0x0000, 0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -54,17 +55,17 @@ struct Run {
     std::uint16_t code;
 };
 
-constexpr Upper windows1252() {
+constexpr Upper cp1252() {
     Upper u{};
     for (int i = 0; i < 128; ++i)
         u.c[i] = i < 32 ? kCp1252Low[i] : static_cast<std::uint16_t>(0x80 + i);
     return u;
 }
 
-// A Windows code page near Windows-1252: that with the runs where they differ.
+// A code page near 1252: that with the runs where they differ.
 template <std::size_t N>
 constexpr Upper from1252(const Run (&runs)[N]) {
-    Upper u = windows1252();
+    Upper u = cp1252();
     for (const Run& r : runs)
         for (int b = r.first; b <= r.last; ++b)
             u.c[b - 0x80] = r.code == 0 ? 0 : static_cast<std::uint16_t>(r.code + (b - r.first));
@@ -102,7 +103,7 @@ constexpr Run kCp1255Runs[] = {
 };
 
 constexpr Upper kCp1251 = from1252(kCp1251Runs);
-constexpr Upper kCp1252 = windows1252();
+constexpr Upper kCp1252 = cp1252();
 constexpr Upper kCp1253 = from1252(kCp1253Runs);
 constexpr Upper kCp1254 = from1252(kCp1254Runs);
 constexpr Upper kCp1255 = from1252(kCp1255Runs);
