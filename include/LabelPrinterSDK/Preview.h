@@ -12,8 +12,9 @@
  * LPSDK_PREVIEW_FONT). A label that never set its size is drawn on a
  * 4 x 6 inch page; a label side above 10000 dots is refused.
  *
- * Units: dpi is 203, 300 or 600 (dots per inch); every size inside the
- * stream is read in the language's own units and drawn in dots.
+ * Units: dpi is 203, 300 or 600 (dots per inch, LPSDK_PREVIEW_RESOLUTIONS);
+ * every size inside the stream is read in the language's own units and drawn
+ * in dots.
  * Nulls: data may be null only with len 0; pngPath and commandFile may not be
  * null; report may be null.
  * Blocking: the functions only read and write local files (no printer is
@@ -56,6 +57,11 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/** The resolutions the preview draws at, in dots per inch, lowest first: 203,
+ * 300 and 600. Written as the initializer of an array, for example
+ * `static const int resolutions[] = {LPSDK_PREVIEW_RESOLUTIONS};`. */
+#define LPSDK_PREVIEW_RESOLUTIONS 203, 300, 600
 
 /** What a preview found. The caller sets size to sizeof(PreviewReport); the
  * functions fill the rest, on failure too. */

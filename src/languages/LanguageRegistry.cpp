@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "languages/LanguageTable.h"
 #include "log/Log.h"
+#include "util/LanguageTable.h"
 
 namespace ORLN {
 
@@ -13,8 +13,7 @@ LPSDK_FOR_EACH_LANGUAGE(LPSDK_DECLARE_ASSEMBLER)
 
 namespace {
 
-#define LPSDK_LANGUAGE_ROW(NAME) \
-    {LANGUAGE_##NAME, #NAME, &assemble##NAME, &preview::interpret##NAME},
+#define LPSDK_LANGUAGE_ROW(NAME) {LANGUAGE_##NAME, #NAME, &assemble##NAME},
 const LanguageInfo kLanguages[] = {LPSDK_FOR_EACH_LANGUAGE(LPSDK_LANGUAGE_ROW)};
 #undef LPSDK_LANGUAGE_ROW
 

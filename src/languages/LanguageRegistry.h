@@ -1,12 +1,11 @@
-// Which languages exist, and what each one brings: its public value, its
-// name, how its Printer parts are built and how its preview reads a stream.
-// Every list of languages in the library reads this table
-// (languages/LanguageTable.h holds its rows).
+// Which languages exist, and what each one brings to the printer side: its
+// public value, its name and how its Printer parts are built. Every list of
+// languages in the library reads the rows of util/LanguageTable.h: this
+// registry for the printers, preview/Interpreters.cpp for the interpreters.
 #pragma once
 
 #include <cstddef>
 
-#include "preview/Interpreter.h"
 #include "printer/CommandTypes.h"
 
 namespace ORLN {
@@ -20,7 +19,6 @@ struct LanguageInfo {
     PrinterLanguage value;
     const char* name;  // as the public value spells it, without LANGUAGE_
     LanguageAssembler assemble;
-    preview::InterpretFn interpret;
 };
 
 // The rows, in the order of their values.

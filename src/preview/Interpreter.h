@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "languages/LanguageTable.h"
 #include "preview/LabelModel.h"
+#include "util/LanguageTable.h"
 
 namespace ORLN {
 namespace preview {
@@ -17,15 +17,15 @@ namespace preview {
 using InterpretFn = void (*)(const std::uint8_t* data, std::size_t size,
                              const InterpretOptions& options, Document& out);
 
-// One interpreter per row of the language table: preview::interpret<NAME>,
-// defined in preview/<name>/.
+// One interpreter per row of the language table (util/LanguageTable.h):
+// preview::interpret<NAME>, defined in preview/<name>/.
 #define LPSDK_DECLARE_INTERPRETER(NAME)                              \
     void interpret##NAME(const std::uint8_t* data, std::size_t size, \
                          const InterpretOptions& options, Document& out);
 LPSDK_FOR_EACH_LANGUAGE(LPSDK_DECLARE_INTERPRETER)
 #undef LPSDK_DECLARE_INTERPRETER
 
-// The interpreter of a language number (languages/LanguageRegistry.h), or nullptr.
+// The interpreter of a language's public value (LANGUAGE_VEXZ ...), or nullptr.
 InterpretFn findInterpreter(int language);
 
 }  // namespace preview

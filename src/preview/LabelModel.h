@@ -5,9 +5,11 @@
 // font multipliers) into dots.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -21,6 +23,9 @@ constexpr int kMaxLabelDots = 10000;
 // of a hostile stream stays bounded whatever it repeats.
 constexpr std::size_t kMaxElementsPerLabel = 100000;
 constexpr std::size_t kMaxLabels = 100000;
+// All pictures of one Document together hold at most this many bytes: a
+// stored image recalled again and again cannot grow the model without bound.
+constexpr std::size_t kMaxGraphicBytes = 64u << 20;
 // A command not understood is kept as at most this many printable bytes, and
 // at most kMaxUnknownKinds distinct ones are listed with their counts (the
 // rest are only counted).
@@ -33,6 +38,11 @@ constexpr int kMaxCoordinate = 1 << 24;
 
 // Clockwise rotation of an element about its origin.
 enum class Rotation { R0 = 0, R90 = 90, R180 = 180, R270 = 270 };
+
+// n quarter turns clockwise for n of 1..3, else none.
+inline Rotation quarterTurns(int n) {
+    return n >= 1 && n <= 3 ? static_cast<Rotation>(n * 90) : Rotation::R0;
+}
 
 struct Point {
     int x = 0;
@@ -104,6 +114,22 @@ enum class Symbology {
     MicroPdf417,
 };
 
+// The QR error correction level of the letter L, M, Q or H (0 .. 3), else -1.
+inline int qrLevel(int letter) {
+    switch (letter) {
+        case 'L':
+            return 0;
+        case 'M':
+            return 1;
+        case 'Q':
+            return 2;
+        case 'H':
+            return 3;
+        default:
+            return -1;
+    }
+}
+
 // Any symbol. 1D symbols use height, narrow and wide; two-dimensional ones
 // use module (the dot size of one module, or the narrow bar for PDF417 with
 // rowHeight) and the fields their symbology reads.
@@ -169,6 +195,26 @@ struct GraphicElement {
 
 using Element = std::variant<TextElement, BarcodeElement, BoxElement, LineElement, EllipseElement,
                              TriangleElement, GraphicElement>;
+
+// Moves the element dx dots right and dy dots down, its coordinates kept
+// within kMaxCoordinate.
+inline void moveElement(Element& element, int dx, int dy) {
+    auto shift = [](int& v, int d) {
+        v = int(std::clamp<long long>((long long)v + d, -kMaxCoordinate, kMaxCoordinate));
+    };
+    std::visit(
+        [&](auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, LineElement>) {
+                shift(e.x1, dx), shift(e.x2, dx), shift(e.y1, dy), shift(e.y2, dy);
+            } else if constexpr (std::is_same_v<E, TriangleElement>) {
+                for (Point& p : e.corners) shift(p.x, dx), shift(p.y, dy);
+            } else {
+                shift(e.x, dx), shift(e.y, dy);
+            }
+        },
+        element);
+}
 
 struct Label {
     int width = 0;   // dots; 0 when the stream never said

@@ -129,5 +129,18 @@ void interpretGuarded(Document& document, Body body) {
     }
 }
 
+// Runs an Interpreter (a LineInterpreter with run(begin, end) and end()) over
+// the stream; an empty stream prints nothing.
+template <typename Interpreter>
+void interpretLines(const std::uint8_t* data, std::size_t size, const InterpretOptions& options,
+                    Document& out) {
+    if (data == nullptr || size == 0) return;
+    Interpreter interpreter(options, size, out);
+    interpretGuarded(out, [&] {
+        interpreter.run(data, data + size);
+        interpreter.end();
+    });
+}
+
 }  // namespace preview
 }  // namespace ORLN

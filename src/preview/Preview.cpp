@@ -1,5 +1,7 @@
 #include "preview/Preview.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "LabelPrinterSDK.h"
@@ -27,6 +29,23 @@ std::string pagePath(const std::string& path, std::size_t k) {
     return path.substr(0, dot) + "-" + std::to_string(k) + path.substr(dot);
 }
 
+// The resolutions the renderer draws at.
+constexpr int kResolutions[] = {LPSDK_PREVIEW_RESOLUTIONS};
+
+bool drawsAt(int dpi) {
+    return std::find(std::begin(kResolutions), std::end(kResolutions), dpi) !=
+           std::end(kResolutions);
+}
+
+// "203, 300 or 600".
+std::string resolutionNames() {
+    const std::size_t n = std::size(kResolutions);
+    std::string text = std::to_string(kResolutions[0]);
+    for (std::size_t i = 1; i < n; ++i)
+        text += (i + 1 < n ? ", " : " or ") + std::to_string(kResolutions[i]);
+    return text;
+}
+
 const char* errorName(StreamError e) {
     switch (e) {
         case StreamError::Truncated:
@@ -45,8 +64,8 @@ const char* errorName(StreamError e) {
 int renderStreamToPng(int language, const std::uint8_t* data, std::size_t size, int dpi,
                       const std::string& pngPath, PreviewResult& result) {
     result = PreviewResult();
-    if (dpi != 203 && dpi != 300 && dpi != 600) {
-        result.errorText = "dpi " + std::to_string(dpi) + " is not 203, 300 or 600";
+    if (!drawsAt(dpi)) {
+        result.errorText = "dpi " + std::to_string(dpi) + " is not " + resolutionNames();
         return LPSDK_ERR_INVALID_PARAMETER;
     }
     InterpretFn interpret = findInterpreter(language);

@@ -24,7 +24,8 @@ struct PreviewResult {
 };
 
 // Renders every label of the stream: the first into pngPath, label k (k > 1)
-// into the same name with "-k" before its extension. dpi is 203, 300 or 600.
+// into the same name with "-k" before its extension. dpi is one of
+// LPSDK_PREVIEW_RESOLUTIONS (LabelPrinterSDK.h).
 // A byte-order mark (EF BB BF) at the start of the stream is skipped.
 // Returns an SDK result code (0 success).
 int renderStreamToPng(int language, const std::uint8_t* data, std::size_t size, int dpi,

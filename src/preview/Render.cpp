@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <type_traits>
+#include <variant>
 
 #include "preview/OutputFile.h"
 #include "preview/Symbols.h"
@@ -23,13 +23,6 @@ namespace {
 int side(int given, int inches, int dpi) {
     if (given <= 0) given = inches * dpi;
     return std::min(given, kMaxLabelDots);
-}
-
-// Symbols and text of the model place their turned box at (x, y) when the
-// element asks for it.
-template <typename T>
-bool boxOriginOf(const T& e) {
-    return e.boxOrigin;
 }
 
 struct SpngDeleter {
@@ -153,54 +146,46 @@ int pageHeight(const Label& label, int dpi) {
 
 namespace {
 
-void drawElement(Page& page, const Element& element, int dpi, std::vector<std::string>& warnings) {
-    std::visit(
-        [&](const auto& e) {
-            using E = std::decay_t<decltype(e)>;
-            if constexpr (std::is_same_v<E, TextElement>) {
-                drawText(page, e, boxOriginOf(e));
-            } else if constexpr (std::is_same_v<E, BarcodeElement>) {
-                std::string why;
-                if (!drawSymbol(page, e, dpi, boxOriginOf(e), why))
-                    warnings.push_back("a symbol at " + std::to_string(e.x) + "," +
-                                       std::to_string(e.y) + " was not drawn: " + why);
-            } else if constexpr (std::is_same_v<E, BoxElement>) {
-                drawBox(page, e);
-            } else if constexpr (std::is_same_v<E, LineElement>) {
-                drawLine(page, e);
-            } else if constexpr (std::is_same_v<E, EllipseElement>) {
-                drawEllipse(page, e);
-            } else if constexpr (std::is_same_v<E, TriangleElement>) {
-                drawTriangle(page, e);
-            } else {
-                drawGraphic(page, e);
-            }
-        },
-        element);
+// What drawing one element needs besides the element: the page, the
+// resolution, and where a symbol that was not drawn is told.
+struct Canvas {
+    Page& page;
+    int dpi;
+    std::vector<std::string>& warnings;
+};
+
+// One draw per element type; drawElement picks it by the element's type.
+void draw(const Canvas& c, const TextElement& e) {
+    drawText(c.page, e, e.boxOrigin);
+}
+void draw(const Canvas& c, const BarcodeElement& e) {
+    std::string why;
+    if (!drawSymbol(c.page, e, c.dpi, e.boxOrigin, why))
+        c.warnings.push_back("a symbol at " + std::to_string(e.x) + "," + std::to_string(e.y) +
+                             " was not drawn: " + why);
+}
+void draw(const Canvas& c, const BoxElement& e) {
+    drawBox(c.page, e);
+}
+void draw(const Canvas& c, const LineElement& e) {
+    drawLine(c.page, e);
+}
+void draw(const Canvas& c, const EllipseElement& e) {
+    drawEllipse(c.page, e);
+}
+void draw(const Canvas& c, const TriangleElement& e) {
+    drawTriangle(c.page, e);
+}
+void draw(const Canvas& c, const GraphicElement& e) {
+    drawGraphic(c.page, e);
+}
+
+void drawElement(const Canvas& canvas, const Element& element) {
+    std::visit([&](const auto& e) { draw(canvas, e); }, element);
 }
 
 Ink inkOf(const Element& element) {
     return std::visit([](const auto& e) { return e.ink; }, element);
-}
-
-// The element moved by (dx, dy), its coordinates kept within kMaxCoordinate.
-Element moved(Element element, int dx, int dy) {
-    auto shift = [](int& v, int d) {
-        v = int(std::clamp<long long>((long long)v + d, -kMaxCoordinate, kMaxCoordinate));
-    };
-    std::visit(
-        [&](auto& e) {
-            using E = std::decay_t<decltype(e)>;
-            if constexpr (std::is_same_v<E, LineElement>) {
-                shift(e.x1, dx), shift(e.x2, dx), shift(e.y1, dy), shift(e.y2, dy);
-            } else if constexpr (std::is_same_v<E, TriangleElement>) {
-                for (Point& p : e.corners) shift(p.x, dx), shift(p.y, dy);
-            } else {
-                shift(e.x, dx), shift(e.y, dy);
-            }
-        },
-        element);
-    return element;
 }
 
 }  // namespace
@@ -222,11 +207,14 @@ void renderLabel(const Label& label, int dpi, Page& page, std::vector<std::strin
                 layer.clearDrawn();  // left over from a label that failed
             layerReady = true;
         }
-        Page& target = ink == Ink::Black ? page : layer;
-        if (home)
-            drawElement(target, moved(element, label.originX, label.originY), dpi, warnings);
-        else
-            drawElement(target, element, dpi, warnings);
+        const Canvas canvas{ink == Ink::Black ? page : layer, dpi, warnings};
+        if (home) {
+            Element atHome = element;
+            moveElement(atHome, label.originX, label.originY);
+            drawElement(canvas, atHome);
+        } else {
+            drawElement(canvas, element);
+        }
         if (ink != Ink::Black) page.combine(layer, ink);
     }
     if (label.turned) page.turn();

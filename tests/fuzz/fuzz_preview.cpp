@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace ORLN::preview;
     if (size == 0) return 0;
     const ORLN::LanguageRows rows = ORLN::languages();
-    InterpretFn interpret = rows.first[data[0] % rows.count].interpret;
+    InterpretFn interpret = findInterpreter(rows.first[data[0] % rows.count].value);
     if (interpret == nullptr) std::abort();
     Document doc;
     InterpretOptions options;

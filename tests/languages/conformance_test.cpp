@@ -155,7 +155,7 @@ TEST_F(Conformance, EveryElementReadsBackAsAskedOrIsRefusedWith11) {
             // A refused element leaves the label as it was: it still prints.
             ASSERT_EQ(PrintText(h, 5, 250, "0", "END", ROTATED_0, 1, 1, 0), 0);
             ASSERT_EQ(PrintLabel(h, 1, 1), 0);
-            Document doc = lpsdk_test::interpret(language.interpret, stream());
+            Document doc = lpsdk_test::interpret(findInterpreter(language.value), stream());
             EXPECT_EQ(doc.error, StreamError::None) << doc.errorText;
             EXPECT_EQ(doc.unknownCount, 0u) << doc.firstUnknown;
             ASSERT_EQ(doc.labels.size(), 1u);

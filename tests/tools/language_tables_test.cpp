@@ -10,6 +10,7 @@
 #include "LanguageSim.h"
 #include "ToolLanguages.h"
 #include "languages/LanguageRegistry.h"
+#include "preview/Interpreter.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST(LanguageTables, TheProgramsAndTheSimulatorKnowEachLanguageOfTheLibrary) {
         EXPECT_EQ(tool.value, library.value);
         EXPECT_EQ(tool.name, lower(library.name));
         EXPECT_NE(library.assemble, nullptr);
-        EXPECT_NE(library.interpret, nullptr);
+        EXPECT_NE(ORLN::preview::findInterpreter(library.value), nullptr);
         EXPECT_EQ(ORLN::findLanguage(library.value), &library);
         EXPECT_EQ(lpsdk_tools::findToolLanguage(tool.value), &tool);
         EXPECT_EQ(lpsdk_tools::findToolLanguage(std::string(tool.name)), &tool);
@@ -40,6 +41,7 @@ TEST(LanguageTables, TheProgramsAndTheSimulatorKnowEachLanguageOfTheLibrary) {
     }
     for (int other : {0, 1, 7, -2}) {
         EXPECT_EQ(ORLN::findLanguage(other), nullptr) << other;
+        EXPECT_EQ(ORLN::preview::findInterpreter(other), nullptr) << other;
         EXPECT_EQ(lpsdk_tools::findToolLanguage(other), nullptr) << other;
     }
     EXPECT_EQ(lpsdk_tools::findToolLanguage(std::string("VEXZ")), nullptr) << "exact spelling";

@@ -305,6 +305,8 @@ bad_input() {
 2|status [::1|lacks its closing
 2|status :9100|names no host
 2|preview plain.txt|preview needs the picture to write
+2|preview --dpi 250 plain.txt -o x.png|--dpi needs a resolution of 203, 300 or 600 \(see
+2|preview --dpi 99999999999 plain.txt -o x.png|--dpi needs a resolution of 203, 300 or 600 \(see
 2|discover --port-type serial|serial lines and trace files cannot be discovered
 7|discover --port-type usb --timeout 200|discovery over usb is not available here
 3|print 127.0.0.1 missing.prn|cannot read "missing.prn"
@@ -322,7 +324,8 @@ EOF
     # The check of a printer that is not there says what to look at.
     run 4 doctor "$nobody" && expect out.txt "problem +Nothing accepts connections at $nobody:9100"
     run 4 doctor --json "$nobody" && expect out.txt '"ok":false'
-    run 0 --help && expect out.txt '^Exit codes:'
+    run 0 --help && expect out.txt '^Exit codes:' && expect out.txt ' 203 \(default\), 300 or 600 dpi$'
+    run 0 help preview && expect out.txt '--dpi 203\|300\|600;'
 }
 
 serial_case() {

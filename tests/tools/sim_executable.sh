@@ -143,6 +143,9 @@ refused 2 --language vexz --delay soon
 refused 2 --language vexz --dpi 250
 refused 2 --language vexz --frobnicate
 refused 2 --language vexz --serial=yes
+# The help names the resolutions the preview draws at.
+timeout 60 $emulator "$sim" --help </dev/null >"$work/out" 2>&1 || fail "--help exit code $?"
+grep -qF -- '[--dpi 203|300|600]' "$work/out" || fail "help without the resolutions: $(cat "$work/out")"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)"

@@ -16,6 +16,7 @@
 #include "ControlLines.h"
 #include "DiscoveryResponder.h"
 #include "LabelPrinterSDK.h"
+#include "PreviewResolutions.h"
 #include "Render.h"
 #include "Server.h"
 #include "ToolLanguages.h"
@@ -26,7 +27,7 @@ namespace {
 const char kUsage[] =
     " [--address 127.0.0.1]\n"
     "                 [--port 9100 (0: any free port)] [--serial] [--allow-remote]\n"
-    "                 [--out DIR] [--dpi 203|300|600] [--name NAME] [--paper-out] [--head-open]\n"
+    "                 [--out DIR] [--dpi {dpi list}] [--name NAME] [--paper-out] [--head-open]\n"
     "                 [--delay MS] [--split N] [--no-reply] [--drop-mid-reply] [--long-reply]\n"
     "       lpsdk-sim --help | --version\n"
     "control commands on standard input, one per line: paper-out on|off, head-open on|off,\n"
@@ -55,7 +56,7 @@ struct Options {
     lpsdk_sim::ServerOptions server;
     std::string out;
     std::string name;  // empty: the language's own printer name
-    int dpi = 203;
+    int dpi = lpsdk_tools::kDefaultResolution;
     bool paperOut = false;
     bool headOpen = false;
     lpsdk_sim::Faults faults;
@@ -116,9 +117,8 @@ int parse(int argc, char** argv, Options& o, bool& help, bool& version) {
         } else if (arg == "--out") {
             ok = takesValue(o.out) && !o.out.empty();
         } else if (arg == "--dpi") {
-            // The resolutions the preview renderer draws.
-            ok = takesValue(text) && number(text, 203, 600, o.dpi) &&
-                 (o.dpi == 203 || o.dpi == 300 || o.dpi == 600);
+            ok = takesValue(text) && number(text, 1, 1 << 16, o.dpi) &&
+                 lpsdk_tools::isPreviewResolution(o.dpi);
         } else if (arg == "--delay") {
             ok = takesValue(text) && number(text, 0, 600000, o.faults.delayMs);
         } else if (arg == "--split") {
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     if (int code = parse(argc, argv, o, help, version)) return code;
     if (help || version) {
         if (help) {
-            std::fputs((usageStart() + kUsage).c_str(), stdout);
+            std::fputs(lpsdk_tools::withResolutions(usageStart() + kUsage).c_str(), stdout);
         } else {
             char library[16] = {0};
             GetSDKVersion(library);

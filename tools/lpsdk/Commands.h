@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PreviewResolutions.h"
 #include "ToolLanguages.h"
 
 namespace lpsdk_tool {
@@ -26,7 +27,7 @@ struct Options {
     int copies = 1;
     // preview
     std::string output;
-    int dpi = 203;
+    int dpi = lpsdk_tools::kDefaultResolution;
     // ppd, cups-add: the label sizes (WxHmm or WxHin), the first the default
     std::vector<std::string> sizes;
 };

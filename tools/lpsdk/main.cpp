@@ -10,6 +10,7 @@
 
 #include "Commands.h"
 #include "LabelPrinterSDK.h"
+#include "PreviewResolutions.h"
 #include "Support.h"
 #include "ToolLanguages.h"
 
@@ -56,8 +57,8 @@ const char kHelpAfterLanguages[] =
     "  --copies N        print, test-label: copies of the label (default 1)\n"
     "  -o, --output PNG  preview: the picture to write (- for standard output);\n"
     "                    ppd: the PPD to write (default: standard output)\n"
-    "  --dpi N           preview, ppd, cups-add: printer resolution, 203 (default),\n"
-    "                    300 or 600 dpi\n"
+    "  --dpi N           preview, ppd, cups-add: printer resolution,\n"
+    "                    {dpi help} dpi\n"
     "  --size WxHmm      ppd, cups-add: a label size (or WxHin); repeat for more, the\n"
     "                    first is the default (default: common label sizes)\n"
     "  -q, --quiet       no results and no progress, only errors (and --json output)\n"
@@ -119,7 +120,7 @@ const Command kCommands[] = {
      runTestLabel},
     {"preview", 1, "preview FILE|- -o PNG|-",
      "Draws the labels of a command file into PNG pictures, no printer needed\n"
-     "(--language, --dpi 203|300|600; the second label into NAME-2.png and so on).\n"
+     "(--language, --dpi {dpi list}; the second label into NAME-2.png and so on).\n"
      "- reads standard input; -o - writes the one picture to standard output.\n",
      runPreview},
     {"files", 1, "files ADDRESS",
@@ -150,7 +151,7 @@ const Command* findCommand(const std::string& name) {
 
 void commandHelp(const Command& c) {
     std::printf("usage: lpsdk [options] %s\n\n%s\nlpsdk --help lists the options and exit codes.\n",
-                c.synopsis, c.help);
+                c.synopsis, lpsdk_tools::withResolutions(c.help).c_str());
 }
 
 struct Method {
@@ -266,8 +267,10 @@ int main(int argc, char** argv) {
         } else if (arg == "-o" || arg == "--output") {
             if (!takeValue(&o.output) || o.output.empty()) return usage(arg + " needs a file name");
         } else if (arg == "--dpi") {
-            if (!takeValue(&v) || !number(v, 203, 600, &n) || (n != 203 && n != 300 && n != 600))
-                return usage("--dpi needs a resolution of 203, 300 or 600");
+            if (!takeValue(&v) || !number(v, 1, 1 << 16, &n) ||
+                !lpsdk_tools::isPreviewResolution(n))
+                return usage("--dpi needs a resolution of " +
+                             lpsdk_tools::previewResolutionNames(", ", "or"));
             o.dpi = static_cast<int>(n);
         } else if (arg == "--size") {
             if (!takeValue(&v) || v.empty())
@@ -299,7 +302,7 @@ int main(int argc, char** argv) {
         if (o.command.empty()) {
             std::fputs(kHelp, stdout);
             std::fputs(languageHelp().c_str(), stdout);
-            std::fputs(kHelpAfterLanguages, stdout);
+            std::fputs(lpsdk_tools::withResolutions(kHelpAfterLanguages).c_str(), stdout);
         } else if (const Command* c = findCommand(o.command)) {
             commandHelp(*c);
         } else {

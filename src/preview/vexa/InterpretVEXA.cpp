@@ -25,18 +25,16 @@
 #include <utility>
 
 #include "preview/Interpreter.h"
+#include "preview/MonoImageFiles.h"
 #include "preview/Render.h"
-#include "preview/vexc/InterpretSupport.h"
+#include "preview/StreamReader.h"
 
 namespace ORLN {
 namespace preview {
 
 namespace {
 
-using support::Cursor;
-using support::fail;
-using support::noteUnknown;
-using support::parseDigits;
+using namespace support;
 
 constexpr char kSOH = 0x01;
 constexpr char kSTX = 0x02;
@@ -73,24 +71,14 @@ bool symbologyOf(char letter, Symbology& type, bool& readable) {
     return false;
 }
 
+// '1' upright, '2' .. '4' turned a quarter more each.
 Rotation rotationOf(char digit) {
-    switch (digit) {
-        case '2':
-            return Rotation::R90;
-        case '3':
-            return Rotation::R180;
-        case '4':
-            return Rotation::R270;
-        default:
-            return Rotation::R0;
-    }
+    return quarterTurns(digit - '1');
 }
 
-class VexaReader {
+class VexaReader : public support::StreamReader {
   public:
-    VexaReader(const std::uint8_t* data, std::size_t size, const InterpretOptions& options,
-               Document& doc)
-        : in_(data, size), out_(doc), doc_(doc), dpi_(options.dpi > 0 ? options.dpi : 203) {}
+    using StreamReader::StreamReader;
 
     void run() {
         while (!in_.atEnd() && out_.ok()) command();
@@ -471,12 +459,10 @@ class VexaReader {
         b.module = static_cast<int>(module < 1 ? 1 : module) * pixelWidth_;
         if (r[1] == 'v') {
             // The error correction letter and the input mode before a comma.
-            static const char kLevels[] = "LMQH";
             b.type = Symbology::Qr;
             b.mode = static_cast<int>(model);
             if (data.size() >= 3 && data[2] == ',') {
-                for (int i = 0; i < 4; ++i)
-                    if (data[0] == kLevels[i]) b.ecc = i;
+                if (qrLevel(data[0]) >= 0) b.ecc = qrLevel(data[0]);
                 data = data.substr(3);
             }
         } else {
@@ -647,11 +633,6 @@ class VexaReader {
         placePicture(std::move(g), at);
     }
 
-    Cursor in_;
-    support::Output out_;
-    Document& doc_;
-    int dpi_;
-    std::map<std::string, GraphicElement> images_;
     // The label being composed; after a print it stays, so that E alone
     // prints it again, until label formatting or a record starts a new one.
     Label label_;
@@ -668,8 +649,7 @@ class VexaReader {
 
 void interpretVEXA(const std::uint8_t* data, std::size_t size, const InterpretOptions& options,
                    Document& out) {
-    if (data == nullptr || size == 0) return;
-    VexaReader(data, size, options, out).run();
+    support::readStream<VexaReader>(data, size, options, out);
 }
 
 }  // namespace preview

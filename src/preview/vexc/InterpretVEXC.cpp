@@ -18,19 +18,17 @@
 #include <utility>
 
 #include "preview/Interpreter.h"
+#include "preview/MonoImageFiles.h"
 #include "preview/Render.h"
+#include "preview/StreamReader.h"
 #include "preview/TextRender.h"
-#include "preview/vexc/InterpretSupport.h"
 
 namespace ORLN {
 namespace preview {
 
 namespace {
 
-using support::Cursor;
-using support::fail;
-using support::noteUnknown;
-using support::parseDigits;
+using namespace support;
 
 // Character cell, in dots at 203 dpi, of the printer fonts 0..7 at size 0
 // and 1; size s >= 2 multiplies the cell by s. An approximation: the real
@@ -135,11 +133,9 @@ bool knownSettingLine(std::string_view line) {
            line == "RECOVER-FACTORY" || line.substr(0, 6) == "~WN00@";
 }
 
-class VexcReader {
+class VexcReader : public support::StreamReader {
   public:
-    VexcReader(const std::uint8_t* data, std::size_t size, const InterpretOptions& options,
-               Document& doc)
-        : in_(data, size), out_(doc), doc_(doc), dpi_(options.dpi > 0 ? options.dpi : 203) {}
+    using StreamReader::StreamReader;
 
     void run() {
         while (!in_.atEnd() && out_.ok()) command();
@@ -322,7 +318,7 @@ class VexcReader {
             labelLine(s, line);
         }
         if (s.offset != 0)
-            for (Element& e : s.label.elements) support::moveElement(e, s.offset, 0);
+            for (Element& e : s.label.elements) moveElement(e, s.offset, 0);
         out_.addLabel(std::move(s.label));
     }
 
@@ -827,9 +823,7 @@ class VexcReader {
             if (!first) content += "\r\n";
             if (qr && first && line.size() >= 3 && line[2] == ',') {
                 // The error correction letter and the input mode before the comma.
-                static const char kLevels[] = "LMQH";
-                for (int i = 0; i < 4; ++i)
-                    if (line[0] == kLevels[i]) b.ecc = i;
+                if (qrLevel(line[0]) >= 0) b.ecc = qrLevel(line[0]);
                 line = line.substr(3);
             }
             content += line;
@@ -939,20 +933,13 @@ class VexcReader {
         g.y = static_cast<int>(v[1]);
         out_.add(s.label, std::move(g));
     }
-
-    Cursor in_;
-    support::Output out_;
-    Document& doc_;
-    int dpi_;
-    std::map<std::string, GraphicElement> images_;
 };
 
 }  // namespace
 
 void interpretVEXC(const std::uint8_t* data, std::size_t size, const InterpretOptions& options,
                    Document& out) {
-    if (data == nullptr || size == 0) return;
-    VexcReader(data, size, options, out).run();
+    support::readStream<VexcReader>(data, size, options, out);
 }
 
 }  // namespace preview

@@ -32,17 +32,9 @@ struct Cell {
 };
 const Cell kFontCells[] = {{8, 12}, {10, 16}, {12, 20}, {14, 24}, {32, 48}};
 
+// '0' upright, '1' .. '3' turned a quarter more each.
 Rotation rotationOf(uint8_t digit) {
-    switch (digit) {
-        case '1':
-            return Rotation::R90;
-        case '2':
-            return Rotation::R180;
-        case '3':
-            return Rotation::R270;
-        default:
-            return Rotation::R0;
-    }
+    return quarterTurns(digit - '0');
 }
 
 // addOn: the digits at the end of the data that are the symbol's 2- or
@@ -333,10 +325,7 @@ class VexeInterpreter : public LineInterpreter {
                 b.mode = static_cast<int>(number(value, "b", "mode", 0, 99));
                 return;
             case 'e': {
-                const char* levels = "LMQH";
-                const char* level =
-                    value.size() == 1 ? std::strchr(levels, value.begin[0]) : nullptr;
-                b.ecc = level && *level ? static_cast<int>(level - levels) : -1;
+                b.ecc = value.size() == 1 ? qrLevel(value.begin[0]) : -1;
                 return;
             }
             default:  // f (security left to the printer), i (input mode) and others
@@ -597,12 +586,7 @@ class VexeInterpreter : public LineInterpreter {
 
 void interpretVEXE(const std::uint8_t* data, std::size_t size, const InterpretOptions& options,
                    Document& out) {
-    if (data == nullptr || size == 0) return;
-    VexeInterpreter interpreter(options, size, out);
-    interpretGuarded(out, [&] {
-        interpreter.run(data, data + size);
-        interpreter.end();
-    });
+    interpretLines<VexeInterpreter>(data, size, options, out);
 }
 
 }  // namespace preview

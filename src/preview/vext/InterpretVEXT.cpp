@@ -302,17 +302,10 @@ class VextInterpreter : public LineInterpreter {
         return static_cast<int>(value(f.text, command, what, low, kMaxLabelDots));
     }
 
+    // Degrees; a turn other than 90, 180 or 270 draws upright.
     Rotation rotation(Span field, const char* command) {
-        switch (value(field, command, "rotation", 0, 359, false)) {
-            case 90:
-                return Rotation::R90;
-            case 180:
-                return Rotation::R180;
-            case 270:
-                return Rotation::R270;
-            default:
-                return Rotation::R0;
-        }
+        const long long degrees = value(field, command, "rotation", 0, 359, false);
+        return degrees % 90 == 0 ? quarterTurns(int(degrees / 90)) : Rotation::R0;
     }
 
     // ---- Elements --------------------------------------------------------------------
@@ -419,10 +412,8 @@ class VextInterpreter : public LineInterpreter {
         BarcodeElement b = placed(f, "QRCODE");
         b.type = Symbology::Qr;
         // The error correction level L, M, Q or H (another letter: M).
-        const char* levels = "LMQH";
-        int letter = f[2].text.size() == 1 ? f[2].text.begin[0] & ~0x20 : 'M';
-        const char* level = letter != 0 ? std::strchr(levels, letter) : nullptr;
-        b.ecc = level != nullptr ? static_cast<int>(level - levels) : 1;
+        const int level = f[2].text.size() == 1 ? qrLevel(f[2].text.begin[0] & ~0x20) : -1;
+        b.ecc = level >= 0 ? level : 1;
         b.module = extent(f[3], "QRCODE", "module size", 1);
         b.rotation = rotation(f[5].text, "QRCODE");
         b.mode = 2;
@@ -773,12 +764,7 @@ class VextInterpreter : public LineInterpreter {
 
 void interpretVEXT(const std::uint8_t* data, std::size_t size, const InterpretOptions& options,
                    Document& out) {
-    if (data == nullptr || size == 0) return;
-    VextInterpreter interpreter(options, size, out);
-    interpretGuarded(out, [&] {
-        interpreter.run(data, data + size);
-        interpreter.end();
-    });
+    interpretLines<VextInterpreter>(data, size, options, out);
 }
 
 }  // namespace preview

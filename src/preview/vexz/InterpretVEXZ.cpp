@@ -22,9 +22,7 @@ namespace preview {
 
 namespace {
 
-// All graphics of one stream together hold at most this many bytes, and
-// recalled formats are read again for at most this many bytes.
-constexpr std::size_t kMaxGraphicBytes = 64u << 20;
+// Recalled formats are read again for at most this many bytes.
 constexpr std::size_t kMaxRecalledBytes = 64u << 20;
 // Numbers are read with at most this magnitude (larger ones saturate).
 constexpr long long kNumberLimit = 1000000000LL;
@@ -494,6 +492,13 @@ class Reader {
         const Ink ink = f.reverse || reverseAll_ ? Ink::Xor : f.ink;
         // Placed by ^FT: a shape's bottom-left corner.
         auto top = [&](int height) { return f.baseline ? y - height : y; };
+        // A box, an ellipse or a picture at the field's position.
+        auto place = [&](auto shape) {
+            shape.x = x;
+            shape.y = top(shape.height);
+            shape.ink = ink;
+            add(std::move(shape));
+        };
         // ^FN n ^FD ... in a recall fills the field of that number.
         if (f.number >= 0 && f.haveData && f.kind == Field::Kind::None && !f.haveFont && !f.open) {
             auto it = fieldNumbers_.find(f.number);
@@ -558,14 +563,8 @@ class Reader {
                 add(std::move(b));
                 return;
             }
-            case Field::Kind::Box: {
-                BoxElement b = f.box;
-                b.x = x;
-                b.y = top(b.height);
-                b.ink = ink;
-                add(b);
-                return;
-            }
+            case Field::Kind::Box:
+                return place(f.box);
             case Field::Kind::Diagonal: {
                 LineElement l = f.line;
                 const int lineTop = top(std::max(l.y1, l.y2));
@@ -577,22 +576,10 @@ class Reader {
                 add(l);
                 return;
             }
-            case Field::Kind::Ellipse: {
-                EllipseElement e = f.ellipse;
-                e.x = x;
-                e.y = top(e.height);
-                e.ink = ink;
-                add(e);
-                return;
-            }
-            case Field::Kind::Graphic: {
-                GraphicElement g = std::move(f.graphic);
-                g.x = x;
-                g.y = top(g.height);
-                g.ink = ink;
-                add(std::move(g));
-                return;
-            }
+            case Field::Kind::Ellipse:
+                return place(f.ellipse);
+            case Field::Kind::Graphic:
+                return place(std::move(f.graphic));
         }
     }
 
@@ -640,24 +627,8 @@ class Reader {
         field_.haveData = true;
         if (field_.kind == Field::Kind::Symbol && field_.symbol.type == Symbology::Qr) {
             const std::string& q = field_.data;
-            if (q.size() >= 3 && q[2] == ',') {
-                switch (q[0]) {
-                    case 'L':
-                        field_.symbol.ecc = 0;
-                        break;
-                    case 'M':
-                        field_.symbol.ecc = 1;
-                        break;
-                    case 'Q':
-                        field_.symbol.ecc = 2;
-                        break;
-                    case 'H':
-                        field_.symbol.ecc = 3;
-                        break;
-                    default:
-                        break;
-                }
-            }
+            if (q.size() >= 3 && q[2] == ',' && qrLevel(q[0]) >= 0)
+                field_.symbol.ecc = qrLevel(q[0]);
         }
         return end;
     }

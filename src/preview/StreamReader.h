@@ -1,10 +1,12 @@
-// Pieces the VEXC and VEXA interpreters share: a bounded reader of the
-// stream's bytes, the diagnostics and limits of a Document, and the decoders
-// of the 1-bit image files (PCX, BMP) these languages store in the printer.
+// Reading a command stream of keyword lines and framed commands (the VEXC and
+// VEXA interpreters) into a Document: a bounded reader of the stream's bytes,
+// decimal fields, the diagnostics, and the limits that keep the model of a
+// hostile stream bounded.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -19,9 +21,6 @@ namespace support {
 constexpr long kMaxCoordinate = 32000;
 // A label printed more often than this is refused as a number that cannot be right.
 constexpr long kMaxCopies = 99999;
-// All pictures of one Document together hold at most this many bytes: a
-// stored image recalled again and again cannot grow the model without bound.
-constexpr std::size_t kMaxGraphicBytes = 64u << 20;
 // All labels of one Document together hold at most this many elements: a
 // label printed again by a command of a few bytes is a copy of all of them.
 constexpr std::size_t kMaxElementsPerDocument = 1000000;
@@ -85,21 +84,33 @@ class Output {
     std::size_t elements_ = 0;
 };
 
-// Moves an element `dx` dots right and `dy` dots down.
-void moveElement(Element& element, int dx, int dy);
-
-// The picture of a run-length encoded PCX file of 1 bit per pixel and one
-// plane at `data` (at most `size` bytes), and in `used` the bytes the file
-// takes (its header and its encoded rows). False with `why` otherwise.
-bool decodePcx(const std::uint8_t* data, std::size_t size, GraphicElement& out, std::size_t& used,
-               std::string& why);
-// The same for an uncompressed BMP of 1 bit per pixel; a pixel is black when
-// its palette colour is dark. `used` is the file size its header gives.
-bool decodeMonoBmp(const std::uint8_t* data, std::size_t size, GraphicElement& out,
-                   std::size_t& used, std::string& why);
-
 // `dots` at 203 dpi scaled to `dpi`, at least 1.
 int scaleDots(int dots, int dpi);
+
+// What a reader of one stream holds: the bytes, the Document within its
+// limits, the resolution, and the pictures the stream stored by name.
+class StreamReader {
+  public:
+    StreamReader(const std::uint8_t* data, std::size_t size, const InterpretOptions& options,
+                 Document& doc)
+        : in_(data, size), out_(doc), doc_(doc), dpi_(options.dpi > 0 ? options.dpi : 203) {}
+
+  protected:
+    Cursor in_;
+    Output out_;
+    Document& doc_;
+    int dpi_;
+    std::map<std::string, GraphicElement> images_;
+};
+
+// Reads the stream with a Reader (a StreamReader with run()); an empty
+// stream prints nothing.
+template <typename Reader>
+void readStream(const std::uint8_t* data, std::size_t size, const InterpretOptions& options,
+                Document& out) {
+    if (data == nullptr || size == 0) return;
+    Reader(data, size, options, out).run();
+}
 
 }  // namespace support
 }  // namespace preview

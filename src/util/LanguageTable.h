@@ -3,7 +3,9 @@
 // its folders define: the assembler `assemble<NAME>` (languages/<name>/) and
 // the preview interpreter `preview::interpret<NAME>` (preview/<name>/).
 // Adding a language is its folders and one row here, in the order of the
-// public values.
+// public values. The printers' registry (languages/LanguageRegistry.cpp) and
+// the preview (preview/Interpreters.cpp) each build their column from these
+// rows, so neither needs the other.
 #pragma once
 
 // clang-format off
