@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "log/Log.h"
@@ -20,26 +21,12 @@ std::string NoNewLineFormatter::format(const spdlog::details::log_msg& record) {
 AndroidAppender::AndroidAppender(const char* tag) : tag_(tag) {}
 
 void AndroidAppender::sink_it_(const spdlog::details::log_msg& record) {
-    int priority = ANDROID_LOG_VERBOSE;
-    switch (record.level) {
-        case spdlog::level::critical:
-            priority = ANDROID_LOG_FATAL;
-            break;
-        case spdlog::level::err:
-            priority = ANDROID_LOG_ERROR;
-            break;
-        case spdlog::level::warn:
-            priority = ANDROID_LOG_WARN;
-            break;
-        case spdlog::level::info:
-            priority = ANDROID_LOG_INFO;
-            break;
-        case spdlog::level::debug:
-            priority = ANDROID_LOG_DEBUG;
-            break;
-        default:
-            break;
-    }
+    // By spdlog level: trace, debug, info, warn, err, critical, off.
+    static constexpr int kPriority[] = {ANDROID_LOG_VERBOSE, ANDROID_LOG_DEBUG, ANDROID_LOG_INFO,
+                                        ANDROID_LOG_WARN,    ANDROID_LOG_ERROR, ANDROID_LOG_FATAL,
+                                        ANDROID_LOG_VERBOSE};
+    const unsigned level = static_cast<unsigned>(record.level);
+    const int priority = level < std::size(kPriority) ? kPriority[level] : ANDROID_LOG_VERBOSE;
     std::string text = "[" + std::to_string(record.thread_id) + "] [";
     if (record.source.funcname) text += record.source.funcname;
     text += "@" + std::to_string(record.source.line) + "] ";
@@ -88,29 +75,13 @@ template <class Formatter>
 void ORLNTraceModuleAppender<Formatter>::write(const spdlog::details::log_msg& record) {
     std::string text = Formatter::format(record);
     if (moduleHandle_ == nullptr) return;
-    LogFunction function = nullptr;
-    switch (record.level) {
-        case spdlog::level::critical:
-            function = LOG_FATAL_;
-            break;
-        case spdlog::level::err:
-            function = LOG_ERROR_;
-            break;
-        case spdlog::level::warn:
-            function = LOG_WARN_;
-            break;
-        case spdlog::level::info:
-            function = LOG_INFO_;
-            break;
-        case spdlog::level::debug:
-            function = LOG_DEBUG_;
-            break;
-        case spdlog::level::trace:
-            function = LOG_TRACE_;
-            break;
-        default:
-            break;
-    }
+    // By spdlog level: trace, debug, info, warn, err, critical (off: none).
+    LogFunction const ORLNTraceModuleAppender::*const kFunction[] = {
+        &ORLNTraceModuleAppender::LOG_TRACE_, &ORLNTraceModuleAppender::LOG_DEBUG_,
+        &ORLNTraceModuleAppender::LOG_INFO_,  &ORLNTraceModuleAppender::LOG_WARN_,
+        &ORLNTraceModuleAppender::LOG_ERROR_, &ORLNTraceModuleAppender::LOG_FATAL_};
+    const unsigned level = static_cast<unsigned>(record.level);
+    LogFunction function = level < std::size(kFunction) ? this->*kFunction[level] : nullptr;
     if (function) function(moduleHandle_, "%s", text.c_str());
 }
 
