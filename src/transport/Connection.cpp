@@ -30,6 +30,13 @@ void Connection::disconnect() {
     connectedFlag = 0;
 }
 
+void Connection::checkRecordType(const PortInfo* portInfo, uint32_t type, const char* transport) {
+    if (portInfo != nullptr && portInfo->type != type) {
+        LOGE(std::string(transport) + ": connect-----INVALID_PARAMETER.");
+        throw ExceptionSDK(INVALID_PARAMETER);
+    }
+}
+
 void Connection::requireOpen(const char* text) const {
     if (text != nullptr && connectedFlag != 1) {
         LOGE(text);

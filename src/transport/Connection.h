@@ -161,6 +161,9 @@ class Connection {
     virtual unsigned applyReadTimeout(unsigned ms) { return ms; }
     virtual unsigned applyWriteTimeout(unsigned ms) { return ms; }
 
+    // Code 2 after the line "<transport>: connect-----INVALID_PARAMETER." for a
+    // record (not null) of a port type other than `type`.
+    static void checkRecordType(const PortInfo* portInfo, uint32_t type, const char* transport);
     // Code 1 after the error line `text` while not connected (no-op for null).
     void requireOpen(const char* text) const;
     // The checks of a read: open, buffer (9), count and size (2).

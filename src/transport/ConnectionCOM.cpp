@@ -71,11 +71,8 @@ ConnectionCOM::ConnectionCOM(const tagPortInfoCOM* info, std::unique_ptr<CCOMPor
 ConnectionCOM::~ConnectionCOM() = default;
 
 void ConnectionCOM::open(PortInfo* portInfo) {
+    checkRecordType(portInfo, LPSDK_PORT_COM, "ConnectionCOM");
     if (portInfo != nullptr) {
-        if (portInfo->type != LPSDK_PORT_COM) {
-            LOGE("ConnectionCOM: connect-----INVALID_PARAMETER.");
-            throw ExceptionSDK(INVALID_PARAMETER);
-        }
         info_ = portInfo->com;
         info_.portName[sizeof info_.portName - 1] = '\0';
     }

@@ -54,10 +54,7 @@ void ConnectionFile::open(PortInfo* portInfo) {
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     LOGD("ORLN::ConnectionFile::connect ", file.outputPath);
-    if (portInfo->type != LPSDK_PORT_FILE) {
-        LOGE("ConnectionFile: connect-----INVALID_PARAMETER.");
-        throw ExceptionSDK(INVALID_PARAMETER);
-    }
+    checkRecordType(portInfo, LPSDK_PORT_FILE, "ConnectionFile");
     outputPath_ = file.outputPath;
     if (std::strcmp(file.outputPath, "stdout") == 0) {
         output_ = stdout;

@@ -201,20 +201,22 @@ void ConnectionJava::setTimeouts(unsigned int writeMs, unsigned int readMs) {
     clearJavaException(e);
 }
 
-unsigned ConnectionJava::applyReadTimeout(unsigned int ms) {
+unsigned ConnectionJava::applyTimeout(unsigned ms, bool forRead) {
     std::lock_guard<std::mutex> lock(javaRead_);
-    setTimeouts(writeTimeout, ms);
+    setTimeouts(forRead ? writeTimeout.load() : ms, forRead ? ms : readTimeout.load());
     javaWaitShortened_ = false;
-    readTimeout = ms;
+    (forRead ? readTimeout : writeTimeout) = ms;
     return ms;
 }
 
-unsigned ConnectionJava::applyWriteTimeout(unsigned int ms) {
-    std::lock_guard<std::mutex> lock(javaRead_);
-    setTimeouts(ms, readTimeout);
-    javaWaitShortened_ = false;
-    writeTimeout = ms;
-    return ms;
+int ConnectionJava::callOpenPort(JNIEnv* e, const char* signature, const char* text,
+                                 const jint* number) {
+    jmethodID open = methodOf(e, port_, "openPort", signature);
+    if (open == nullptr) return -1;
+    LocalRef string(e, charToJstring(e, text));
+    int result = number ? e->CallIntMethod(port_, open, *number, string.get())
+                        : e->CallIntMethod(port_, open, string.get());
+    return clearJavaException(e) ? -1 : result;
 }
 
 void ConnectionJava::close() {

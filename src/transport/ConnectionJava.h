@@ -54,19 +54,26 @@ class ConnectionJava : public Connection {
     // of the read of size 0 (Texts::defaultReadSize).
     void readSome(unsigned char* buffer, int need, int* count) override;
     // setTimeout on the Java object with the other time-out kept.
-    unsigned applyReadTimeout(unsigned ms) override;
-    unsigned applyWriteTimeout(unsigned ms) override;
+    unsigned applyReadTimeout(unsigned ms) override { return applyTimeout(ms, true); }
+    unsigned applyWriteTimeout(unsigned ms) override { return applyTimeout(ms, false); }
 
     // The member record of a port record of this transport's type (false: other type).
     virtual bool takeRecord(PortInfo* portInfo) = 0;
     // Logs the record and calls openPort; returns its result.
     virtual int openPort(JNIEnv* env) = 0;
     jobject port() const { return port_; }
+    // Calls the port object's "openPort" of `signature` with `text` as a Java
+    // string, after `*number` when given; -1 when the method is missing or
+    // throws.
+    int callOpenPort(JNIEnv* env, const char* signature, const char* text, const jint* number);
     // The environment of the calling thread; code 14 without one.
     JNIEnv* env() const;
 
   private:
     void setTimeouts(unsigned int writeMs, unsigned int readMs);
+    // The Java read and write time-outs with the other one kept; the field
+    // is stored under the lock, so a read that restores them sees it.
+    unsigned applyTimeout(unsigned ms, bool forRead);
     // One readData call into a new array of arraySize bytes asking for
     // `count` bytes: the count it returned (checked against the request and
     // the array), its bytes copied to `buffer`. A Java failure is code 3.

@@ -144,11 +144,8 @@ int connect_with_timeout(int fd, const sockaddr* address, socklen_t length, int 
 
 void ConnectionNet::open(PortInfo* portInfo) {
     LOGD("ConnectionNet: connect-----in.");
+    checkRecordType(portInfo, LPSDK_PORT_NET, "ConnectionNet");
     if (portInfo != nullptr) {
-        if (portInfo->type != LPSDK_PORT_NET) {
-            LOGE("ConnectionNet: connect-----INVALID_PARAMETER.");
-            throw ExceptionSDK(INVALID_PARAMETER);
-        }
         info_ = portInfo->net;
         info_.ip[sizeof info_.ip - 1] = '\0';
     }
