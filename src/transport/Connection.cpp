@@ -61,14 +61,10 @@ void Connection::read(unsigned char* receive_buf, int need_read_len, int* real_r
     LOGD(std::string(checks_.name) + ": read-----in  need_read_len ", need_read_len,
          ", read_timeout", readTimeout.load());
     checkReadArguments(receive_buf, real_read_len, need_read_len);
-    if (need_read_len < 1 && checks_.quietReadCapacity > 0) {
-        *real_read_len = 0;
-        *real_read_len = static_cast<int>(readUntilQuiet(
-            *this, receive_buf, static_cast<size_t>(checks_.quietReadCapacity),
-            static_cast<int>(readTimeout), (std::string(checks_.name) + "::read").c_str()));
-    } else {
+    if (need_read_len < 1 && checks_.quietReadCapacity > 0)
+        collectUntilQuiet(receive_buf, real_read_len, static_cast<int>(readTimeout));
+    else
         readSome(receive_buf, need_read_len, real_read_len);
-    }
     waitAfterRead();
     LOGD(std::string(checks_.name) + ": read-----out. real_read_len ", *real_read_len);
 }
@@ -76,10 +72,14 @@ void Connection::read(unsigned char* receive_buf, int need_read_len, int* real_r
 void Connection::readUntilTimeout(unsigned char* buffer, int* read_len, int timeout_ms) {
     if (checks_.quietReadCapacity < 1) throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
     checkReadArguments(buffer, read_len, 0);
-    *read_len = 0;
-    *read_len = static_cast<int>(
-        readUntilQuiet(*this, buffer, static_cast<size_t>(checks_.quietReadCapacity), timeout_ms,
-                       (std::string(checks_.name) + "::readUntilTimeout").c_str()));
+    collectUntilQuiet(buffer, read_len, timeout_ms);
+}
+
+void Connection::collectUntilQuiet(unsigned char* buffer, int* count, int timeout_ms) {
+    *count = 0;
+    const std::string who = std::string(checks_.name) + "::readUntilTimeout";
+    *count = static_cast<int>(readUntilQuiet(
+        *this, buffer, static_cast<size_t>(checks_.quietReadCapacity), timeout_ms, who.c_str()));
 }
 
 void Connection::write(unsigned char* data, int data_len, int* real_write_len) {

@@ -189,6 +189,8 @@ class Connection {
 
   private:
     void setTimeout(unsigned int ms, bool forRead);
+    // The read-until-quiet form into at most Checks::quietReadCapacity bytes.
+    void collectUntilQuiet(unsigned char* buffer, int* count, int timeout_ms);
 
     Checks checks_;
 };
