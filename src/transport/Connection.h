@@ -7,7 +7,10 @@
 // after a read or write. A transport implements only the protected hooks
 // (open, close, send, readSome, describe) and the receive primitive, which
 // make its own system calls; the optional ones default to what most lines
-// need. A subclass cannot forget a check or a wait.
+// need. A subclass cannot forget a check or a wait. Exchanges on one
+// connection are serialised by the printer's command lock; the time-out
+// setters may run beside one (the fields are atomic), so a hook that applies a
+// time-out to the device guards what a read depends on itself.
 #pragma once
 
 #include <atomic>
