@@ -92,7 +92,8 @@ LPSDK_API int DiscoverPrinter(int portType, char* deviceInfo, int* deviceInfoLen
     int code = entry.run(
         [&] {
             // Refusals run inside the entry too, so that they become the last error.
-            if (portType < LPSDK_PORT_USB || portType > LPSDK_PORT_BLUETOOTH) {
+            const TransportRow* transport = findTransport(static_cast<uint32_t>(portType));
+            if (transport == nullptr || !transport->discoverable) {
                 LOGW("DiscoverPrinter end ", LPSDK_ERR_NOT_SUPPORTED);
                 throw ExceptionSDK(REQUEST_NOT_SUPPORTED,
                                    "cannot search for printers over port type " +
@@ -109,8 +110,7 @@ LPSDK_API int DiscoverPrinter(int portType, char* deviceInfo, int* deviceInfoLen
             PortInfo record;
             std::memset(&record, 0, sizeof record);
             record.type = static_cast<uint32_t>(portType);
-            record.net.size =
-                findTransport(record.type)->recordSize;  // every member starts with size
+            record.net.size = transport->recordSize;  // every member starts with size
             // One spare zero byte keeps the text terminated whatever the transport writes.
             std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(capacity) + 1]());
             FactoryConnection factory;

@@ -291,7 +291,7 @@ size_t CommandMethord::exchange(const char* request, size_t length, char* reply,
     ReplyRead got = readReply(*connection, reply, options.capacity, options.end, timeout,
                               "CommandMethord::exchange");
     reply[got.count] = '\0';
-    if (connection->getWaitTimeAfterRead() != 0) sleep_ms(connection->getWaitTimeAfterRead());
+    connection->waitAfterRead();
     if (got.timedOut) replyUnfinished_ = true;  // the rest may still come
 
     // What arrived is the answer when its end was seen and it fits the

@@ -40,17 +40,7 @@ bool ConnectionBluetooth::takeRecord(PortInfo* portInfo) {
 }
 
 int ConnectionBluetooth::openPort(JNIEnv* env) {
-    jclass type = env->GetObjectClass(port());
-    jmethodID open = env->GetMethodID(type, "openPort", "(Ljava/lang/String;)I");
-    env->DeleteLocalRef(type);
-    if (open == nullptr) {
-        env->ExceptionClear();
-        return -1;
-    }
-    jstring mac = charToJstring(env, info_.mac);
-    int result = env->CallIntMethod(port(), open, mac);
-    env->DeleteLocalRef(mac);
-    return clearJavaException(env) ? -1 : result;
+    return callOpenPort(env, "(Ljava/lang/String;)I", info_.mac, nullptr);
 }
 
 int ConnectionBluetooth::describe(char* text, size_t size) const {

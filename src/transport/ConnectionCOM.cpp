@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "log/Log.h"
-#include "transport/ReplyReader.h"
 #include "transport/SocketFunctions.h"
 #include "util/Clock.h"
 #include "util/ExceptionSDK.h"
@@ -48,8 +47,22 @@ unsigned char com_vtime(unsigned ms) {
 ConnectionCOM::ConnectionCOM(const tagPortInfoCOM* info)
     : ConnectionCOM(info, std::unique_ptr<CCOMPort>(new CCOMPort())) {}
 
+namespace {
+
+// The port reports a closed line itself (code 3), and a write of no bytes
+// writes nothing.
+const Connection::Checks kComChecks = [] {
+    Connection::Checks checks;
+    checks.name = "ConnectionCOM";
+    checks.timeoutRangeChecked = true;
+    checks.quietReadCapacity = ConnectionCOM::kReadUntilTimeoutCapacity;
+    return checks;
+}();
+
+}  // namespace
+
 ConnectionCOM::ConnectionCOM(const tagPortInfoCOM* info, std::unique_ptr<CCOMPort> port)
-    : port_(std::move(port)) {
+    : Connection(kComChecks), port_(std::move(port)) {
     std::memset(&info_, 0, sizeof info_);
     if (info != nullptr) info_ = *info;
     info_.portName[sizeof info_.portName - 1] = '\0';
@@ -57,13 +70,9 @@ ConnectionCOM::ConnectionCOM(const tagPortInfoCOM* info, std::unique_ptr<CCOMPor
 
 ConnectionCOM::~ConnectionCOM() = default;
 
-void ConnectionCOM::connect(PortInfo* portInfo) {
-    if (connectedFlag == 1) disconnect();
+void ConnectionCOM::open(PortInfo* portInfo) {
+    checkRecordType(portInfo, LPSDK_PORT_COM, "ConnectionCOM");
     if (portInfo != nullptr) {
-        if (portInfo->type != LPSDK_PORT_COM) {
-            LOGE("ConnectionCOM: connect-----INVALID_PARAMETER.");
-            throw ExceptionSDK(INVALID_PARAMETER);
-        }
         info_ = portInfo->com;
         info_.portName[sizeof info_.portName - 1] = '\0';
     }
@@ -96,39 +105,20 @@ void ConnectionCOM::connect(PortInfo* portInfo) {
         port_->ClosePort();
         throw ExceptionSDK(COMMUNICATION_ERROR);
     }
-    connectedFlag = 1;
 }
 
-void ConnectionCOM::checkReadArguments(const unsigned char* buffer, const int* count) const {
-    if (buffer == nullptr) {
-        LOGE("ConnectionCOM: read-----receive_buf is NULL.");
-        throw ExceptionSDK(INVALID_BUFFER);
+void ConnectionCOM::readSome(unsigned char* buffer, int need, int* count) {
+    LOGD("COMReadNormal need read len ", need);
+    int waiting = 0;
+    if (port_->GetComReadCount(&waiting) != CCOMPort::OK || waiting == 0) {
+        LOGD("ConnectionCOM: read-----iLen is 0.");
+        *count = 0;
     }
-    if (count == nullptr) {
-        LOGE("ConnectionCOM: read-----real_read_len is invalid.");
-        throw ExceptionSDK(INVALID_PARAMETER);
+    int result = port_->ReadPort(reinterpret_cast<char*>(buffer), need, count);
+    if (result != CCOMPort::OK) {
+        LOGE("ConnectionCOM: read-----ReadFile failed.", result);
+        throw ExceptionSDK(COMMUNICATION_ERROR);
     }
-}
-
-void ConnectionCOM::read(unsigned char* receive_buf, int need_read_len, int* real_read_len) {
-    checkReadArguments(receive_buf, real_read_len);
-    if (need_read_len > 0) {
-        LOGD("COMReadNormal need read len ", need_read_len);
-        int waiting = 0;
-        if (port_->GetComReadCount(&waiting) != CCOMPort::OK || waiting == 0) {
-            LOGD("ConnectionCOM: read-----iLen is 0.");
-            *real_read_len = 0;
-        }
-        int result =
-            port_->ReadPort(reinterpret_cast<char*>(receive_buf), need_read_len, real_read_len);
-        if (result != CCOMPort::OK) {
-            LOGE("ConnectionCOM: read-----ReadFile failed.", result);
-            throw ExceptionSDK(COMMUNICATION_ERROR);
-        }
-    } else {
-        readUntilTimeout(receive_buf, real_read_len, static_cast<int>(readTimeout));
-    }
-    if (waitTimeAfterRead != 0) sleep_ms(waitTimeAfterRead);
 }
 
 int ConnectionCOM::receive(unsigned char* buffer, int capacity, int wait_ms) {
@@ -160,31 +150,15 @@ int ConnectionCOM::receive(unsigned char* buffer, int capacity, int wait_ms) {
     }
 }
 
-void ConnectionCOM::readUntilTimeout(unsigned char* buffer, int* read_len, int timeout_ms) {
-    checkReadArguments(buffer, read_len);
-    *read_len = 0;
-    if (timeout_ms < 0) return;
-    ReplyRead reply = readReply(*this, reinterpret_cast<char*>(buffer), kReadUntilTimeoutCapacity,
-                                ReplyEnd::quiet(), static_cast<unsigned>(timeout_ms),
-                                "ConnectionCOM::readUntilTimeout");
-    *read_len = static_cast<int>(reply.count);
-    if (*read_len == 0) LOGD("ConnectionCOM: read-----iLen is 0.");
+void ConnectionCOM::send(const unsigned char* data, int length, int* sent) {
+    *sent = 0;
+    while (*sent < length) {
+        const int block = std::min(kWriteBlock, length - *sent);
+        writeBlock(reinterpret_cast<const char*>(data + *sent), block, sent);
+    }
 }
 
-void ConnectionCOM::write(unsigned char* data, int data_len, int* real_write_len) {
-    if (data == nullptr || real_write_len == nullptr) {
-        LOGE("ConnectionCOM: write-----INVALID_PARAMETER.");
-        throw ExceptionSDK(INVALID_PARAMETER);
-    }
-    *real_write_len = 0;
-    while (*real_write_len < data_len) {
-        const int block = std::min(kWriteBlock, data_len - *real_write_len);
-        writeBlock(reinterpret_cast<const char*>(data + *real_write_len), block, real_write_len);
-    }
-    if (waitTimeAfterWrite != 0) sleep_ms(waitTimeAfterWrite);
-}
-
-void ConnectionCOM::writePieces(const Piece* pieces, size_t count, int* real_write_len) {
+void ConnectionCOM::sendPieces(const Piece* pieces, size_t count, int* real_write_len) {
     if (real_write_len == nullptr || (pieces == nullptr && count > 0)) {
         LOGE("ConnectionCOM: write-----INVALID_PARAMETER.");
         throw ExceptionSDK(INVALID_PARAMETER);
@@ -214,7 +188,6 @@ void ConnectionCOM::writePieces(const Piece* pieces, size_t count, int* real_wri
         }
     }
     if (filled > 0) writeBlock(block, filled, real_write_len);
-    if (waitTimeAfterWrite != 0) sleep_ms(waitTimeAfterWrite);
 }
 
 void ConnectionCOM::writeBlock(const char* data, int length, int* real_write_len) {
@@ -230,30 +203,22 @@ void ConnectionCOM::writeBlock(const char* data, int length, int* real_write_len
     }
 }
 
-void ConnectionCOM::getConnectionInfo(char* buffer, unsigned int size, unsigned int* need_bytes) {
-    char text[256];
-    std::snprintf(text, sizeof text,
-                  "PortName:%s, Baudrate:%d, Data bits:%d, Stop bits:%d, Parity:%d, Flow "
-                  "control:%d",
-                  info_.portName, info_.baudrate, info_.dataBits, info_.stopBits, info_.parity,
-                  info_.flowControl);
-    copyConnectionInfo("ConnectionCOM", text, buffer, size, need_bytes);
+int ConnectionCOM::describe(char* text, size_t size) const {
+    return std::snprintf(text, size,
+                         "PortName:%s, Baudrate:%d, Data bits:%d, Stop bits:%d, Parity:%d, Flow "
+                         "control:%d",
+                         info_.portName, info_.baudrate, info_.dataBits, info_.stopBits,
+                         info_.parity, info_.flowControl);
 }
 
 // Log texts of one time-out setter.
 struct ConnectionCOM::TimeoutMessages {
-    const char* invalid;
     const char* noHandle;
     const char* getFailed;
     const char* setFailed;
 };
 
-void ConnectionCOM::applyTimeout(unsigned int ms, bool forRead, const TimeoutMessages& text) {
-    if (ms == 0) {
-        LOGE(text.invalid);
-        throw ExceptionSDK(INVALID_PARAMETER);
-    }
-    checkTimeoutRange(ms, text.invalid);
+unsigned ConnectionCOM::applyTimeout(unsigned int ms, bool forRead, const TimeoutMessages& text) {
     const unsigned t = std::max(ms, 100u);
     long fd = -1;
     int result = port_->GetHandle(&fd);
@@ -274,40 +239,25 @@ void ConnectionCOM::applyTimeout(unsigned int ms, bool forRead, const TimeoutMes
     }
     (forRead ? portTimeouts_.readTimeout : portTimeouts_.writeTimeout) = t;
     port_->SetTimeouts(portTimeouts_);
-    (forRead ? readTimeout : writeTimeout) = t;
+    return t;
 }
 
-void ConnectionCOM::setReadTimeout(unsigned int ms) {
-    static const TimeoutMessages text{"ConnectionCOM: setReadTimeout-----timeout is invalid.",
-                                      "ConnectionCOM: setReadTimeout-----GetHandle failed.",
+unsigned ConnectionCOM::applyReadTimeout(unsigned int ms) {
+    static const TimeoutMessages text{"ConnectionCOM: setReadTimeout-----GetHandle failed.",
                                       "ConnectionCOM: setReadTimeout-----tcgetattr failed.",
                                       "ConnectionCOM: setReadTimeout-----tcsetattr failed."};
-    applyTimeout(ms, true, text);
+    return applyTimeout(ms, true, text);
 }
 
-void ConnectionCOM::setWriteTimeout(unsigned int ms) {
-    static const TimeoutMessages text{"ConnectionCOM: setWriteTimeout-----timeout is invalid.",
-                                      "ConnectionCOM: setWriteTimeout-----GetHandle failed.",
+unsigned ConnectionCOM::applyWriteTimeout(unsigned int ms) {
+    static const TimeoutMessages text{"ConnectionCOM: setWriteTimeout-----GetHandle failed.",
                                       "ConnectionCOM: setWriteTimeout-----tcgetattr failed.",
                                       "ConnectionCOM: setWriteTimeout-----tcsetattr failed."};
-    applyTimeout(ms, false, text);
+    return applyTimeout(ms, false, text);
 }
 
-void ConnectionCOM::setWaitTimeAfterRead(unsigned int ms) {
-    waitTimeAfterRead = ms;
-}
-
-void ConnectionCOM::setWaitTimeAfterWrite(unsigned int ms) {
-    waitTimeAfterWrite = ms;
-}
-
-void ConnectionCOM::setDiscoverDeviceTimeout(unsigned int ms) {
-    discoverDeviceTimeout = ms;
-}
-
-void ConnectionCOM::disconnect() {
+void ConnectionCOM::close() {
     port_->ClosePort();
-    connectedFlag = 0;
 }
 
 }  // namespace ORLN

@@ -39,26 +39,6 @@ class ConnectionCOM : public Connection {
     ConnectionCOM(const tagPortInfoCOM* info, std::unique_ptr<CCOMPort> port);
     ~ConnectionCOM() override;
 
-    void connect(PortInfo* portInfo) override;
-    void read(unsigned char* receive_buf, int need_read_len, int* real_read_len) override;
-    void write(unsigned char* data, int data_len, int* real_write_len) override;
-    using Connection::write;
-    // The pieces joined into the port's write blocks: one port write for a
-    // command that fits one block.
-    void writePieces(const Piece* pieces, size_t count, int* real_write_len) override;
-    void getConnectionInfo(char* buffer, unsigned int size, unsigned int* need_bytes) override;
-    // Also the port's wait for the first byte of a sized read.
-    void setReadTimeout(unsigned int ms) override;
-    // Also the port's wait for each write block.
-    void setWriteTimeout(unsigned int ms) override;
-    void setWaitTimeAfterRead(unsigned int ms) override;
-    void setWaitTimeAfterWrite(unsigned int ms) override;
-    void setDiscoverDeviceTimeout(unsigned int ms) override;
-    void disconnect() override;
-    // Collects a reply through the transports' shared loop (at most
-    // kReadUntilTimeoutCapacity bytes kept) until the line has gone quiet or
-    // `timeout_ms` passes; a hung-up line is code 3.
-    void readUntilTimeout(unsigned char* buffer, int* read_len, int timeout_ms) override;
     // Receives what is waiting in the input queue, at most `capacity` bytes,
     // waiting up to `wait_ms` for the first byte (the queue is looked at at
     // least every 10 ms). Returns the count, 0 when nothing came; a line that
@@ -67,12 +47,28 @@ class ConnectionCOM : public Connection {
 
     CCOMPort* port() const { return port_.get(); }
 
+  protected:
+    void open(PortInfo* portInfo) override;
+    void close() override;
+    // In blocks of kWriteBlock bytes; a short block stops the write (code 3).
+    // A length of 0 or below writes nothing.
+    void send(const unsigned char* data, int length, int* sent) override;
+    // The pieces joined into the port's write blocks: one port write for a
+    // command that fits one block.
+    void sendPieces(const Piece* pieces, size_t count, int* sent) override;
+    // One port read: waits up to the port's read time-out for the first byte.
+    void readSome(unsigned char* buffer, int need, int* count) override;
+    int describe(char* text, size_t size) const override;
+    // Also the port's wait for the first byte of a sized read.
+    unsigned applyReadTimeout(unsigned ms) override;
+    // Also the port's wait for each write block.
+    unsigned applyWriteTimeout(unsigned ms) override;
+
   private:
     struct TimeoutMessages;
-    // Shared body of the two time-out setters: VTIME (and VMIN 0 for writes)
-    // on the open line, then the port's wait and the field.
-    void applyTimeout(unsigned int ms, bool forRead, const TimeoutMessages& text);
-    void checkReadArguments(const unsigned char* buffer, const int* count) const;
+    // Shared body of the two time-out hooks: VTIME (and VMIN 0 for writes)
+    // on the open line, then the port's wait; returns the value to store.
+    unsigned applyTimeout(unsigned int ms, bool forRead, const TimeoutMessages& text);
     // One port write of at most kWriteBlock bytes, added to *real_write_len;
     // a short or failed write is code 3.
     void writeBlock(const char* data, int length, int* real_write_len);

@@ -44,8 +44,7 @@ ConnectionFile::~ConnectionFile() {
     closeStream(input_);
 }
 
-void ConnectionFile::connect(PortInfo* portInfo) {
-    if (connectedFlag == 1) disconnect();
+void ConnectionFile::open(PortInfo* portInfo) {
     if (portInfo == nullptr) throw ExceptionSDK(INVALID_PARAMETER);
     PortInfoFile& file = portInfo->file;
     // The paths must be terminated inside their fields.
@@ -55,10 +54,7 @@ void ConnectionFile::connect(PortInfo* portInfo) {
         throw ExceptionSDK(INVALID_PARAMETER);
     }
     LOGD("ORLN::ConnectionFile::connect ", file.outputPath);
-    if (portInfo->type != LPSDK_PORT_FILE) {
-        LOGE("ConnectionFile: connect-----INVALID_PARAMETER.");
-        throw ExceptionSDK(INVALID_PARAMETER);
-    }
+    checkRecordType(portInfo, LPSDK_PORT_FILE, "ConnectionFile");
     outputPath_ = file.outputPath;
     if (std::strcmp(file.outputPath, "stdout") == 0) {
         output_ = stdout;
@@ -79,10 +75,9 @@ void ConnectionFile::connect(PortInfo* portInfo) {
             input_ = openInput(file.inputPath);
         }
     }
-    connectedFlag = 1;
 }
 
-void ConnectionFile::read(unsigned char* receive_buf, int need_read_len, int* real_read_len) {
+void ConnectionFile::readSome(unsigned char* receive_buf, int need_read_len, int* real_read_len) {
     if (input_ == nullptr) return;
     if (receive_buf == nullptr) throw ExceptionSDK(INVALID_BUFFER);
     size_t wanted = need_read_len < 1 ? static_cast<size_t>(kQuietReadCapacity)
@@ -97,7 +92,7 @@ int ConnectionFile::receive(unsigned char* buffer, int capacity, int) {
     return count == 0 ? kPeerClosed : static_cast<int>(count);
 }
 
-void ConnectionFile::write(unsigned char* data, int data_len, int* real_write_len) {
+void ConnectionFile::send(const unsigned char* data, int data_len, int* real_write_len) {
     if (output_ == nullptr) throw ExceptionSDK(INVALID_HANDLE);
     if (data_len < 0 || (data == nullptr && data_len > 0)) throw ExceptionSDK(INVALID_PARAMETER);
     size_t count = data_len > 0 ? std::fwrite(data, 1, static_cast<size_t>(data_len), output_) : 0;
@@ -142,7 +137,7 @@ void ConnectionFile::writtenBytes(std::vector<unsigned char>& out) {
     }
 }
 
-void ConnectionFile::disconnect() {
+void ConnectionFile::close() {
     bool flushed = output_ == nullptr || std::fflush(output_) == 0;
     int flushError = errno;
     bool closed = closeStream(output_);

@@ -20,34 +20,39 @@ class ConnectionFile : public Connection {
     // Closes streams still open (a connect that failed later on), quietly.
     ~ConnectionFile() override;
 
-    void connect(PortInfo* portInfo) override;
-    void read(unsigned char* receive_buf, int need_read_len, int* real_read_len) override;
-    void write(unsigned char* data, int data_len, int* real_write_len) override;
-    using Connection::write;
-    // Leaves the caller's buffer and count untouched: a file has no port description.
-    void getConnectionInfo(char*, unsigned int, unsigned int*) override {}
     // The input file is read without waiting: what it holds is there at once,
     // and its end is the end of every reply (kPeerClosed), so an exchange
     // without an input file, or past its end, ends at once.
     int receive(unsigned char* buffer, int capacity, int wait_ms) override;
     // The input file holds the replies: nothing in it is stale.
     bool dropsStaleInput() const override { return false; }
-    void setReadTimeout(unsigned int ms) override {
-        checkTimeoutRange(ms, "ConnectionFile: setReadTimeout-----");
-        readTimeout = ms;
-    }
-    void setWriteTimeout(unsigned int ms) override {
-        checkTimeoutRange(ms, "ConnectionFile: setWriteTimeout-----");
-        writeTimeout = ms;
-    }
-    void setWaitTimeAfterRead(unsigned int ms) override { waitTimeAfterRead = ms; }
-    void setWaitTimeAfterWrite(unsigned int ms) override { waitTimeAfterWrite = ms; }
-    void setDiscoverDeviceTimeout(unsigned int ms) override { discoverDeviceTimeout = ms; }
-    void disconnect() override;
     // Appends to `out` every byte written so far (the buffered ones flushed
     // first), reading the output file back without moving its position.
     // Throws 11 when the output is standard output, which cannot be read back.
     void writtenBytes(std::vector<unsigned char>& out);
+
+  protected:
+    void open(PortInfo* portInfo) override;
+    // Flushes and closes the streams; the trace is closed (connectedFlag 0)
+    // also when bytes were lost, which is code 3.
+    void close() override;
+    // Without an output stream: code 1. A count below 0, or no data for a
+    // count above 0: code 2; the count pointer may be null.
+    void send(const unsigned char* data, int length, int* sent) override;
+    // Without an input file: returns at once and leaves *count as it is.
+    // Otherwise at most `need` bytes (kQuietReadCapacity for need < 1) of it.
+    void readSome(unsigned char* buffer, int need, int* count) override;
+    // A file has no port description: the caller's buffer and count stay.
+    int describe(char*, size_t) const override { return -1; }
+    // The time-outs are only stored (nothing waits on a file), within range.
+    unsigned applyReadTimeout(unsigned ms) override {
+        checkTimeoutRange(ms, "ConnectionFile: setReadTimeout-----");
+        return ms;
+    }
+    unsigned applyWriteTimeout(unsigned ms) override {
+        checkTimeoutRange(ms, "ConnectionFile: setWriteTimeout-----");
+        return ms;
+    }
 
   private:
     std::string writeFailureSentence(const char* verb, int error) const;

@@ -8,7 +8,6 @@
 
 #include "log/Log.h"
 #include "platform/JvmAccess.h"
-#include "util/Clock.h"
 #include "util/ExceptionSDK.h"
 #include "util/TextUtil.h"
 
@@ -51,7 +50,22 @@ JNIEnv* ConnectionJava::env() const {
     return env;
 }
 
-ConnectionJava::ConnectionJava(const Texts& texts, bool withContext) : texts_(texts) {
+Connection::Checks ConnectionJava::checksOf(const Texts& texts) {
+    Checks checks;
+    checks.name = texts.name;
+    // Both Java lines have always logged the USB text for a read of a closed port.
+    checks.readNotOpen = "ConnectionUSB: read-----handle_port is NULL.";
+    checks.writeNotOpen = texts.writeNotOpen;
+    checks.piecesNotOpen = texts.writeNotOpen;
+    checks.setReadNotOpen = texts.setReadNotOpen;
+    checks.setWriteNotOpen = texts.setWriteNotOpen;
+    checks.emptyWriteRefused = true;
+    checks.negativeReadRefused = true;
+    return checks;
+}
+
+ConnectionJava::ConnectionJava(const Texts& texts, bool withContext)
+    : Connection(checksOf(texts)), texts_(texts) {
     JNIEnv* e = env();
     LocalRef type(e, e->FindClass(texts_.portClass));
     if (type.get() == nullptr) {
@@ -86,8 +100,7 @@ ConnectionJava::~ConnectionJava() {
     if (e && port_) e->DeleteGlobalRef(port_);
 }
 
-void ConnectionJava::connect(PortInfo* portInfo) {
-    if (connectedFlag == 1) disconnect();
+void ConnectionJava::open(PortInfo* portInfo) {
     if (portInfo == nullptr || !takeRecord(portInfo)) {
         LOGE(std::string(texts_.name) + ": connect-----INVALID_PARAMETER.");
         throw ExceptionSDK(INVALID_PARAMETER);
@@ -97,23 +110,7 @@ void ConnectionJava::connect(PortInfo* portInfo) {
         LOGE(std::string(texts_.name) + ": connect-----openPort failed  ", result);
         throw ExceptionSDK(INVALID_HANDLE);
     }
-    connectedFlag = 1;
     LOGD(std::string(texts_.name) + ": connect-----out success.");
-}
-
-void ConnectionJava::checkRead(const unsigned char* buffer, const int* count, int size) const {
-    if (connectedFlag != 1) {
-        LOGE("ConnectionUSB: read-----handle_port is NULL.");
-        throw ExceptionSDK(INVALID_HANDLE);
-    }
-    if (buffer == nullptr) {
-        LOGE(std::string(texts_.name) + ": read-----receive_buf is NULL.");
-        throw ExceptionSDK(INVALID_BUFFER);
-    }
-    if (count == nullptr || size < 0) {
-        LOGE(std::string(texts_.name) + ": read-----real_read_len is invalid.");
-        throw ExceptionSDK(INVALID_PARAMETER);
-    }
 }
 
 int ConnectionJava::readJava(JNIEnv* e, unsigned char* buffer, int arraySize, int count) {
@@ -136,8 +133,7 @@ int ConnectionJava::readJava(JNIEnv* e, unsigned char* buffer, int arraySize, in
     return result;
 }
 
-void ConnectionJava::read(unsigned char* receive_buf, int need_read_len, int* real_read_len) {
-    checkRead(receive_buf, real_read_len, need_read_len);
+void ConnectionJava::readSome(unsigned char* receive_buf, int need_read_len, int* real_read_len) {
     JNIEnv* e = env();
     const int arraySize = need_read_len == 0 ? texts_.defaultReadSize : need_read_len;
     int result = 0;
@@ -155,18 +151,14 @@ void ConnectionJava::read(unsigned char* receive_buf, int need_read_len, int* re
         }
     }
     *real_read_len = result;
-    if (waitTimeAfterRead != 0) sleep_ms(waitTimeAfterRead);
-    if (texts_.checkReadOverrun) {
-        LOGD("ConnectionUSB: read-----out. real_read_len ", result, "readdata ",
+    if (texts_.checkReadOverrun)
+        LOGD("ConnectionUSB: read-----readdata ",
              byte_2_str(reinterpret_cast<const char*>(receive_buf), result));
-    } else {
-        LOGD(std::string(texts_.name) + ": read-----out. real_read_len ", result);
-    }
 }
 
 int ConnectionJava::receive(unsigned char* buffer, int capacity, int wait_ms) {
     int count = 0;
-    checkRead(buffer, &count, capacity);
+    checkReadArguments(buffer, &count, capacity);
     JNIEnv* e = env();
     // One Java array per call: at most what a read of size 0 offers.
     const int arraySize = std::max(1, std::min(capacity, texts_.defaultReadSize));
@@ -182,15 +174,7 @@ int ConnectionJava::receive(unsigned char* buffer, int capacity, int wait_ms) {
     return count;
 }
 
-void ConnectionJava::write(unsigned char* data, int data_len, int* real_write_len) {
-    if (connectedFlag != 1) {
-        LOGE(texts_.writeNotOpen);
-        throw ExceptionSDK(INVALID_HANDLE);
-    }
-    if (data == nullptr || data_len < 1 || real_write_len == nullptr) {
-        LOGE(std::string(texts_.name) + ": write-----INVALID_PARAMETER.");
-        throw ExceptionSDK(INVALID_PARAMETER);
-    }
+void ConnectionJava::send(const unsigned char* data, int data_len, int* real_write_len) {
     JNIEnv* e = env();
     LocalRef array(e, e->NewByteArray(data_len));
     if (array.get() == nullptr) {
@@ -207,7 +191,6 @@ void ConnectionJava::write(unsigned char* data, int data_len, int* real_write_le
         throw ExceptionSDK(COMMUNICATION_ERROR);
     }
     *real_write_len = result;
-    if (waitTimeAfterWrite != 0) sleep_ms(waitTimeAfterWrite);
 }
 
 void ConnectionJava::setTimeouts(unsigned int writeMs, unsigned int readMs) {
@@ -218,37 +201,25 @@ void ConnectionJava::setTimeouts(unsigned int writeMs, unsigned int readMs) {
     clearJavaException(e);
 }
 
-void ConnectionJava::setReadTimeout(unsigned int ms) {
-    if (connectedFlag != 1) {
-        LOGE(texts_.setReadNotOpen);
-        throw ExceptionSDK(INVALID_HANDLE);
-    }
-    if (ms == 0) {
-        LOGE(std::string(texts_.name) + ": setReadTimeout-----timeout is invalid.");
-        throw ExceptionSDK(INVALID_PARAMETER);
-    }
+unsigned ConnectionJava::applyTimeout(unsigned ms, bool forRead) {
     std::lock_guard<std::mutex> lock(javaRead_);
-    setTimeouts(writeTimeout, ms);
+    setTimeouts(forRead ? writeTimeout.load() : ms, forRead ? ms : readTimeout.load());
     javaWaitShortened_ = false;
-    readTimeout = ms;
+    (forRead ? readTimeout : writeTimeout) = ms;
+    return ms;
 }
 
-void ConnectionJava::setWriteTimeout(unsigned int ms) {
-    if (connectedFlag != 1) {
-        LOGE(texts_.setWriteNotOpen);
-        throw ExceptionSDK(INVALID_HANDLE);
-    }
-    if (ms == 0) {
-        LOGE(std::string(texts_.name) + ": setWriteTimeout-----timeout is invalid.");
-        throw ExceptionSDK(INVALID_PARAMETER);
-    }
-    std::lock_guard<std::mutex> lock(javaRead_);
-    setTimeouts(ms, readTimeout);
-    javaWaitShortened_ = false;
-    writeTimeout = ms;
+int ConnectionJava::callOpenPort(JNIEnv* e, const char* signature, const char* text,
+                                 const jint* number) {
+    jmethodID open = methodOf(e, port_, "openPort", signature);
+    if (open == nullptr) return -1;
+    LocalRef string(e, charToJstring(e, text));
+    int result = number ? e->CallIntMethod(port_, open, *number, string.get())
+                        : e->CallIntMethod(port_, open, string.get());
+    return clearJavaException(e) ? -1 : result;
 }
 
-void ConnectionJava::disconnect() {
+void ConnectionJava::close() {
     if (connectedFlag != 1) return;
     JNIEnv* e = env();
     jmethodID closePort = methodOf(e, port_, "closePort", "()I");
@@ -258,24 +229,6 @@ void ConnectionJava::disconnect() {
         LOGE(std::string(texts_.name) + ": closePort-----failed ", result, strerror(errno));
         throw ExceptionSDK(CLOSE_PORT_ERROR);
     }
-    connectedFlag = 0;
-}
-
-void ConnectionJava::getConnectionInfo(char* buffer, unsigned int size, unsigned int* need_bytes) {
-    if (buffer == nullptr || size == 0 || need_bytes == nullptr) {
-        LOGE(std::string(texts_.name) + ": getConnectionInfo-----INVALID_PARAMETER.");
-        throw ExceptionSDK(INVALID_PARAMETER);
-    }
-    char text[256];
-    int length = describe(text, sizeof text);
-    if (length < 0) length = 0;
-    if (static_cast<size_t>(length) >= sizeof text) length = sizeof text - 1;
-    *need_bytes = static_cast<unsigned>(length) + 1;
-    if (size < *need_bytes) {
-        LOGE(std::string(texts_.name) + ": getConnectionInfo-----INSUFFICIENT_BUFFER.");
-        throw ExceptionSDK(INSUFFICIENT_BUFFER);
-    }
-    std::memcpy(buffer, text, *need_bytes);
 }
 
 int ConnectionJava::discoverDevice(char* port_info, unsigned int port_info_bytes,

@@ -12,21 +12,38 @@
 #include <string>
 
 #include "log/Log.h"
-#include "transport/ReplyReader.h"
 #include "transport/SocketFunctions.h"
 #include "util/Clock.h"
 #include "util/ExceptionSDK.h"
 
 namespace ORLN {
 
-ConnectionNet::ConnectionNet(const PortInfoNet* info) {
+namespace {
+
+const Connection::Checks kNetChecks = [] {
+    Connection::Checks checks;
+    checks.name = "ConnectionNet";
+    checks.readNotOpen = "ConnectionNet: read-----handle_port is NULL.";
+    checks.writeNotOpen = "ConnectionNet: write-----handle_port is NULL.";
+    checks.piecesNotOpen = "ConnectionNet: writePieces-----handle_port is NULL.";
+    checks.setReadNotOpen = "ConnectionNet: setReadTimeout-----handle_port is NULL.";
+    checks.setWriteNotOpen = "ConnectionNet: setWriteTimeout-----handle_port is NULL.";
+    checks.emptyWriteRefused = true;
+    checks.timeoutRangeChecked = true;
+    checks.quietReadCapacity = ConnectionNet::kReadUntilTimeoutCapacity;
+    return checks;
+}();
+
+}  // namespace
+
+ConnectionNet::ConnectionNet(const PortInfoNet* info) : Connection(kNetChecks) {
     std::memset(&info_, 0, sizeof info_);
     if (info != nullptr) info_ = *info;
     info_.ip[sizeof info_.ip - 1] = '\0';
 }
 
 ConnectionNet::~ConnectionNet() {
-    if (handle_port > 0) close(handle_port);
+    if (handle_port > 0) ::close(handle_port);
 }
 
 // "address:port" of a socket address, for error lines.
@@ -125,14 +142,10 @@ int connect_with_timeout(int fd, const sockaddr* address, socklen_t length, int 
     return 0;
 }
 
-void ConnectionNet::connect(PortInfo* portInfo) {
+void ConnectionNet::open(PortInfo* portInfo) {
     LOGD("ConnectionNet: connect-----in.");
-    if (connectedFlag == 1) disconnect();
+    checkRecordType(portInfo, LPSDK_PORT_NET, "ConnectionNet");
     if (portInfo != nullptr) {
-        if (portInfo->type != LPSDK_PORT_NET) {
-            LOGE("ConnectionNet: connect-----INVALID_PARAMETER.");
-            throw ExceptionSDK(INVALID_PARAMETER);
-        }
         info_ = portInfo->net;
         info_.ip[sizeof info_.ip - 1] = '\0';
     }
@@ -167,7 +180,7 @@ void ConnectionNet::connect(PortInfo* portInfo) {
     int reason = 0;
     if (connect_with_timeout(fd, reinterpret_cast<sockaddr*>(&address), length, kConnectTimeoutMs,
                              &reason) != 0) {
-        close(fd);
+        ::close(fd);
         throw ExceptionSDK(
             INVALID_HANDLE,
             connectFailureSentence(describeAddress(reinterpret_cast<sockaddr*>(&address)), reason,
@@ -179,67 +192,22 @@ void ConnectionNet::connect(PortInfo* portInfo) {
     if (!net::set_no_delay(fd)) LOGW("ConnectionNet: connect-----TCP_NODELAY not set", errno);
     // The write time-out holds from the start, also before a caller sets one.
     net::set_socket_timeout(fd, SO_SNDTIMEO, writeTimeout);
-    connectedFlag = 1;
     LOGD("ConnectionNet: connect-----out success.");
 }
 
-void ConnectionNet::checkReadArguments(const unsigned char* receive_buf,
-                                       const int* real_read_len) const {
-    if (handle_port < 1) {
-        LOGE("ConnectionNet: read-----handle_port is NULL.");
-        throw ExceptionSDK(INVALID_HANDLE);
-    }
-    if (receive_buf == nullptr) {
-        LOGE("ConnectionNet: read-----receive_buf is NULL.");
-        throw ExceptionSDK(INVALID_BUFFER);
-    }
-    if (real_read_len == nullptr) {
-        LOGE("ConnectionNet: read-----real_read_len is invalid.");
-        throw ExceptionSDK(INVALID_PARAMETER);
-    }
-}
-
-void ConnectionNet::read(unsigned char* receive_buf, int need_read_len, int* real_read_len) {
-    LOGD("ConnectionNet: read-----in  need_read_len ", need_read_len, ", read_timeout",
-         readTimeout.load());
-    checkReadArguments(receive_buf, real_read_len);
-    if (need_read_len < 1) {
-        readUntilTimeout(receive_buf, real_read_len, static_cast<int>(readTimeout));
-    } else {
-        readTwice(receive_buf, need_read_len, real_read_len);
-    }
-    if (waitTimeAfterRead != 0) sleep_ms(waitTimeAfterRead);
-    LOGD("ConnectionNet: read-----out. real_read_len ", *real_read_len);
-}
-
-void ConnectionNet::readTwice(unsigned char* receive_buf, int need_read_len, int* real_read_len) {
-    ssize_t count = recv(handle_port, receive_buf, static_cast<size_t>(need_read_len), 0);
-    if (count < 0) {
+void ConnectionNet::readSome(unsigned char* buffer, int need, int* count) {
+    ssize_t received = recv(handle_port, buffer, static_cast<size_t>(need), 0);
+    if (received < 0) {
         int error = errno;
-        *real_read_len = 0;
-        LOGE("ConnectionNet: read-----TCPReceive failed ", count, " errorno", strerror(error));
+        *count = 0;
+        LOGE("ConnectionNet: read-----TCPReceive failed ", received, " errorno", strerror(error));
         throw ExceptionSDK(COMMUNICATION_ERROR);
     }
-    *real_read_len = static_cast<int>(count);
-}
-
-void ConnectionNet::readUntilTimeout(unsigned char* buffer, int* read_len, int timeout_ms) {
-    LOGD("ConnectionNet::readUntilTimeout-----in. timeout ", timeout_ms);
-    checkReadArguments(buffer, read_len);
-    *read_len = 0;
-    if (timeout_ms < 0) return;
-    ReplyRead reply = readReply(*this, reinterpret_cast<char*>(buffer), kReadUntilTimeoutCapacity,
-                                ReplyEnd::quiet(), static_cast<unsigned>(timeout_ms),
-                                "ConnectionNet::readUntilTimeout");
-    *read_len = static_cast<int>(reply.count);
-    LOGD("ConnectionNet::readUntilTimeout-----out. real_read_len ", *read_len);
+    *count = static_cast<int>(received);
 }
 
 int ConnectionNet::receive(unsigned char* buffer, int capacity, int wait_ms) {
-    if (handle_port < 1) {
-        LOGE("ConnectionNet: read-----handle_port is NULL.");
-        throw ExceptionSDK(INVALID_HANDLE);
-    }
+    requireOpen(checks().readNotOpen);
     int ready = net::wait_for(handle_port, POLLIN, wait_ms < 0 ? 0 : wait_ms);
     if (ready < 0) {
         LOGE("ConnectionNet::readUntilTimeout-----select errorno ", strerror(errno));
@@ -255,26 +223,14 @@ int ConnectionNet::receive(unsigned char* buffer, int capacity, int wait_ms) {
     throw ExceptionSDK(COMMUNICATION_ERROR);
 }
 
-void ConnectionNet::write(unsigned char* data, int data_len, int* real_write_len) {
-    LOGD("ConnectionNet: write-----in. data_len ", data_len);
-    if (handle_port < 1) {
-        LOGE("ConnectionNet: write-----handle_port is NULL.");
-        throw ExceptionSDK(INVALID_HANDLE);
-    }
-    if (data == nullptr || data_len < 1 || real_write_len == nullptr) {
-        LOGE("ConnectionNet: write-----INVALID_PARAMETER.");
-        throw ExceptionSDK(INVALID_PARAMETER);
-    }
-    iovec part{data, static_cast<size_t>(data_len)};
-    sendAll(&part, 1, part.iov_len, real_write_len);
-    LOGD("ConnectionNet: write-----out. real_write_len ", *real_write_len);
+void ConnectionNet::send(const unsigned char* data, int length, int* sent) {
+    LOGD("ConnectionNet: write-----in. data_len ", length);
+    iovec part{const_cast<unsigned char*>(data), static_cast<size_t>(length)};
+    sendAll(&part, 1, part.iov_len, sent);
+    LOGD("ConnectionNet: write-----out. real_write_len ", *sent);
 }
 
-void ConnectionNet::writePieces(const Piece* pieces, size_t count, int* real_write_len) {
-    if (handle_port < 1) {
-        LOGE("ConnectionNet: writePieces-----handle_port is NULL.");
-        throw ExceptionSDK(INVALID_HANDLE);
-    }
+void ConnectionNet::sendPieces(const Piece* pieces, size_t count, int* real_write_len) {
     if (real_write_len == nullptr || (pieces == nullptr && count > 0)) {
         LOGE("ConnectionNet: writePieces-----INVALID_PARAMETER.");
         throw ExceptionSDK(INVALID_PARAMETER);
@@ -352,76 +308,35 @@ void ConnectionNet::sendAll(iovec* parts, size_t count, size_t total, int* real_
         }
     }
     *real_write_len = static_cast<int>(sent);
-    if (waitTimeAfterWrite != 0) sleep_ms(waitTimeAfterWrite);
 }
 
-void ConnectionNet::getConnectionInfo(char* buffer, unsigned int size, unsigned int* need_bytes) {
-    LOGD("ConnectionNet: getConnectionInfo-----in.");
-    char text[256];
-    std::snprintf(text, sizeof text, "IP:%s, Port:%d", info_.ip, static_cast<int>(info_.port));
-    copyConnectionInfo("ConnectionNet", text, buffer, size, need_bytes);
-    LOGD("ConnectionNet: getConnectionInfo-----out.", text);
+int ConnectionNet::describe(char* text, size_t size) const {
+    return std::snprintf(text, size, "IP:%s, Port:%d", info_.ip, static_cast<int>(info_.port));
 }
 
-// Log texts of one socket time-out setter.
-struct ConnectionNet::TimeoutMessages {
-    const char* noSocket;
-    const char* invalid;
-    const char* failed;
-};
-
-void ConnectionNet::setSocketTimeout(int option, unsigned int ms, const TimeoutMessages& text) {
-    if (handle_port < 1) {
-        LOGE(text.noSocket);
-        throw ExceptionSDK(INVALID_HANDLE);
-    }
-    if (ms == 0) {
-        LOGE(text.invalid);
-        throw ExceptionSDK(INVALID_PARAMETER);
-    }
-    checkTimeoutRange(ms, text.invalid);
+void ConnectionNet::setSocketTimeout(int option, unsigned int ms, const char* failed) {
     if (net::set_socket_timeout(handle_port, option, ms) != 0) {
-        LOGE(text.failed, strerror(errno));
+        LOGE(failed, strerror(errno));
         throw ExceptionSDK(COMMUNICATION_ERROR);
     }
-    (option == SO_RCVTIMEO ? readTimeout : writeTimeout) = ms;
 }
 
-void ConnectionNet::setReadTimeout(unsigned int ms) {
-    LOGD("ConnectionNet: setReadTimeout-----in.", ms);
-    static const TimeoutMessages text{"ConnectionNet: setReadTimeout-----handle_port is NULL.",
-                                      "ConnectionNet: setReadTimeout-----timeout is invalid.",
-                                      "ConnectionNet::setReadTimeout-----setsockopt error."};
-    setSocketTimeout(SO_RCVTIMEO, ms, text);
+unsigned ConnectionNet::applyReadTimeout(unsigned ms) {
+    setSocketTimeout(SO_RCVTIMEO, ms, "ConnectionNet::setReadTimeout-----setsockopt error.");
+    return ms;
 }
 
-void ConnectionNet::setWriteTimeout(unsigned int ms) {
-    LOGD("ConnectionNet: setWriteTimeout-----in.", ms);
-    static const TimeoutMessages text{"ConnectionNet: setWriteTimeout-----handle_port is NULL.",
-                                      "ConnectionNet: setWriteTimeout-----timeout is invalid.",
-                                      "ConnectionNet::setWriteTimeout-----setsockopt error "};
-    setSocketTimeout(SO_SNDTIMEO, ms, text);
+unsigned ConnectionNet::applyWriteTimeout(unsigned ms) {
+    setSocketTimeout(SO_SNDTIMEO, ms, "ConnectionNet::setWriteTimeout-----setsockopt error ");
+    return ms;
 }
 
-void ConnectionNet::setWaitTimeAfterRead(unsigned int ms) {
-    waitTimeAfterRead = ms;
-}
-
-void ConnectionNet::setWaitTimeAfterWrite(unsigned int ms) {
-    waitTimeAfterWrite = ms;
-}
-
-void ConnectionNet::setDiscoverDeviceTimeout(unsigned int ms) {
-    discoverDeviceTimeout = ms;
-}
-
-void ConnectionNet::disconnect() {
+void ConnectionNet::close() {
     LOGD("ConnectionNet: disconnect-----in.");
     if (handle_port > 0) {
-        close(handle_port);
+        ::close(handle_port);
         handle_port = 0;
     }
-    connectedFlag = 0;
 }
 
 }  // namespace ORLN

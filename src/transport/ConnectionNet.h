@@ -32,42 +32,32 @@ class ConnectionNet : public Connection {
     // (0: none expected) and the text length on return. Returns the count found.
     int discoverDevice(char* port_info, unsigned int port_info_bytes,
                        unsigned int* need_bytes) override;
-    void connect(PortInfo* portInfo) override;
-    void read(unsigned char* receive_buf, int need_read_len, int* real_read_len) override;
-    // Sends the whole block within the write time-out (several sends when the
-    // socket takes it in parts); a block not sent whole by then is code 3.
-    void write(unsigned char* data, int data_len, int* real_write_len) override;
-    using Connection::write;
-    // The pieces as one gathered send (the same time-out rule): the bytes of
-    // one command leave in one segment where they fit.
-    void writePieces(const Piece* pieces, size_t count, int* real_write_len) override;
-    void getConnectionInfo(char* buffer, unsigned int size, unsigned int* need_bytes) override;
-    void setReadTimeout(unsigned int ms) override;
-    void setWriteTimeout(unsigned int ms) override;
-    void setWaitTimeAfterRead(unsigned int ms) override;
-    void setWaitTimeAfterWrite(unsigned int ms) override;
-    void setDiscoverDeviceTimeout(unsigned int ms) override;
-    void disconnect() override;
-    // Collects a reply into `buffer` (at most kReadUntilTimeoutCapacity bytes
-    // kept) until the line has been quiet for 100 ms (500 ms once one receive
-    // brought more than 100 bytes), the peer closes, or `timeout_ms` passes.
-    void readUntilTimeout(unsigned char* buffer, int* read_len, int timeout_ms) override;
     // poll for readability within the wait, then one non-blocking recv.
     int receive(unsigned char* buffer, int capacity, int wait_ms) override;
 
     // The socket descriptor; 0 while not connected.
     int getSocket() const { return handle_port; }
 
+  protected:
+    void open(PortInfo* portInfo) override;
+    void close() override;
+    // Sends the whole block within the write time-out (several sends when the
+    // socket takes it in parts); a block not sent whole by then is code 3.
+    void send(const unsigned char* data, int length, int* sent) override;
+    // The pieces as one gathered send (the same time-out rule): the bytes of
+    // one command leave in one segment where they fit.
+    void sendPieces(const Piece* pieces, size_t count, int* sent) override;
+    // One receive of at most `need` bytes under the socket's receive time-out.
+    void readSome(unsigned char* buffer, int need, int* count) override;
+    int describe(char* text, size_t size) const override;
+    unsigned applyReadTimeout(unsigned ms) override;
+    unsigned applyWriteTimeout(unsigned ms) override;
+
   private:
     // Sends the iovecs whole within the write time-out; *sent counts the bytes
     // sent, also when it throws 3. The iovecs are consumed.
     void sendAll(struct iovec* parts, size_t count, size_t total, int* sent);
-    // Socket open, buffer and count given: else codes 1, 9 and 2.
-    void checkReadArguments(const unsigned char* receive_buf, const int* real_read_len) const;
-    // One receive of at most need_read_len bytes under the socket's receive time-out.
-    void readTwice(unsigned char* receive_buf, int need_read_len, int* real_read_len);
-    struct TimeoutMessages;
-    void setSocketTimeout(int option, unsigned int ms, const TimeoutMessages& text);
+    void setSocketTimeout(int option, unsigned int ms, const char* failed);
 
     PortInfoNet info_;
     int handle_port = 0;

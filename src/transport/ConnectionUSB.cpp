@@ -38,17 +38,8 @@ bool ConnectionUSB::takeRecord(PortInfo* portInfo) {
 }
 
 int ConnectionUSB::openPort(JNIEnv* env) {
-    jclass type = env->GetObjectClass(port());
-    jmethodID open = env->GetMethodID(type, "openPort", "(ILjava/lang/String;)I");
-    env->DeleteLocalRef(type);
-    if (open == nullptr) {
-        env->ExceptionClear();
-        return -1;
-    }
-    jstring name = charToJstring(env, info_.printerName);
-    int result = env->CallIntMethod(port(), open, static_cast<jint>(info_.usbNo), name);
-    env->DeleteLocalRef(name);
-    return clearJavaException(env) ? -1 : result;
+    const jint number = static_cast<jint>(info_.usbNo);
+    return callOpenPort(env, "(ILjava/lang/String;)I", info_.printerName, &number);
 }
 
 int ConnectionUSB::describe(char* text, size_t size) const {

@@ -239,7 +239,7 @@ int ConnectionNet::discoverDevice(char* port_info, unsigned int port_info_bytes,
         }
     } while (static_cast<int64_t>(elapsed) <= budget);
 
-    for (const pollfd& p : sockets) close(p.fd);
+    for (const pollfd& p : sockets) ::close(p.fd);
 
     const std::string& text = found.text();
     *need_bytes = static_cast<unsigned>(text.size());

@@ -50,16 +50,26 @@ void firstUsbPrinter(Connection& connection, PortInfo* portInfo) {
     completeUsbInfo(found, portInfo);
 }
 
+using Line = Connection::Line;
+
 // USB (3) and classic Bluetooth (7) go through Java port objects and need the
-// Java VM that loaded the library.
+// Java VM that loaded the library. The serial and file trace records are not
+// size-checked. The two placeholders (5, 6) are searched like the others:
+// their transports refuse with code 11 as they are built.
 const TransportRow kTransports[] = {
-    {LPSDK_PORT_COM, sizeof(PortInfoCOM), makeCom, nullptr},
-    {LPSDK_PORT_USB, sizeof(PortInfoUSBClass), makeUsb, firstUsbPrinter},
-    {LPSDK_PORT_NET, sizeof(PortInfoNet), makeNet<ConnectionNet>, nullptr},
-    {LPSDK_PORT_WIFI, sizeof(PortInfoNet), makeNet<ConnectionWIFI>, nullptr},
-    {LPSDK_PORT_BLE, sizeof(PortInfoBlue), makeBle, nullptr},
-    {LPSDK_PORT_BLUETOOTH, sizeof(PortInfoBlue), makeBluetooth, nullptr},
-    {LPSDK_PORT_FILE, sizeof(PortInfoFile), makeFile, nullptr},
+    {LPSDK_PORT_COM, sizeof(PortInfoCOM), false, false, Line::Serial, parseComInfo, makeCom,
+     nullptr},
+    {LPSDK_PORT_USB, sizeof(PortInfoUSBClass), true, true, Line::Java, parseUsbInfo, makeUsb,
+     firstUsbPrinter},
+    {LPSDK_PORT_NET, sizeof(PortInfoNet), true, true, Line::Network, parseNetInfo,
+     makeNet<ConnectionNet>, nullptr},
+    {LPSDK_PORT_WIFI, sizeof(PortInfoNet), true, true, Line::Network, parseNetInfo,
+     makeNet<ConnectionWIFI>, nullptr},
+    {LPSDK_PORT_BLE, sizeof(PortInfoBlue), true, true, Line::Java, parseBthInfo, makeBle, nullptr},
+    {LPSDK_PORT_BLUETOOTH, sizeof(PortInfoBlue), true, true, Line::Java, parseBthInfo,
+     makeBluetooth, nullptr},
+    {LPSDK_PORT_FILE, sizeof(PortInfoFile), false, false, Line::File, parseFileInfo, makeFile,
+     nullptr},
 };
 
 }  // namespace
@@ -86,10 +96,9 @@ Connection* FactoryConnection::createConnection(PortInfo* portInfo) {
     if (portInfo == nullptr) throw ExceptionSDK(INVALID_PARAMETER);
     const TransportRow* row = findTransport(portInfo->type);
     if (row == nullptr) throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-    // Every member record starts with its size (the serial and file trace
-    // records are not checked).
-    const bool sizeChecked = row->type != LPSDK_PORT_FILE && row->type != LPSDK_PORT_COM;
-    if (sizeChecked && portInfo->net.size != row->recordSize) throw ExceptionSDK(VERSION_MISMATCH);
+    // Every member record starts with its size.
+    if (row->recordSizeChecked && portInfo->net.size != row->recordSize)
+        throw ExceptionSDK(VERSION_MISMATCH);
     if (row->make == nullptr) throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
     std::unique_ptr<Connection> created(row->make(portInfo));
     created->setPortType(portInfo->type);

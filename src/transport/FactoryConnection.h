@@ -3,17 +3,23 @@
 #pragma once
 
 #include "LabelPrinterSDK.h"
+#include "transport/Connection.h"
 
 namespace ORLN {
 
-class Connection;
-
-// One port type: the size its member record carries, how its transport is
-// built (null: no transport in this build, code 11), and what it completes in
-// the record once built and before it connects (may be null).
+// One port type, the one place that says what it is: the size its member
+// record carries and whether the factory checks it, whether DiscoverPrinter
+// hands a search to its transport, the kind of line it is, its port-info
+// parser, how its transport is built (null: no transport in this build, code
+// 11), and what it completes in the record once built and before it connects
+// (may be null).
 struct TransportRow {
     uint32_t type;
     uint32_t recordSize;
+    bool recordSizeChecked;
+    bool discoverable;
+    Connection::Line line;
+    void (*parse)(const char* text, PortInfo* portInfo);
     Connection* (*make)(PortInfo* portInfo);
     void (*prepare)(Connection& connection, PortInfo* portInfo);
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "log/Log.h"
+#include "transport/FactoryConnection.h"
 #include "util/ExceptionSDK.h"
 #include "util/TextUtil.h"
 
@@ -172,26 +173,15 @@ void parseFileInfo(const char* text, PortInfo* portInfo) {
 }
 
 void parsePortInfo(const char* text, PortInfo* portInfo) {
-    switch (portInfo->type) {
-        case LPSDK_PORT_COM:
-            return parseComInfo(text, portInfo);
-        case LPSDK_PORT_USB:
-            return parseUsbInfo(text, portInfo);
-        case LPSDK_PORT_NET:
-        case LPSDK_PORT_WIFI:
-            return parseNetInfo(text, portInfo);
-        case LPSDK_PORT_BLE:
-        case LPSDK_PORT_BLUETOOTH:
-            return parseBthInfo(text, portInfo);
-        case LPSDK_PORT_FILE:
-            return parseFileInfo(text, portInfo);
-        default:
-            LOGE("ConnectPrinter REQUEST_NOT_SUPPORTED");
-            throw ExceptionSDK(REQUEST_NOT_SUPPORTED,
-                               "port type " + std::to_string(portInfo->type) +
-                                   " is not one of 1 serial, 3 USB, 4 network, 7 Bluetooth, "
-                                   "8 file trace");
+    const TransportRow* row = findTransport(portInfo->type);
+    if (row == nullptr) {
+        LOGE("ConnectPrinter REQUEST_NOT_SUPPORTED");
+        throw ExceptionSDK(REQUEST_NOT_SUPPORTED,
+                           "port type " + std::to_string(portInfo->type) +
+                               " is not one of 1 serial, 3 USB, 4 network, 7 Bluetooth, "
+                               "8 file trace");
     }
+    row->parse(text, portInfo);
 }
 
 }  // namespace ORLN

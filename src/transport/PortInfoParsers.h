@@ -8,7 +8,8 @@
 
 namespace ORLN {
 
-// The parser of portInfo->type; code 11 for a type without one.
+// The parser the transport table names for portInfo->type; code 11 (with an
+// error line) for a type without one.
 void parsePortInfo(const char* text, PortInfo* portInfo);
 
 // "name[|baud[|flow]]": name <= 31 chars, baud >= 1 (default 115200), flow 0..3.

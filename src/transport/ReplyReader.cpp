@@ -179,6 +179,14 @@ ReplyRead readReply(Connection& connection, char* buffer, size_t capacity, const
     return result;
 }
 
+size_t readUntilQuiet(Connection& connection, unsigned char* buffer, size_t capacity,
+                      int timeout_ms, const char* who) {
+    if (timeout_ms < 0) return 0;
+    return readReply(connection, reinterpret_cast<char*>(buffer), capacity, ReplyEnd::quiet(),
+                     static_cast<unsigned>(timeout_ms), who)
+        .count;
+}
+
 Drained drainInput(Connection& connection, unsigned quiet_ms, unsigned limit_ms) {
     const Deadline deadline(limit_ms);
     // As in a reply, the gap is at most half of the limit.

@@ -100,6 +100,14 @@ struct ReplyRead {
 ReplyRead readReply(Connection& connection, char* buffer, size_t capacity, const ReplyEnd& end,
                     unsigned timeout_ms, const char* who);
 
+// Collects a reply without a defined end into `buffer` (at most `capacity`
+// bytes kept; the rest of a longer reply is received and dropped) until the
+// line has been quiet for kQuietGapMs (kLongQuietGapMs after a receive of more
+// than kLongBurstBytes), the peer closes, or `timeout_ms` passes; a negative
+// time-out returns at once. Returns the count kept; silence is no failure.
+size_t readUntilQuiet(Connection& connection, unsigned char* buffer, size_t capacity,
+                      int timeout_ms, const char* who);
+
 struct Drained {
     size_t count = 0;    // bytes discarded
     bool quiet = false;  // the line went quiet (or closed) within the limit

@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "transport/Connection.h"
@@ -96,16 +98,24 @@ class FakeConnection : public ORLN::Connection {
     }
 
     // ---- Connection ----
-    void connect(PortInfo*) override { connectedFlag = 1; }
+    // What is waiting, at once; with nothing there and a wait asked for, a
+    // pause of 1 ms so that the reply loop does not spin.
     int receive(unsigned char* buffer, int capacity, int wait_ms) override {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             longestWait_ = std::max(longestWait_, wait_ms);
             if (wait_ms > 0) ++waitingReceives_;
         }
-        return Connection::receive(buffer, capacity, wait_ms);
+        int received = 0;
+        readSome(buffer, capacity, &received);
+        if (received <= 0 && wait_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return received;
     }
-    void read(unsigned char* buf, int need, int* got) override {
+
+  protected:
+    void open(PortInfo*) override {}
+    void close() override { ++disconnects_; }
+    void readSome(unsigned char* buf, int need, int* got) override {
         std::lock_guard<std::mutex> lock(mutex_);
         readTimeouts_.push_back(readTimeout);
         size_t cap = need < 1 ? kDefaultCapacity : static_cast<size_t>(need);
@@ -114,7 +124,7 @@ class FakeConnection : public ORLN::Connection {
         pending_.erase(0, n);
         if (got) *got = static_cast<int>(n);
     }
-    void write(unsigned char* data, int len, int* real) override {
+    void send(const unsigned char* data, int len, int* real) override {
         std::lock_guard<std::mutex> lock(mutex_);
         if (failWriteCode_) {
             int code = failWriteCode_;
@@ -122,7 +132,7 @@ class FakeConnection : public ORLN::Connection {
             if (code == kStdException) throw std::runtime_error("fake transport failure");
             throw ORLN::ExceptionSDK(static_cast<ORLN::tagExceptionCommunicationValue>(code));
         }
-        std::string bytes(reinterpret_cast<char*>(data), static_cast<size_t>(len));
+        std::string bytes(reinterpret_cast<const char*>(data), static_cast<size_t>(len));
         written_ += bytes;
         writes_.push_back(bytes);
         if (!inPieces_) sends_.push_back(bytes);
@@ -133,15 +143,14 @@ class FakeConnection : public ORLN::Connection {
         if (responder_) pending_ += responder_(bytes);
         if (real) *real = len;
     }
-    using ORLN::Connection::write;
-    // The base's one write() per piece (so writes() keeps the pieces), seen
-    // as one send.
-    void writePieces(const Piece* pieces, size_t count, int* real) override {
+    // The base's one send per piece (so writes() keeps the pieces), seen as
+    // one send.
+    void sendPieces(const Piece* pieces, size_t count, int* real) override {
         std::string joined;
         for (size_t i = 0; i < count; ++i) joined.append(pieces[i].data, pieces[i].length);
         inPieces_ = true;
         try {
-            ORLN::Connection::writePieces(pieces, count, real);
+            ORLN::Connection::sendPieces(pieces, count, real);
         } catch (...) {
             inPieces_ = false;
             throw;
@@ -150,15 +159,7 @@ class FakeConnection : public ORLN::Connection {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!joined.empty()) sends_.push_back(joined);
     }
-    void getConnectionInfo(char*, unsigned, unsigned*) override {}
-    void setReadTimeout(unsigned ms) override { readTimeout = ms; }
-    void setWriteTimeout(unsigned ms) override { writeTimeout = ms; }
-    void setWaitTimeAfterRead(unsigned ms) override { waitTimeAfterRead = ms; }
-    void setWaitTimeAfterWrite(unsigned ms) override { waitTimeAfterWrite = ms; }
-    void disconnect() override {
-        ++disconnects_;
-        connectedFlag = 0;
-    }
+    int describe(char*, size_t) const override { return -1; }
 
   private:
     std::mutex mutex_;

@@ -12,6 +12,7 @@
 #include "languages/CommandText.h"
 #include "languages/vexa/VexaReplies.h"
 #include "log/Log.h"
+#include "printer/Printer.h"
 #include "util/ExceptionSDK.h"
 #include "util/TextUtil.h"
 
@@ -106,8 +107,7 @@ bool isOneDigit(const char* font) {
 }  // namespace
 
 bool CommandMethordVEXA::onNetworkPort() {
-    int port = getPortType();
-    return port == LPSDK_PORT_NET || port == LPSDK_PORT_WIFI;
+    return getPrinter()->getConnection()->line() == Connection::Line::Network;
 }
 
 // ---- Status ------------------------------------------------------------------
@@ -473,7 +473,8 @@ CommandErrorCode CommandMethordVEXA::downloadPCX(unsigned char* data, unsigned l
 CommandErrorCode CommandMethordVEXA::setLabelSize(unsigned width, unsigned height) {
     // A printer needs 50 ms after the last command before a new label opens;
     // a trace file does not. Only what is left of that gap is waited.
-    if (getPortType() != LPSDK_PORT_FILE) waitSinceLastSend(kNewLabelGapMs);
+    if (getPrinter()->getConnection()->line() != Connection::Line::File)
+        waitSinceLastSend(kNewLabelGapMs);
     writeCommand(VEXA_SOH "D\r\n");
     writeCommand(command_format(VEXA_STX "N\r\n" VEXA_STX "Kw%04d\r\n" VEXA_STX "c%04d\r\n" VEXA_STX
                                          "L\r\nA2\r\n",

@@ -75,8 +75,7 @@ char* PrinterQueryVEXA::getPrinterName(char* buffer) {
         return copy_reply_text(buffer, kNameTextSize, reply.data(),
                                strnlen(reply.c_str(), reply.size()));
     }
-    int port = getCommandMethord()->getPortType();
-    if (port == LPSDK_PORT_NET || port == LPSDK_PORT_WIFI) {
+    if (getPrinter()->getConnection()->line() == Connection::Line::Network) {
         // The network line has no second way to ask: no name is a failed exchange.
         LOGE("PrinterQueryVEXA::getPrinterName no name on the network line, bytes:", reply.size());
         throw ExceptionSDK(COMMUNICATION_ERROR);

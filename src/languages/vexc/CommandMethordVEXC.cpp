@@ -10,6 +10,7 @@
 
 #include "languages/CommandText.h"
 #include "log/Log.h"
+#include "printer/Printer.h"
 #include "util/ExceptionSDK.h"
 #include "util/TextUtil.h"
 
@@ -88,7 +89,7 @@ std::string CommandMethordVEXC::askForByte(const char* request, unsigned length,
     // the request.)
     ReplyOptions options;
     options.end = ReplyEnd::bytes(1);
-    if (getPortType() == LPSDK_PORT_FILE) {
+    if (getPrinter()->getConnection()->line() == Connection::Line::File) {
         options.capacity = 1;
         options.drain = false;
     } else {
