@@ -140,8 +140,7 @@ LPSDK_API int lpsdk_PreviewTrace(void* hDev, int dpi, const char* pngPath, Previ
         ORLN::check_parameter_invalid(pngPath == nullptr, "lpsdk_PreviewTrace pngPath is NULL");
         ORLN::Connection* connection = handle.getConnection();
         auto* file = dynamic_cast<ORLN::ConnectionFile*>(connection);
-        if (connection == nullptr || connection->getPortType() != LPSDK_PORT_FILE ||
-            file == nullptr) {
+        if (file == nullptr || file->line() != ORLN::Connection::Line::File) {
             LOGE("lpsdk_PreviewTrace the handle is not a file trace (port type 8)");
             ORLN::log::noteSentence(
                 "only a file trace can be previewed: this handle is not one (port type 8)");
