@@ -70,6 +70,7 @@ CommandErrorCode PrinterQueryForwarding::getFormatFileName(tagFileName* names, u
 
 CommandErrorCode PrinterQueryForwarding::getFormatFileContent(char* name, char* buffer,
                                                               unsigned* length, unsigned* total) {
+    if (!formatContentAndCounters_) throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
     return queryFormatContent(name, "", buffer, length, total);
 }
 
@@ -185,9 +186,11 @@ PrintDirection PrinterQueryForwarding::getPrintDirection() {
     return getCommandMethord()->getPrintDirection();
 }
 int PrinterQueryForwarding::getPrintPcsNum(bool noRequest) {
+    if (!formatContentAndCounters_) throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
     return getCommandMethord()->getPrintPcsNum(noRequest);
 }
 CommandErrorCode PrinterQueryForwarding::readCount(int* first, int* second, Data_Status* status) {
+    if (!formatContentAndCounters_) throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
     return getCommandMethord()->readCount(first, second, status);
 }
 

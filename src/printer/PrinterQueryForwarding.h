@@ -42,7 +42,7 @@ class PrinterQueryForwarding : public PrinterQuery {
     // Names cut as fileNameCut_ says.
     CommandErrorCode getFormatFileName(tagFileName* names, unsigned* count,
                                        unsigned* bytes) override;
-    // The name passed on unchanged.
+    // The name passed on unchanged; code 11 without formatContentAndCounters_.
     CommandErrorCode getFormatFileContent(char* name, char* buffer, unsigned* length,
                                           unsigned* total) override;
     CommandErrorCode getImageFileName(tagFileName* names, unsigned* count,
@@ -75,6 +75,10 @@ class PrinterQueryForwarding : public PrinterQuery {
         const char* firmware;
         const char* serial;
     };
+    // False where the printer cannot give a stored format back and keeps no
+    // label counters: getFormatFileContent, getPrintPcsNum and readCount are
+    // then refused with code 11 and the generator is not asked.
+    bool formatContentAndCounters_ = true;
     TextRefusals textRefusals_ = {"PrinterQuery::getPrinterName printer_name param invalid ",
                                   "PrinterQuery::getFirmwareVersion buf param invalid ",
                                   "PrinterQuery::getSerialNumber buf param invalid "};

@@ -1,7 +1,6 @@
 #include "languages/vexc/PrinterQueryVEXC.h"
 
 #include "printer/CommandMethord.h"
-#include "util/ExceptionSDK.h"
 
 namespace ORLN {
 
@@ -12,18 +11,7 @@ PrinterQueryVEXC::PrinterQueryVEXC(Printer* printer, PrinterLanguage language)
                      "PrinterQueryVEXC: getFirmwareVersion-----buf is NULL.",
                      "PrinterQueryVEXC: getSerialNumber-----buf is NULL."};
     speedDivisor_ = 10;
-}
-
-CommandErrorCode PrinterQueryVEXC::getFormatFileContent(char*, char*, unsigned*, unsigned*) {
-    throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-}
-
-int PrinterQueryVEXC::getPrintPcsNum(bool) {
-    throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-}
-
-CommandErrorCode PrinterQueryVEXC::readCount(int*, int*, Data_Status*) {
-    throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
+    formatContentAndCounters_ = false;
 }
 
 }  // namespace ORLN

@@ -11,11 +11,6 @@ class PrinterQueryVEXC : public PrinterQueryForwarding {
     // The three texts are cut at their first line end; the print speed is
     // given in whole inches per second.
     PrinterQueryVEXC(Printer* printer, PrinterLanguage language);
-
-    CommandErrorCode getFormatFileContent(char* name, char* buffer, unsigned* length,
-                                          unsigned* total) override;
-    int getPrintPcsNum(bool noRequest) override;
-    CommandErrorCode readCount(int* first, int* second, Data_Status* status) override;
 };
 
 }  // namespace ORLN

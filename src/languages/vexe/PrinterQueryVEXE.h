@@ -14,6 +14,7 @@ class PrinterQueryVEXE : public PrinterQueryForwarding {
         infoTextCut_ = TextCut::AtLineEnd;
         fileNameCut_ = TextCut::AtLineEnd;
         speedDivisor_ = 10;  // whole inches per second
+        formatContentAndCounters_ = false;
     }
 
     // The generator sets the fields of the status code on the caller's
@@ -21,14 +22,6 @@ class PrinterQueryVEXE : public PrinterQueryForwarding {
     // Null: code 2; size not 56: code 15.
     void getPrinterStatus(PrinterStatus* status) override;
     void getPrinterStatusEX(PrinterStatus*) override {}
-    // The three below: code 11.
-    CommandErrorCode getFormatFileContent(char*, char*, unsigned*, unsigned*) override {
-        throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-    }
-    int getPrintPcsNum(bool) override { throw ExceptionSDK(REQUEST_NOT_SUPPORTED); }
-    CommandErrorCode readCount(int*, int*, Data_Status*) override {
-        throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-    }
 };
 
 }  // namespace ORLN

@@ -12,6 +12,7 @@ PrinterQueryVEXT::PrinterQueryVEXT(Printer* printer, PrinterLanguage language)
                      "PrinterQueryVEXT::getFirmwareVersion buf is NULL.",
                      "PrinterQueryVEXT::getSerialNumber buf is NULL."};
     speedDivisor_ = 10;
+    formatContentAndCounters_ = false;
 }
 
 void PrinterQueryVEXT::checkIsReadyToPrint(PrinterStatus*) {}
@@ -21,18 +22,6 @@ void PrinterQueryVEXT::setPrinterStatus(PrinterStatus*) {}
 void PrinterQueryVEXT::getPrinterStatusEX(PrinterStatus*) {}
 
 CommandErrorCode PrinterQueryVEXT::getFormatFileName(tagFileName*, unsigned*, unsigned*) {
-    throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-}
-
-CommandErrorCode PrinterQueryVEXT::getFormatFileContent(char*, char*, unsigned*, unsigned*) {
-    throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-}
-
-int PrinterQueryVEXT::getPrintPcsNum(bool) {
-    throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-}
-
-CommandErrorCode PrinterQueryVEXT::readCount(int*, int*, Data_Status*) {
     throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
 }
 

@@ -17,13 +17,9 @@ class PrinterQueryVEXT : public PrinterQueryForwarding {
     void setPrinterStatus(PrinterStatus* status) override;
     // Does nothing.
     void getPrinterStatusEX(PrinterStatus* status) override;
-    // Code 11: no stored formats, no counters.
+    // Code 11: no stored formats (nor their contents), no counters.
     CommandErrorCode getFormatFileName(tagFileName* names, unsigned* count,
                                        unsigned* bytes) override;
-    CommandErrorCode getFormatFileContent(char* name, char* buffer, unsigned* length,
-                                          unsigned* total) override;
-    int getPrintPcsNum(bool noRequest) override;
-    CommandErrorCode readCount(int* first, int* second, Data_Status* status) override;
 };
 
 }  // namespace ORLN
