@@ -1,6 +1,7 @@
 #include "printer/PrinterControlForwarding.h"
 
 #include "printer/CommandMethord.h"
+#include "util/ExceptionSDK.h"
 
 namespace ORLN {
 
@@ -26,7 +27,7 @@ CommandErrorCode PrinterControlForwarding::printConfiguration() {
     return getCommandMethord()->printConfiguration();
 }
 CommandErrorCode PrinterControlForwarding::SelfCheck() {
-    return getCommandMethord()->SelfCheck();
+    throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
 }
 CommandErrorCode PrinterControlForwarding::StopPrint() {
     return getCommandMethord()->StopPrint();

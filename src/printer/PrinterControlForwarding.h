@@ -1,6 +1,8 @@
 // Every slot of PrinterControl forwarded to the generator operation of the
-// same name, with its result. A language's control facade derives from this
-// class and replaces print (to check its counts) and whatever it refuses.
+// same name, with its result, but SelfCheck: no language offers a self check
+// through the facade, so it is refused with code 11. A language's control
+// facade derives from this class and replaces print (to check its counts) and
+// whatever it refuses.
 #pragma once
 
 #include "printer/PrinterControl.h"
@@ -18,6 +20,7 @@ class PrinterControlForwarding : public PrinterControl {
     CommandErrorCode reboot() override;
     CommandErrorCode printSelfCheckingPage() override;
     CommandErrorCode printConfiguration() override;
+    // Code 11; the generator is not asked.
     CommandErrorCode SelfCheck() override;
     CommandErrorCode StopPrint() override;
     CommandErrorCode ContinuePrint() override;

@@ -123,6 +123,11 @@ TEST_F(PrinterConfigureTest, AbstractOperationsForwardOneToOne) {
     }
 }
 
+TEST_F(PrinterControlTest, SelfCheckIsRefusedWithCode11WithoutAskingTheGenerator) {
+    EXPECT_EQ(codeOf([&] { control().SelfCheck(); }), ORLN::REQUEST_NOT_SUPPORTED);
+    EXPECT_THAT(calls(), IsEmpty());
+}
+
 TEST_F(PrinterConfigureTest, DeleteFileRefusesMissingAndOverlongNames) {
     char empty[] = "";
     std::string longName(260, 'N');
@@ -151,7 +156,6 @@ TEST_F(PrinterControlTest, EveryOperationForwardsWithItsResult) {
         {[](ORLN::PrinterControl& c) { return c.printSelfCheckingPage(); },
          "printSelfCheckingPage()"},
         {[](ORLN::PrinterControl& c) { return c.printConfiguration(); }, "printConfiguration()"},
-        {[](ORLN::PrinterControl& c) { return c.SelfCheck(); }, "SelfCheck()"},
         {[](ORLN::PrinterControl& c) { return c.StopPrint(); }, "StopPrint()"},
         {[](ORLN::PrinterControl& c) { return c.ContinuePrint(); }, "ContinuePrint()"},
         {[](ORLN::PrinterControl& c) { return c.CancelAll(); }, "CancelAll()"},

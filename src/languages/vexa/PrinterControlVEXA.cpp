@@ -10,8 +10,4 @@ CommandErrorCode PrinterControlVEXA::print(unsigned labelCount, unsigned copies)
     return PrinterControlForwarding::print(labelCount, copies);
 }
 
-CommandErrorCode PrinterControlVEXA::SelfCheck() {
-    throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-}
-
 }  // namespace ORLN

@@ -13,8 +13,6 @@ class PrinterControlVEXA : public PrinterControlForwarding {
 
     // labelCount 1..999 (code 2 otherwise); copies is not used by the language.
     CommandErrorCode print(unsigned labelCount, unsigned copies) override;
-    // Code 11.
-    CommandErrorCode SelfCheck() override;
 };
 
 }  // namespace ORLN

@@ -22,8 +22,4 @@ CommandErrorCode PrinterControlVEXC::printSelfCheckingPage() {
     throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
 }
 
-CommandErrorCode PrinterControlVEXC::SelfCheck() {
-    throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-}
-
 }  // namespace ORLN

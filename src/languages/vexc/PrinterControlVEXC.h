@@ -17,7 +17,6 @@ class PrinterControlVEXC : public PrinterControlForwarding {
     CommandErrorCode cut() override;
     CommandErrorCode calibrate() override;
     CommandErrorCode printSelfCheckingPage() override;
-    CommandErrorCode SelfCheck() override;
 };
 
 }  // namespace ORLN

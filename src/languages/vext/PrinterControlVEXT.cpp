@@ -12,8 +12,4 @@ CommandErrorCode PrinterControlVEXT::print(unsigned labelCount, unsigned copies)
     return result;
 }
 
-CommandErrorCode PrinterControlVEXT::SelfCheck() {
-    throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-}
-
 }  // namespace ORLN

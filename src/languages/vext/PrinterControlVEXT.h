@@ -11,8 +11,6 @@ class PrinterControlVEXT : public PrinterControlForwarding {
 
     // A label count the generator refuses (0) is code 2; nothing is written.
     CommandErrorCode print(unsigned labelCount, unsigned copies) override;
-    // Code 11: the language has no self-check of its own.
-    CommandErrorCode SelfCheck() override;
 };
 
 }  // namespace ORLN

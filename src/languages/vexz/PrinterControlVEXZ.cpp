@@ -11,8 +11,4 @@ CommandErrorCode PrinterControlVEXZ::print(unsigned labelCount, unsigned copies)
     return PrinterControlForwarding::print(labelCount, copies);
 }
 
-CommandErrorCode PrinterControlVEXZ::SelfCheck() {
-    throw ExceptionSDK(REQUEST_NOT_SUPPORTED);
-}
-
 }  // namespace ORLN

@@ -14,8 +14,6 @@ class PrinterControlVEXZ : public PrinterControlForwarding {
 
     // labelCount 1..999, copies at most 99999999 (code 2 otherwise).
     CommandErrorCode print(unsigned labelCount, unsigned copies) override;
-    // Code 11: the language has no self-check of its own.
-    CommandErrorCode SelfCheck() override;
 };
 
 }  // namespace ORLN
