@@ -2,9 +2,8 @@
 // printing a stored format with field values.
 //
 // Both slots are code 11 here; a language whose printers store formats
-// replaces them with the shared behaviour below in one line each
-// (writeFormatText, sendStoredFormat with the language's name rule and stored
-// extension).
+// derives from StoringLabelFormat (below), naming its name rule and stored
+// extension.
 #pragma once
 
 #include "printer/CommandTypes.h"
@@ -44,6 +43,27 @@ class LabelFormat {
                           EmptyName emptyName, const char* storedExtension);
 
     Printer* printer_;
+};
+
+// The facade of a language whose printers store formats: downloadFormat is
+// writeFormatText, printStoredFormat is sendStoredFormat with the language's
+// name rule and stored extension, given by the language's constructor.
+class StoringLabelFormat : public LabelFormat {
+  public:
+    StoringLabelFormat(Printer* printer, PrinterLanguage language, EmptyName emptyName,
+                       const char* storedExtension)
+        : LabelFormat(printer, language),
+          emptyName_(emptyName),
+          storedExtension_(storedExtension) {}
+
+    void downloadFormat(char* formatText) override { writeFormatText(formatText); }
+    void printStoredFormat(char* name, tagFormatKeyValue* fields, unsigned count) override {
+        sendStoredFormat(name, fields, count, emptyName_, storedExtension_);
+    }
+
+  private:
+    EmptyName emptyName_;
+    const char* storedExtension_;
 };
 
 }  // namespace ORLN

@@ -5,15 +5,13 @@
 
 namespace ORLN {
 
-class LabelFormatVEXC : public LabelFormat {
+// downloadFormat: null or empty, code 6; the text goes to the connection's
+// text write. printStoredFormat: code 2 for a count of 0 or an empty value; a
+// value or name holding a line end is refused by the generator with code 2.
+class LabelFormatVEXC : public StoringLabelFormat {
   public:
-    using LabelFormat::LabelFormat;
-
-    // Null or empty: code 6. The text goes to the connection's text write.
-    void downloadFormat(char* formatText) override;
-    // Code 2 for a count of 0 or an empty value; a value or name holding a
-    // line end is refused by the generator with code 2.
-    void printStoredFormat(char* name, tagFormatKeyValue* fields, unsigned count) override;
+    LabelFormatVEXC(Printer* printer, PrinterLanguage language)
+        : StoringLabelFormat(printer, language, EmptyName::Allowed, "") {}
 };
 
 }  // namespace ORLN

@@ -5,14 +5,13 @@
 
 namespace ORLN {
 
-class LabelFormatVEXZ : public LabelFormat {
+// downloadFormat: null or empty, code 6; the text goes to the connection's
+// text write. printStoredFormat: code 2 for a count of 0, a null or empty
+// name, or an empty value.
+class LabelFormatVEXZ : public StoringLabelFormat {
   public:
-    using LabelFormat::LabelFormat;
-
-    // Null or empty: code 6. The text goes to the connection's text write.
-    void downloadFormat(char* formatText) override;
-    // Code 2 for a count of 0, a null or empty name, or an empty value.
-    void printStoredFormat(char* name, tagFormatKeyValue* fields, unsigned count) override;
+    LabelFormatVEXZ(Printer* printer, PrinterLanguage language)
+        : StoringLabelFormat(printer, language, EmptyName::Refused, ".VXZ") {}
 };
 
 }  // namespace ORLN
