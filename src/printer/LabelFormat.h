@@ -15,6 +15,9 @@ class CommandMethord;
 
 class LabelFormat {
   public:
+    // Whether a stored format may be asked for by an empty name.
+    enum class EmptyName { Allowed, Refused };
+
     LabelFormat(Printer* printer, PrinterLanguage language);
     LabelFormat(const LabelFormat&) = delete;
     LabelFormat& operator=(const LabelFormat&) = delete;
@@ -33,7 +36,6 @@ class LabelFormat {
     // the connection's text write, bypassing the generator and its lock.
     void writeFormatText(char* formatText);
 
-    enum class EmptyName { Allowed, Refused };
     // Code 2 for a count of 0, a null name or field array, an empty name
     // where refused, or an empty value. Copies each value (at most 4032
     // characters, never read beyond its field; keys are not copied) into
@@ -47,23 +49,19 @@ class LabelFormat {
 
 // The facade of a language whose printers store formats: downloadFormat is
 // writeFormatText, printStoredFormat is sendStoredFormat with the language's
-// name rule and stored extension, given by the language's constructor.
+// name rule and stored extension ("" keeps the name unchanged).
+template <LabelFormat::EmptyName kEmptyName, const char* kStoredExtension>
 class StoringLabelFormat : public LabelFormat {
   public:
-    StoringLabelFormat(Printer* printer, PrinterLanguage language, EmptyName emptyName,
-                       const char* storedExtension)
-        : LabelFormat(printer, language),
-          emptyName_(emptyName),
-          storedExtension_(storedExtension) {}
+    using LabelFormat::LabelFormat;
 
     void downloadFormat(char* formatText) override { writeFormatText(formatText); }
     void printStoredFormat(char* name, tagFormatKeyValue* fields, unsigned count) override {
-        sendStoredFormat(name, fields, count, emptyName_, storedExtension_);
+        sendStoredFormat(name, fields, count, kEmptyName, kStoredExtension);
     }
-
-  private:
-    EmptyName emptyName_;
-    const char* storedExtension_;
 };
+
+// The stored extension of a language that keeps format names unchanged.
+inline constexpr char kFormatNameUnchanged[] = "";
 
 }  // namespace ORLN
