@@ -5,13 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -309,6 +312,144 @@ bool binarisesRowByRow(int method) {
            method == BINARY_METHOD_ORDERED_DITHER;
 }
 
+// Error diffusion of a large image runs beside the decoding: the caller's
+// thread decodes and converts rows to gray, a second thread diffuses them, and
+// the packed rows go on to the receiver on the caller's thread, in order. The
+// diffusion is a serial chain along each row that costs about as much as the
+// decoding, so side by side the call takes the longer of the two rather than
+// their sum. The second thread only computes: it logs nothing and touches no
+// connection. A few rows are in flight at once.
+class DiffusionPipeline {
+  public:
+    using Deliver = std::function<void(const uint8_t*)>;
+
+    DiffusionPipeline(StreamingBinarizer& binarizer, size_t width, size_t rowBytes, Deliver deliver)
+        : binarizer_(binarizer),
+          width_(width),
+          rowBytes_(rowBytes),
+          deliver_(std::move(deliver)),
+          gray_(width * kSlots),
+          packed_(rowBytes * kSlots),
+          worker_([this] { work(); }) {}
+
+    ~DiffusionPipeline() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        toWorker_.notify_one();
+        worker_.join();
+    }
+
+    // Where the next gray row goes; hands on finished rows while every slot is taken.
+    uint8_t* grayRow() {
+        if (produced_ - delivered_ == kSlots) deliverDone(delivered_ + kBatch);
+        return gray_.data() + (produced_ % kSlots) * width_;
+    }
+    // The row at grayRow() is complete.
+    void commit() {
+        bool wake = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++produced_;
+            wake = workerWant_ != 0 && produced_ >= workerWant_;
+        }
+        if (wake) toWorker_.notify_one();
+    }
+    // After the last row: every row diffused and handed on.
+    void finish() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            finishing_ = true;
+        }
+        toWorker_.notify_one();
+        deliverDone(produced_);
+    }
+
+  private:
+    // Rows in flight at most, and how many the waiting side lets pile up
+    // before it is woken: a wake-up per row would cost more than the row.
+    static constexpr size_t kSlots = 32;
+    static constexpr size_t kBatch = kSlots / 2;
+
+    // Waits until `count` rows are diffused (fewer when the worker gets there
+    // first) and hands on every row diffused by then.
+    void deliverDone(size_t count) {
+        size_t ready;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (diffused_ < count && !failure_) {
+                callerWant_ = count;
+                toCaller_.wait(lock, [&] { return failure_ || diffused_ >= count; });
+                callerWant_ = 0;
+            }
+            if (failure_) std::rethrow_exception(failure_);
+            ready = diffused_;
+        }
+        for (; delivered_ < ready; ++delivered_)
+            deliver_(packed_.data() + (delivered_ % kSlots) * rowBytes_);
+    }
+
+    void work() {
+        try {
+            for (size_t row = 0;; ++row) {
+                {
+                    std::unique_lock<std::mutex> lock(mutex_);
+                    if (!stop_ && produced_ <= row && !finishing_) {
+                        workerWant_ = row + kBatch;
+                        toWorker_.wait(
+                            lock, [&] { return stop_ || finishing_ || produced_ >= workerWant_; });
+                        workerWant_ = 0;
+                    }
+                    if (stop_ || produced_ <= row) return;
+                }
+                const size_t slot = row % kSlots;
+                std::memcpy(binarizer_.rowBuffer(), gray_.data() + slot * width_, width_);
+                binarizer_.commitRow(packed_.data() + slot * rowBytes_);
+                bool wake = false;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    diffused_ = row + 1;
+                    wake = callerWant_ != 0 && diffused_ >= callerWant_;
+                }
+                if (wake) toCaller_.notify_one();
+            }
+        } catch (...) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                failure_ = std::current_exception();
+            }
+            toCaller_.notify_one();
+        }
+    }
+
+    StreamingBinarizer& binarizer_;
+    const size_t width_;
+    const size_t rowBytes_;
+    const Deliver deliver_;
+    std::vector<uint8_t> gray_;
+    std::vector<uint8_t> packed_;
+    std::mutex mutex_;
+    std::condition_variable toWorker_;
+    std::condition_variable toCaller_;
+    // Rows converted, diffused and handed on; what each waiting side waits
+    // for (0: not waiting). The caller alone writes produced_ and delivered_;
+    // everything the other thread reads is under mutex_.
+    size_t produced_ = 0;
+    size_t diffused_ = 0;
+    size_t delivered_ = 0;
+    size_t workerWant_ = 0;
+    size_t callerWant_ = 0;
+    bool finishing_ = false;
+    bool stop_ = false;
+    std::exception_ptr failure_;
+    std::thread worker_;  // last: started once everything above is set up
+};
+
+// Images from this many pixels on are diffused beside the decoding; below it a
+// second thread costs more than it saves.
+constexpr uint64_t kPipelinedPixels = uint64_t{1} << 20;
+
 // Hands each binarised row to `out` as it is decoded. The Otsu method in one
 // pass (behind a platform decoder, which holds the whole bitmap anyway) keeps
 // the gray raster and hands the rows on at the end.
@@ -328,8 +469,18 @@ class BinarizingSink : public SinkBase {
         binarizer_ =
             std::make_unique<StreamingBinarizer>(width_, height_, method_, threshold_, row_.data());
         handOn([&] { out_.begin(width_, height_); });
+        if (method_ == BINARY_METHOD_ERROR_DIFFUSION &&
+            static_cast<uint64_t>(width_) * static_cast<uint64_t>(height_) >= kPipelinedPixels)
+            pipeline_ = std::make_unique<DiffusionPipeline>(
+                *binarizer_, static_cast<size_t>(width_), rowBytes,
+                [this](const uint8_t* packed) { handOn([&] { out_.row(packed); }); });
     }
     void take(const uint8_t* rgba) override {
+        if (pipeline_) {
+            rgbaRowToGray(rgba, static_cast<size_t>(width_), pipeline_->grayRow());
+            pipeline_->commit();
+            return;
+        }
         rgbaRowToGray(rgba, static_cast<size_t>(width_), binarizer_->rowBuffer());
         if (binarisesRowByRow(method_)) {
             binarizer_->commitRow(row_.data());
@@ -339,6 +490,7 @@ class BinarizingSink : public SinkBase {
         }
     }
     void done() override {
+        if (pipeline_) pipeline_->finish();
         if (binarisesRowByRow(method_)) return;
         binarizer_->finish();
         const size_t rowBytes = packedRowBytes(width_);
@@ -353,6 +505,7 @@ class BinarizingSink : public SinkBase {
     PackedRowSink& out_;
     std::vector<uint8_t> row_;  // one packed row, or the raster for Otsu
     std::unique_ptr<StreamingBinarizer> binarizer_;
+    std::unique_ptr<DiffusionPipeline> pipeline_;  // last: stopped before the binarizer goes
 };
 
 // The packed rows followed by one 0 byte, as imageDecode returns them.
