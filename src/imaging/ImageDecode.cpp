@@ -156,7 +156,6 @@ namespace {
 // it: every function here that holds or inlines the float arithmetic has it.
 typedef int32_t I32x4 __attribute__((vector_size(16)));
 typedef int32_t I32x16 __attribute__((vector_size(64)));
-typedef float F32x4 __attribute__((vector_size(16)));
 typedef uint8_t U8x16 __attribute__((vector_size(16)));
 
 #if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
@@ -171,42 +170,60 @@ constexpr int kRedShift = 0, kGreenShift = 8, kBlueShift = 16, kAlphaShift = 24;
 #define LPSDK_NO_FP_CONTRACT
 #endif
 
-LPSDK_NO_FP_CONTRACT inline I32x4 grayOfChannels(I32x4 r, I32x4 g, I32x4 b) {
+// The lanes of a vector are eight pixels. Without AVX the compiler splits each
+// operation into two of four lanes, as the code once wrote them out; with it
+// (the x86-64 clone below) each is one instruction.
+typedef int32_t I32x8 __attribute__((vector_size(32)));
+typedef float F32x8 __attribute__((vector_size(32)));
+// The helpers pass these vectors by value; all are inline and internal, so the
+// note that such a call's convention differs with AVX concerns none of them.
+// (GCC gives the note at the end of the file: it stays off to there.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+LPSDK_NO_FP_CONTRACT inline I32x8 grayOfChannels(I32x8 r, I32x8 g, I32x8 b) {
 #if defined(__clang__)
 #pragma clang fp contract(off)
 #endif
-    const F32x4 v =
-        (__builtin_convertvector(r, F32x4) * 0.3f + __builtin_convertvector(g, F32x4) * 0.59f) +
-        __builtin_convertvector(b, F32x4) * 0.11f;
+    const F32x8 v =
+        (__builtin_convertvector(r, F32x8) * 0.3f + __builtin_convertvector(g, F32x8) * 0.59f) +
+        __builtin_convertvector(b, F32x8) * 0.11f;
     // Truncation toward zero; the values lie in 0 .. 255.
-    return __builtin_convertvector(v, I32x4);
+    return __builtin_convertvector(v, I32x8);
 }
 
-inline I32x4 channel(I32x4 px, int shift) {
+inline I32x8 channel(I32x8 px, int shift) {
     return (px >> shift) & 0xFF;
 }
 
 // One channel put onto white paper: c + paper, at most 255 (premultiplied
 // colour never exceeds its alpha, so only malformed pixels reach the limit).
-inline I32x4 onPaper(I32x4 px, int shift, I32x4 paper) {
-    const I32x4 c = channel(px, shift) + paper;
+inline I32x8 onPaper(I32x8 px, int shift, I32x8 paper) {
+    const I32x8 c = channel(px, shift) + paper;
     return (c | (c > 255)) & 0xFF;
 }
 
-LPSDK_NO_FP_CONTRACT inline I32x4 grayOfOpaque(I32x4 px) {
+LPSDK_NO_FP_CONTRACT inline I32x8 grayOfOpaque(I32x8 px) {
     return grayOfChannels(channel(px, kRedShift), channel(px, kGreenShift),
                           channel(px, kBlueShift));
 }
 
-LPSDK_NO_FP_CONTRACT inline I32x4 grayOnPaper(I32x4 px) {
+LPSDK_NO_FP_CONTRACT inline I32x8 grayOnPaper(I32x8 px) {
     // A transparent pixel is white.
-    const I32x4 paper = 255 - channel(px, kAlphaShift);
+    const I32x8 paper = 255 - channel(px, kAlphaShift);
     return grayOfChannels(onPaper(px, kRedShift, paper), onPaper(px, kGreenShift, paper),
                           onPaper(px, kBlueShift, paper));
 }
 
-// Four vectors of lanes 0 .. 255 to sixteen bytes.
-inline void storeBytes(I32x4 a, I32x4 b, I32x4 c, I32x4 d, uint8_t* out) {
+// Two vectors of lanes 0 .. 255 to sixteen bytes.
+inline void storeBytes(I32x8 first, I32x8 second, uint8_t* out) {
+    I32x4 a, b, c, d;
+    std::memcpy(&a, &first, sizeof a);
+    std::memcpy(&b, reinterpret_cast<const char*>(&first) + sizeof a, sizeof b);
+    std::memcpy(&c, &second, sizeof c);
+    std::memcpy(&d, reinterpret_cast<const char*>(&second) + sizeof c, sizeof d);
 #if defined(__SSE2__)
     const __m128i low = _mm_packs_epi32(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b));
     const __m128i high =
@@ -220,29 +237,38 @@ inline void storeBytes(I32x4 a, I32x4 b, I32x4 c, I32x4 d, uint8_t* out) {
 #endif
 }
 
-inline I32x4 load4(const uint8_t* p) {
-    I32x4 v;
+inline I32x8 load8(const uint8_t* p) {
+    I32x8 v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
 // Gray of the sixteen pixels at `rgba` into sixteen bytes at `gray`.
 LPSDK_NO_FP_CONTRACT inline void grayOfSixteen(const uint8_t* rgba, uint8_t* gray) {
-    const I32x4 p0 = load4(rgba), p1 = load4(rgba + 16), p2 = load4(rgba + 32),
-                p3 = load4(rgba + 48);
-    const I32x4 common = p0 & p1 & p2 & p3;
-    uint64_t words[2];
+    const I32x8 p0 = load8(rgba), p1 = load8(rgba + 32);
+    const I32x8 common = p0 & p1;
+    uint64_t words[4];
     std::memcpy(words, &common, sizeof words);
     const uint64_t alpha = alphaBytesOfTwo();
-    if ((words[0] & words[1] & alpha) == alpha)
-        storeBytes(grayOfOpaque(p0), grayOfOpaque(p1), grayOfOpaque(p2), grayOfOpaque(p3), gray);
+    if ((words[0] & words[1] & words[2] & words[3] & alpha) == alpha)
+        storeBytes(grayOfOpaque(p0), grayOfOpaque(p1), gray);
     else
-        storeBytes(grayOnPaper(p0), grayOnPaper(p1), grayOnPaper(p2), grayOnPaper(p3), gray);
+        storeBytes(grayOnPaper(p0), grayOnPaper(p1), gray);
 }
 
 }  // namespace
 
-LPSDK_NO_FP_CONTRACT void rgbaRowToGray(const uint8_t* rgba, size_t width, uint8_t* gray) {
+// On x86-64 the conversion is built twice, for the baseline and for AVX2, and
+// the loader picks the one the processor runs: the same arithmetic lane by
+// lane (no fused multiply-add in either), eight lanes an instruction.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__linux__)
+#define LPSDK_GRAY_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define LPSDK_GRAY_CLONES
+#endif
+
+LPSDK_GRAY_CLONES LPSDK_NO_FP_CONTRACT void rgbaRowToGray(const uint8_t* rgba, size_t width,
+                                                          uint8_t* gray) {
     size_t x = 0;
     for (; x + 16 <= width; x += 16) grayOfSixteen(rgba + 4 * x, gray + x);
     if (x < width) {
