@@ -439,7 +439,7 @@ void waitUntilNs(unsigned long long deadline) {
 // whole milliseconds would be up to one short or one long.
 void CommandMethord::noteSent() {
     // A trace file keeps no gap between commands, so its sends go untimed: a
-    // clock read is a tenth of what a small element costs on that path.
+    // clock read is about a tenth of what a small element costs on that path.
     try {
         if (printer_->getConnection()->getPortType() == LPSDK_PORT_FILE) return;
     } catch (const ExceptionSDK&) {
