@@ -9,8 +9,10 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -76,8 +78,28 @@ void BM_LabelsThroughTheCInterface(benchmark::State& state, const Language& lang
     state.SetItemsProcessed(state.iterations() * labels);
 }
 
+// VEXA's gap before a new label, kept from the last send: a sleep to shortly
+// before the end and the rest waited on the clock, as the library waits.
+constexpr long long kVexaGapNs = 50 * 1000000ll;
+
+long long nanoseconds(const timespec& t) {
+    return static_cast<long long>(t.tv_sec) * 1000000000ll + t.tv_nsec;
+}
+
+void waitGapAfter(const timespec& lastSend) {
+    const long long deadline = nanoseconds(lastSend) + kVexaGapNs;
+    const long long wake = deadline - 200000;
+    timespec at{static_cast<time_t>(wake / 1000000000ll), static_cast<long>(wake % 1000000000ll)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+    timespec now{};
+    do clock_gettime(CLOCK_MONOTONIC, &now);
+    while (nanoseconds(now) < deadline);
+}
+
 // range(1) 1: the library's sends (the floor: the same bytes in the same
-// sends, without the library); 0: the whole label in one send.
+// sends, without the library); 0: the whole label in one send. range(2) 1:
+// VEXA's gap before each label but the first, kept as the library keeps it.
 void BM_LabelsRawSend(benchmark::State& state, const Language& language) {
     lpsdk_bench::SimulatorProcess& sim = simulator(language);
     if (!sim.failure.empty()) return state.SkipWithError(sim.failure.c_str());
@@ -104,15 +126,19 @@ void BM_LabelsRawSend(benchmark::State& state, const Language& language) {
     int on = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     const int labels = static_cast<int>(state.range(0));
+    const bool keepsGap = state.range(2) != 0;
     bool failed = false;
     for (auto _ : state) {
+        timespec lastSend{};
         for (int i = 0; i < labels && !failed; ++i) {
+            if (keepsGap && i > 0) waitGapAfter(lastSend);
             for (const std::string& piece : sends) {
                 for (size_t sent = 0; sent < piece.size() && !failed;) {
                     ssize_t n = send(fd, piece.data() + sent, piece.size() - sent, MSG_NOSIGNAL);
                     failed = n <= 0;
                     if (n > 0) sent += static_cast<size_t>(n);
                 }
+                if (keepsGap) clock_gettime(CLOCK_MONOTONIC, &lastSend);
                 char answer = 0;
                 if (piece == kVexcQuestion && !failed) failed = recv(fd, &answer, 1, 0) != 1;
             }
@@ -133,10 +159,12 @@ void registerAll() {
                                                       : "BM_LabelsThroughTheCInterface/") +
                 language.name;
             auto* b = benchmark::RegisterBenchmark(name.c_str(), body, language);
-            if (body == &BM_LabelsRawSend)
-                b->Args({20, 1})->Args({1000, 1})->Args({1000, 0});
-            else
+            if (body == &BM_LabelsRawSend) {
+                b->Args({20, 1, 0})->Args({1000, 1, 0})->Args({1000, 0, 0});
+                if (language.number == LANGUAGE_VEXA) b->Args({20, 1, 1});
+            } else {
                 b->Arg(20)->Arg(1000);
+            }
             b->UseRealTime()->Unit(benchmark::kMillisecond);
         }
     }

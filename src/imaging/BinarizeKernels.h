@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ORLN {
 namespace kernels {
 
@@ -52,6 +56,24 @@ inline uint8_t lastByteMask(size_t width) {
     return rem == 0 ? 0xFF : static_cast<uint8_t>(0xFF00u >> rem);
 }
 
+#if defined(__SSE2__)
+// Bit k of a byte moved to bit 7 - k.
+struct ReversedBytes {
+    uint8_t of[256];
+};
+constexpr ReversedBytes makeReversedBytes() {
+    ReversedBytes r{};
+    for (unsigned b = 0; b < 256; ++b) {
+        unsigned v = 0;
+        for (unsigned k = 0; k < 8; ++k)
+            if (b & (1u << k)) v |= 0x80u >> k;
+        r.of[b] = static_cast<uint8_t>(v);
+    }
+    return r;
+}
+constexpr ReversedBytes kReversedBytes = makeReversedBytes();
+#endif
+
 // Packs one row: bit set where (invert ? ~gray : gray) + add overflows a byte,
 // or its complement when `complement`. `add` holds one addend per lane; lane k
 // applies to the pixels whose column is k modulo 8.
@@ -60,7 +82,31 @@ inline void packRow(uint8_t* out, const uint8_t* gray, size_t width, uint64_t ad
     const uint64_t flip = invert ? ~0ull : 0ull;
     const uint64_t finish = complement ? kHigh : 0ull;
     const size_t full = width / 8;
-    for (size_t i = 0; i < full; ++i) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen pixels a step: x + add carries out of the byte exactly when x
+    // is above 255 - add, that is when min(x, 255 - add) is not x.
+    {
+        uint8_t lanes[16];
+        for (int k = 0; k < 8; ++k)
+            lanes[k] = lanes[k + 8] = static_cast<uint8_t>(255 - ((add >> (8 * k)) & 0xFF));
+        const __m128i limit = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes));
+        const __m128i flipBytes = _mm_set1_epi8(invert ? static_cast<char>(0xFF) : 0);
+        const unsigned noCarryBit = complement ? 0xFFFFu : 0u;
+        for (; i + 2 <= full; i += 2) {
+            const __m128i x = _mm_xor_si128(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(gray + 8 * i)), flipBytes);
+            const __m128i noCarry = _mm_cmpeq_epi8(_mm_min_epu8(x, limit), x);
+            // Bit j of `carry`: lane j carried (or did not, for the complement).
+            const unsigned carry =
+                (static_cast<unsigned>(_mm_movemask_epi8(noCarry)) ^ 0xFFFFu ^ noCarryBit) &
+                0xFFFFu;
+            out[i] = kReversedBytes.of[carry & 0xFF];
+            out[i + 1] = kReversedBytes.of[carry >> 8];
+        }
+    }
+#endif
+    for (; i < full; ++i) {
         const uint64_t m = laneCarry(loadLanes(gray + 8 * i) ^ flip, add) ^ finish;
         out[i] = gatherHigh(m);
     }

@@ -5,13 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -153,7 +156,6 @@ namespace {
 // it: every function here that holds or inlines the float arithmetic has it.
 typedef int32_t I32x4 __attribute__((vector_size(16)));
 typedef int32_t I32x16 __attribute__((vector_size(64)));
-typedef float F32x4 __attribute__((vector_size(16)));
 typedef uint8_t U8x16 __attribute__((vector_size(16)));
 
 #if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
@@ -168,42 +170,60 @@ constexpr int kRedShift = 0, kGreenShift = 8, kBlueShift = 16, kAlphaShift = 24;
 #define LPSDK_NO_FP_CONTRACT
 #endif
 
-LPSDK_NO_FP_CONTRACT inline I32x4 grayOfChannels(I32x4 r, I32x4 g, I32x4 b) {
+// The lanes of a vector are eight pixels. Without AVX the compiler splits each
+// operation into two of four lanes, as the code once wrote them out; with it
+// (the x86-64 clone below) each is one instruction.
+typedef int32_t I32x8 __attribute__((vector_size(32)));
+typedef float F32x8 __attribute__((vector_size(32)));
+// The helpers pass these vectors by value; all are inline and internal, so the
+// note that such a call's convention differs with AVX concerns none of them.
+// (GCC gives the note at the end of the file: it stays off to there.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+LPSDK_NO_FP_CONTRACT inline I32x8 grayOfChannels(I32x8 r, I32x8 g, I32x8 b) {
 #if defined(__clang__)
 #pragma clang fp contract(off)
 #endif
-    const F32x4 v =
-        (__builtin_convertvector(r, F32x4) * 0.3f + __builtin_convertvector(g, F32x4) * 0.59f) +
-        __builtin_convertvector(b, F32x4) * 0.11f;
+    const F32x8 v =
+        (__builtin_convertvector(r, F32x8) * 0.3f + __builtin_convertvector(g, F32x8) * 0.59f) +
+        __builtin_convertvector(b, F32x8) * 0.11f;
     // Truncation toward zero; the values lie in 0 .. 255.
-    return __builtin_convertvector(v, I32x4);
+    return __builtin_convertvector(v, I32x8);
 }
 
-inline I32x4 channel(I32x4 px, int shift) {
+inline I32x8 channel(I32x8 px, int shift) {
     return (px >> shift) & 0xFF;
 }
 
 // One channel put onto white paper: c + paper, at most 255 (premultiplied
 // colour never exceeds its alpha, so only malformed pixels reach the limit).
-inline I32x4 onPaper(I32x4 px, int shift, I32x4 paper) {
-    const I32x4 c = channel(px, shift) + paper;
+inline I32x8 onPaper(I32x8 px, int shift, I32x8 paper) {
+    const I32x8 c = channel(px, shift) + paper;
     return (c | (c > 255)) & 0xFF;
 }
 
-LPSDK_NO_FP_CONTRACT inline I32x4 grayOfOpaque(I32x4 px) {
+LPSDK_NO_FP_CONTRACT inline I32x8 grayOfOpaque(I32x8 px) {
     return grayOfChannels(channel(px, kRedShift), channel(px, kGreenShift),
                           channel(px, kBlueShift));
 }
 
-LPSDK_NO_FP_CONTRACT inline I32x4 grayOnPaper(I32x4 px) {
+LPSDK_NO_FP_CONTRACT inline I32x8 grayOnPaper(I32x8 px) {
     // A transparent pixel is white.
-    const I32x4 paper = 255 - channel(px, kAlphaShift);
+    const I32x8 paper = 255 - channel(px, kAlphaShift);
     return grayOfChannels(onPaper(px, kRedShift, paper), onPaper(px, kGreenShift, paper),
                           onPaper(px, kBlueShift, paper));
 }
 
-// Four vectors of lanes 0 .. 255 to sixteen bytes.
-inline void storeBytes(I32x4 a, I32x4 b, I32x4 c, I32x4 d, uint8_t* out) {
+// Two vectors of lanes 0 .. 255 to sixteen bytes.
+inline void storeBytes(I32x8 first, I32x8 second, uint8_t* out) {
+    I32x4 a, b, c, d;
+    std::memcpy(&a, &first, sizeof a);
+    std::memcpy(&b, reinterpret_cast<const char*>(&first) + sizeof a, sizeof b);
+    std::memcpy(&c, &second, sizeof c);
+    std::memcpy(&d, reinterpret_cast<const char*>(&second) + sizeof c, sizeof d);
 #if defined(__SSE2__)
     const __m128i low = _mm_packs_epi32(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b));
     const __m128i high =
@@ -217,29 +237,38 @@ inline void storeBytes(I32x4 a, I32x4 b, I32x4 c, I32x4 d, uint8_t* out) {
 #endif
 }
 
-inline I32x4 load4(const uint8_t* p) {
-    I32x4 v;
+inline I32x8 load8(const uint8_t* p) {
+    I32x8 v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
 // Gray of the sixteen pixels at `rgba` into sixteen bytes at `gray`.
 LPSDK_NO_FP_CONTRACT inline void grayOfSixteen(const uint8_t* rgba, uint8_t* gray) {
-    const I32x4 p0 = load4(rgba), p1 = load4(rgba + 16), p2 = load4(rgba + 32),
-                p3 = load4(rgba + 48);
-    const I32x4 common = p0 & p1 & p2 & p3;
-    uint64_t words[2];
+    const I32x8 p0 = load8(rgba), p1 = load8(rgba + 32);
+    const I32x8 common = p0 & p1;
+    uint64_t words[4];
     std::memcpy(words, &common, sizeof words);
     const uint64_t alpha = alphaBytesOfTwo();
-    if ((words[0] & words[1] & alpha) == alpha)
-        storeBytes(grayOfOpaque(p0), grayOfOpaque(p1), grayOfOpaque(p2), grayOfOpaque(p3), gray);
+    if ((words[0] & words[1] & words[2] & words[3] & alpha) == alpha)
+        storeBytes(grayOfOpaque(p0), grayOfOpaque(p1), gray);
     else
-        storeBytes(grayOnPaper(p0), grayOnPaper(p1), grayOnPaper(p2), grayOnPaper(p3), gray);
+        storeBytes(grayOnPaper(p0), grayOnPaper(p1), gray);
 }
 
 }  // namespace
 
-LPSDK_NO_FP_CONTRACT void rgbaRowToGray(const uint8_t* rgba, size_t width, uint8_t* gray) {
+// On x86-64 the conversion is built twice, for the baseline and for AVX2, and
+// the loader picks the one the processor runs: the same arithmetic lane by
+// lane (no fused multiply-add in either), eight lanes an instruction.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__linux__)
+#define LPSDK_GRAY_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define LPSDK_GRAY_CLONES
+#endif
+
+LPSDK_GRAY_CLONES LPSDK_NO_FP_CONTRACT void rgbaRowToGray(const uint8_t* rgba, size_t width,
+                                                          uint8_t* gray) {
     size_t x = 0;
     for (; x + 16 <= width; x += 16) grayOfSixteen(rgba + 4 * x, gray + x);
     if (x < width) {
@@ -309,6 +338,144 @@ bool binarisesRowByRow(int method) {
            method == BINARY_METHOD_ORDERED_DITHER;
 }
 
+// Error diffusion of a large image runs beside the decoding: the caller's
+// thread decodes and converts rows to gray, a second thread diffuses them, and
+// the packed rows go on to the receiver on the caller's thread, in order. The
+// diffusion is a serial chain along each row that costs about as much as the
+// decoding, so side by side the call takes the longer of the two rather than
+// their sum. The second thread only computes: it logs nothing and touches no
+// connection. A few rows are in flight at once.
+class DiffusionPipeline {
+  public:
+    using Deliver = std::function<void(const uint8_t*)>;
+
+    DiffusionPipeline(StreamingBinarizer& binarizer, size_t width, size_t rowBytes, Deliver deliver)
+        : binarizer_(binarizer),
+          width_(width),
+          rowBytes_(rowBytes),
+          deliver_(std::move(deliver)),
+          gray_(width * kSlots),
+          packed_(rowBytes * kSlots),
+          worker_([this] { work(); }) {}
+
+    ~DiffusionPipeline() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        toWorker_.notify_one();
+        worker_.join();
+    }
+
+    // Where the next gray row goes; hands on finished rows while every slot is taken.
+    uint8_t* grayRow() {
+        if (produced_ - delivered_ == kSlots) deliverDone(delivered_ + kBatch);
+        return gray_.data() + (produced_ % kSlots) * width_;
+    }
+    // The row at grayRow() is complete.
+    void commit() {
+        bool wake = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++produced_;
+            wake = workerWant_ != 0 && produced_ >= workerWant_;
+        }
+        if (wake) toWorker_.notify_one();
+    }
+    // After the last row: every row diffused and handed on.
+    void finish() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            finishing_ = true;
+        }
+        toWorker_.notify_one();
+        deliverDone(produced_);
+    }
+
+  private:
+    // Rows in flight at most, and how many the waiting side lets pile up
+    // before it is woken: a wake-up per row would cost more than the row.
+    static constexpr size_t kSlots = 32;
+    static constexpr size_t kBatch = kSlots / 2;
+
+    // Waits until `count` rows are diffused (fewer when the worker gets there
+    // first) and hands on every row diffused by then.
+    void deliverDone(size_t count) {
+        size_t ready;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (diffused_ < count && !failure_) {
+                callerWant_ = count;
+                toCaller_.wait(lock, [&] { return failure_ || diffused_ >= count; });
+                callerWant_ = 0;
+            }
+            if (failure_) std::rethrow_exception(failure_);
+            ready = diffused_;
+        }
+        for (; delivered_ < ready; ++delivered_)
+            deliver_(packed_.data() + (delivered_ % kSlots) * rowBytes_);
+    }
+
+    void work() {
+        try {
+            for (size_t row = 0;; ++row) {
+                {
+                    std::unique_lock<std::mutex> lock(mutex_);
+                    if (!stop_ && produced_ <= row && !finishing_) {
+                        workerWant_ = row + kBatch;
+                        toWorker_.wait(
+                            lock, [&] { return stop_ || finishing_ || produced_ >= workerWant_; });
+                        workerWant_ = 0;
+                    }
+                    if (stop_ || produced_ <= row) return;
+                }
+                const size_t slot = row % kSlots;
+                std::memcpy(binarizer_.rowBuffer(), gray_.data() + slot * width_, width_);
+                binarizer_.commitRow(packed_.data() + slot * rowBytes_);
+                bool wake = false;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    diffused_ = row + 1;
+                    wake = callerWant_ != 0 && diffused_ >= callerWant_;
+                }
+                if (wake) toCaller_.notify_one();
+            }
+        } catch (...) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                failure_ = std::current_exception();
+            }
+            toCaller_.notify_one();
+        }
+    }
+
+    StreamingBinarizer& binarizer_;
+    const size_t width_;
+    const size_t rowBytes_;
+    const Deliver deliver_;
+    std::vector<uint8_t> gray_;
+    std::vector<uint8_t> packed_;
+    std::mutex mutex_;
+    std::condition_variable toWorker_;
+    std::condition_variable toCaller_;
+    // Rows converted, diffused and handed on; what each waiting side waits
+    // for (0: not waiting). The caller alone writes produced_ and delivered_;
+    // everything the other thread reads is under mutex_.
+    size_t produced_ = 0;
+    size_t diffused_ = 0;
+    size_t delivered_ = 0;
+    size_t workerWant_ = 0;
+    size_t callerWant_ = 0;
+    bool finishing_ = false;
+    bool stop_ = false;
+    std::exception_ptr failure_;
+    std::thread worker_;  // last: started once everything above is set up
+};
+
+// Images from this many pixels on are diffused beside the decoding; below it a
+// second thread costs more than it saves.
+constexpr uint64_t kPipelinedPixels = uint64_t{1} << 20;
+
 // Hands each binarised row to `out` as it is decoded. The Otsu method in one
 // pass (behind a platform decoder, which holds the whole bitmap anyway) keeps
 // the gray raster and hands the rows on at the end.
@@ -328,8 +495,18 @@ class BinarizingSink : public SinkBase {
         binarizer_ =
             std::make_unique<StreamingBinarizer>(width_, height_, method_, threshold_, row_.data());
         handOn([&] { out_.begin(width_, height_); });
+        if (method_ == BINARY_METHOD_ERROR_DIFFUSION &&
+            static_cast<uint64_t>(width_) * static_cast<uint64_t>(height_) >= kPipelinedPixels)
+            pipeline_ = std::make_unique<DiffusionPipeline>(
+                *binarizer_, static_cast<size_t>(width_), rowBytes,
+                [this](const uint8_t* packed) { handOn([&] { out_.row(packed); }); });
     }
     void take(const uint8_t* rgba) override {
+        if (pipeline_) {
+            rgbaRowToGray(rgba, static_cast<size_t>(width_), pipeline_->grayRow());
+            pipeline_->commit();
+            return;
+        }
         rgbaRowToGray(rgba, static_cast<size_t>(width_), binarizer_->rowBuffer());
         if (binarisesRowByRow(method_)) {
             binarizer_->commitRow(row_.data());
@@ -339,6 +516,7 @@ class BinarizingSink : public SinkBase {
         }
     }
     void done() override {
+        if (pipeline_) pipeline_->finish();
         if (binarisesRowByRow(method_)) return;
         binarizer_->finish();
         const size_t rowBytes = packedRowBytes(width_);
@@ -353,6 +531,7 @@ class BinarizingSink : public SinkBase {
     PackedRowSink& out_;
     std::vector<uint8_t> row_;  // one packed row, or the raster for Otsu
     std::unique_ptr<StreamingBinarizer> binarizer_;
+    std::unique_ptr<DiffusionPipeline> pipeline_;  // last: stopped before the binarizer goes
 };
 
 // The packed rows followed by one 0 byte, as imageDecode returns them.

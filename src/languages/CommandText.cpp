@@ -343,6 +343,26 @@ int command_vformat_to(char* buffer, size_t capacity, const char* templ, va_list
     return out.size() > static_cast<size_t>(INT_MAX) ? -1 : static_cast<int>(out.size());
 }
 
+bool command_vappend(std::string& out, size_t limit, const char* templ, va_list args) {
+    // Most commands fit this first buffer, so they are formatted once.
+    char first[256];
+    va_list again;
+    va_copy(again, args);
+    const int length = command_vformat_to(first, sizeof first, templ, args);
+    const size_t needed = length < 0 ? 0 : static_cast<size_t>(length);
+    const bool fits = needed <= limit && out.size() <= limit - needed;
+    if (fits && needed < sizeof first) {
+        out.append(first, needed);
+    } else if (fits) {
+        const size_t mark = out.size();
+        out.resize(mark + needed + 1);
+        command_vformat_to(&out[mark], needed + 1, templ, again);
+        out.resize(mark + needed);
+    }
+    va_end(again);
+    return fits;
+}
+
 FormattedCommand::FormattedCommand(const char* templ, ...) {
     va_list args;
     va_start(args, templ);

@@ -42,6 +42,10 @@ class FormattedCommand {
 // command templates use are formatted in place, any other through vsnprintf.
 int command_vformat_to(char* buffer, size_t capacity, const char* templ, va_list args)
     __attribute__((format(printf, 3, 0)));
+// Appends the command formatted from `templ` to the end of `out`;
+// false, with `out` unchanged, when it would make `out` longer than `limit`.
+bool command_vappend(std::string& out, size_t limit, const char* templ, va_list args)
+    __attribute__((format(printf, 3, 0)));
 // Formats one command from its printf-style template, as FormattedCommand does.
 // Bytes that "%c" places, NUL included, stay part of the result.
 std::string command_format(const char* templ, ...) __attribute__((format(printf, 1, 2)));

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -450,15 +451,54 @@ std::string CommandMethord::readCommandTimeout(int timeout) {
     return data;
 }
 
+namespace {
+
+// Nanoseconds of the monotonic clock (never 0 once the system is up).
+unsigned long long monotonicNs() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<unsigned long long>(now.tv_sec) * 1000000000ull +
+           static_cast<unsigned long long>(now.tv_nsec);
+}
+
+// How much before the deadline the sleep ends: a timer wakes late by its
+// slack and the scheduler's delay, so the last stretch is waited by watching
+// the clock, and the gap is kept without overshooting it.
+constexpr unsigned long long kFinalWaitNs = 200000;
+
+void waitUntilNs(unsigned long long deadline) {
+    unsigned long long now = monotonicNs();
+    if (deadline > now + kFinalWaitNs) {
+        const unsigned long long wake = deadline - kFinalWaitNs;
+        struct timespec at;
+        at.tv_sec = static_cast<time_t>(wake / 1000000000ull);
+        at.tv_nsec = static_cast<long>(wake % 1000000000ull);
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+        }
+    }
+    while (monotonicNs() < deadline) {
+    }
+}
+
+}  // namespace
+
+// lastSentMs_ holds the monotonic clock in nanoseconds: a gap counted in
+// whole milliseconds would be up to one short or one long.
 void CommandMethord::noteSent() {
-    lastSentMs_.store(monotonicMs(), std::memory_order_relaxed);
+    // A trace file keeps no gap between commands, so its sends go untimed: a
+    // clock read is about a tenth of what a small element costs on that path.
+    try {
+        if (printer_->getConnection()->getPortType() == LPSDK_PORT_FILE) return;
+    } catch (const ExceptionSDK&) {
+        return;  // a line marked closed: nothing is sent on it
+    }
+    lastSentMs_.store(monotonicNs(), std::memory_order_relaxed);
 }
 
 void CommandMethord::waitSinceLastSend(unsigned ms) {
     const unsigned long long last = lastSentMs_.load(std::memory_order_relaxed);
     if (last == 0) return;
-    const unsigned long long now = monotonicMs();
-    if (now - last < ms) sleep_ms(static_cast<unsigned>(ms - (now - last)));
+    waitUntilNs(last + static_cast<unsigned long long>(ms) * 1000000ull);
 }
 
 int CommandMethord::getPortType() {

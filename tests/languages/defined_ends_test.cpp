@@ -7,6 +7,7 @@
 #include <string>
 
 #include "languages/FactoryPrinter.h"
+#include "printer/CommandMethord.h"
 #include "printer/Printer.h"
 #include "printer/PrinterQuery.h"
 #include "support/FakeConnection.h"
@@ -21,17 +22,17 @@ TEST(DefinedEnds, ACompleteReplyEndsItsExchangeWithoutWaitingForQuiet) {
         const char* what;
         PrinterLanguage language;
         std::function<std::string(const std::string&)> reply;
-        std::function<void(ORLN::PrinterQuery&)> ask;
+        std::function<void(ORLN::Printer&)> ask;
         int questions;  // each awaits its reply once, and nothing more
     };
-    auto status = [](ORLN::PrinterQuery& q) {
+    auto status = [](ORLN::Printer& p) {
         PrinterStatus s{};
         s.size = sizeof s;
-        q.getPrinterStatus(&s);
+        p.getPrinterQuery()->getPrinterStatus(&s);
     };
-    auto memory = [](ORLN::PrinterQuery& q) {
+    auto memory = [](ORLN::Printer& p) {
         unsigned first = 0, second = 0;
-        q.getRemainingMemory(&first, &second);
+        p.getPrinterQuery()->getRemainingMemory(&first, &second);
     };
     const std::string vexzStatus =
         "\x02"
@@ -40,8 +41,14 @@ TEST(DefinedEnds, ACompleteReplyEndsItsExchangeWithoutWaitingForQuiet) {
         "1234,0\x03\r\n";
     const Case cases[] = {
         {"VEXZ status", LANGUAGE_VEXZ, [&](const std::string&) { return vexzStatus; }, status, 1},
+        {"VEXZ flags byte", LANGUAGE_VEXZ, [](const std::string&) { return "\x02"; },
+         [](ORLN::Printer& p) {
+             PrinterStatus s{};
+             p.getCommandMethord()->getPrinterStatusEX(&s);
+         },
+         1},
         {"VEXZ register read", LANGUAGE_VEXZ, [](const std::string&) { return "7F\r\n"; },
-         [](ORLN::PrinterQuery& q) { q.getPrintDensity(); }, 1},
+         [](ORLN::Printer& p) { p.getPrinterQuery()->getPrintDensity(); }, 1},
         {"VEXA status", LANGUAGE_VEXA,
          [](const std::string&) { return std::string("\x40\x08\r\n", 4); }, status, 1},
         {"VEXE status", LANGUAGE_VEXE, [](const std::string&) { return "11\r\n"; }, status, 1},
@@ -52,14 +59,14 @@ TEST(DefinedEnds, ACompleteReplyEndsItsExchangeWithoutWaitingForQuiet) {
         {"VEXT memory", LANGUAGE_VEXT, [](const std::string&) { return "DRAM:512\rFLASH:2048\r"; },
          memory, 1},
         {"VEXT register read", LANGUAGE_VEXT, [](const std::string&) { return "00000C"; },
-         [](ORLN::PrinterQuery& q) { q.getPrintDensity(); }, 1},
+         [](ORLN::Printer& p) { p.getPrinterQuery()->getPrintDensity(); }, 1},
         {"VEXC status, two questions", LANGUAGE_VEXC,
          [](const std::string&) { return std::string(1, '\0'); }, status, 2},
         {"VEXC memory, two questions", LANGUAGE_VEXC, [](const std::string&) { return "\"4096\""; },
          memory, 2},
         {"VEXC media question", LANGUAGE_VEXC,
          [](const std::string&) { return std::string(1, '\x01'); },
-         [](ORLN::PrinterQuery& q) { q.getPaperMode(); }, 1},
+         [](ORLN::Printer& p) { p.getPrinterQuery()->getPaperMode(); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -70,7 +77,7 @@ TEST(DefinedEnds, ACompleteReplyEndsItsExchangeWithoutWaitingForQuiet) {
         ASSERT_NE(printer, nullptr);
         connection.respondWith(c.reply);
         connection.takeWaitingReceives();
-        ASSERT_NO_THROW(c.ask(*printer->getPrinterQuery()));
+        ASSERT_NO_THROW(c.ask(*printer));
         EXPECT_EQ(connection.takeWaitingReceives(), c.questions);
     }
 }

@@ -66,9 +66,12 @@ bool containsText(const char* name, const char* part) {
 
 void CommandMethordVEXC::refuseFieldEnd(const char* operation, const char* what, const void* data,
                                         size_t length, Field field) {
-    const char* bytes = static_cast<const char*>(data);
-    for (size_t i = 0; bytes != nullptr && i < length; ++i) {
-        char c = bytes[i];
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    if (bytes == nullptr) return;
+    // No byte that ends a field is above the space: most bytes pass one test.
+    for (size_t i = 0; i < length; ++i) {
+        const unsigned char c = bytes[i];
+        if (c > ' ') continue;
         bool ends = c == '\r' || c == '\n' || (field == Field::Word && (c == ' ' || c == '\t'));
         if (ends) {
             LOGE(operation, what, "holds a byte that would end its field:",

@@ -21,37 +21,11 @@ void VexcLabelBuffer::Element::reserve(size_t more) {
     if (more > kMaxLabelBytes || body_.size() > kMaxLabelBytes - more) throw LabelFull();
 }
 
-namespace {
-
-// Appends the formatted text to `out`; false, with `out` unchanged, when it
-// would make `out` longer than `limit`.
-bool appendFormatV(std::string& out, size_t limit, const char* templ, va_list args) {
-    // Most lines fit this first buffer, so they are formatted once.
-    char line[256];
-    va_list again;
-    va_copy(again, args);
-    int length = command_vformat_to(line, sizeof line, templ, args);
-    size_t needed = length < 0 ? 0 : static_cast<size_t>(length);
-    bool fits = needed <= limit && out.size() <= limit - needed;
-    if (fits && needed < sizeof line) {
-        out.append(line, needed);
-    } else if (fits) {
-        size_t mark = out.size();
-        out.resize(mark + needed + 1);
-        command_vformat_to(&out[mark], needed + 1, templ, again);
-        out.resize(mark + needed);
-    }
-    va_end(again);
-    return fits;
-}
-
-}  // namespace
-
 std::string vexcFormat(const char* templ, ...) {
     std::string text;
     va_list args;
     va_start(args, templ);
-    bool fits = appendFormatV(text, VexcLabelBuffer::kMaxLabelBytes, templ, args);
+    bool fits = command_vappend(text, VexcLabelBuffer::kMaxLabelBytes, templ, args);
     va_end(args);
     if (!fits) {
         LOGE("vexcFormat command longer than", VexcLabelBuffer::kMaxLabelBytes, "bytes refused");
@@ -63,7 +37,7 @@ std::string vexcFormat(const char* templ, ...) {
 void VexcLabelBuffer::Element::format(const char* templ, ...) {
     va_list args;
     va_start(args, templ);
-    bool fits = appendFormatV(body_, kMaxLabelBytes, templ, args);
+    bool fits = command_vappend(body_, kMaxLabelBytes, templ, args);
     va_end(args);
     if (!fits) throw LabelFull();
 }

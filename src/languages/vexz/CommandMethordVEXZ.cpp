@@ -25,14 +25,16 @@ namespace ORLN {
 
 namespace {
 
-// Formats one command with the shared formatter (nothing is ever cut).
-std::string format(const char* templ, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* templ, ...) {
+// Formats one command on the stack and writes it whole: no string is built
+// for it.
+void writeFormatted(CommandMethord& generator, const char* templ, ...)
+    __attribute__((format(printf, 2, 3)));
+void writeFormatted(CommandMethord& generator, const char* templ, ...) {
     va_list args;
     va_start(args, templ);
-    std::string command = command_vformat(templ, args);
+    FormattedCommand command(FormattedCommand::FromVaList{}, templ, args);
     va_end(args);
-    return command;
+    generator.writeCommandPieces({{command.data(), command.size()}});
 }
 
 char rotationLetter(unsigned rotation) {
@@ -151,8 +153,9 @@ void CommandMethordVEXZ::getPrinterStatusEX(PrinterStatus* status) {
         LOGE("CommandMethordVEXZ::getPrinterStatusEX status is NULL");
         throw ExceptionSDK(INVALID_PARAMETER);
     }
+    // The reply is one byte of flags: complete with the receive that brings it.
     int received = 0;
-    Reply reply(ReadStringData("~HQES", &received));
+    Reply reply(ReadStringData("~HQES", &received, ReplyEnd::atLeast(1)));
     std::memset(status, 0, sizeof(*status));
     unsigned char b = static_cast<unsigned char>(reply.get()[0]);
     if (b == 0) status->is_ready_to_print = 1;
@@ -166,7 +169,7 @@ void CommandMethordVEXZ::getPrinterStatusEX(PrinterStatus* status) {
 
 bool CommandMethordVEXZ::HWCmdExplain(const char* pattern, FILES_DATA* files) {
     std::memset(files, 0, sizeof(*files));
-    std::string command = format("^XA^HW%s^XZ\r\n", text(pattern));
+    std::string command = command_format("^XA^HW%s^XZ\r\n", text(pattern));
     char terminator[sizeof(kListingEnd)];
     std::memcpy(terminator, kListingEnd, sizeof(kListingEnd));
     unsigned received = 0;
@@ -211,7 +214,7 @@ CommandErrorCode CommandMethordVEXZ::getFontFileName(tagFileNameANSII* names, un
 CommandErrorCode CommandMethordVEXZ::getFormatFileContent(char* name, char* buffer,
                                                           unsigned* length, unsigned* total) {
     vexzRefuseUnsafeName("CommandMethordVEXZ::getFormatFileContent", "name", name);
-    std::string command = format("^XA^HF%s^XZ\r\n", text(name));
+    std::string command = command_format("^XA^HF%s^XZ\r\n", text(name));
     char terminator[sizeof(kFormatEnd)];
     std::memcpy(terminator, kFormatEnd, sizeof(kFormatEnd));
     unsigned received = 0;
@@ -288,7 +291,7 @@ int CommandMethordVEXZ::getPrintPcsNum(bool noRequest) {
 // ---- Control ---------------------------------------------------------------------
 
 CommandErrorCode CommandMethordVEXZ::print(unsigned count, unsigned copies) {
-    writeCommand(format("^PQ%d,,%d^XZ\r\n", d(count), d(copies)));
+    writeFormatted(*this, "^PQ%d,,%d^XZ\r\n", d(count), d(copies));
     return COMMAND_SUCCESS;
 }
 
@@ -346,7 +349,7 @@ CommandErrorCode CommandMethordVEXZ::restoreDefaults() {
 
 CommandErrorCode CommandMethordVEXZ::deleteFile(char* name) {
     vexzRefuseUnsafeName("CommandMethordVEXZ::deleteFile", "name", name);
-    writeCommand(format("^XA^ID%s^XZ\r\n", text(name)));
+    writeFormatted(*this, "^XA^ID%s^XZ\r\n", text(name));
     return COMMAND_SUCCESS;
 }
 
@@ -356,18 +359,18 @@ CommandErrorCode CommandMethordVEXZ::formatFlash() {
 }
 
 CommandErrorCode CommandMethordVEXZ::setClock(CLOCK clock) {
-    writeCommand(format("^XA^ST%d,%d,%d,%d,%d,%d^XZ\r\n", clock.month, clock.day, clock.year,
-                        clock.hour, clock.minute, clock.second));
+    writeFormatted(*this, "^XA^ST%d,%d,%d,%d,%d,%d^XZ\r\n", clock.month, clock.day, clock.year,
+                   clock.hour, clock.minute, clock.second);
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXZ::setPrintSpeed(unsigned speed) {
-    writeCommand(format("^XA^PR%d^XZ\r\n", d(speed)));
+    writeFormatted(*this, "^XA^PR%d^XZ\r\n", d(speed));
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXZ::setDensity(unsigned density) {
-    writeCommand(format("~SD%d\r\n", d(density > kMaxDensity ? kMaxDensity : density)));
+    writeFormatted(*this, "~SD%d\r\n", d(density > kMaxDensity ? kMaxDensity : density));
     return COMMAND_SUCCESS;
 }
 
@@ -389,22 +392,23 @@ CommandErrorCode CommandMethordVEXZ::setPaperMode(PaperMode paperMode) {
             letter = 'W';
             break;
     }
-    writeCommand(format("^XA^JSA^MN%c^XZ\r\n", letter));
+    writeFormatted(*this, "^XA^JSA^MN%c^XZ\r\n", letter);
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXZ::setTearOffset(int offset) {
     // A negative offset carries its minus sign inside the four positions.
-    writeCommand(offset < 0 ? format("~TA%04d", offset) : format("~TA+%03d", offset));
+    writeCommand(offset < 0 ? command_format("~TA%04d", offset)
+                            : command_format("~TA+%03d", offset));
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXZ::setPrintPara(PrintMode printMode, PrintMethod printMethod) {
     char modeLetter = printModeLetter(raw_value(printMode));
     int method = raw_value(printMethod);
-    writeCommand(format("^XA^MM%c", modeLetter ? modeLetter : 'T'));
+    writeFormatted(*this, "^XA^MM%c", modeLetter ? modeLetter : 'T');
     if (method == PRINT_METHOD_DIRECT_THERMAL || method == PRINT_METHOD_THERMAL_TRANSFER) {
-        writeCommand(format("^MT%c^XZ\r\n", method == PRINT_METHOD_THERMAL_TRANSFER ? 'T' : 'D'));
+        writeFormatted(*this, "^MT%c^XZ\r\n", method == PRINT_METHOD_THERMAL_TRANSFER ? 'T' : 'D');
     } else {
         // No method given (a mode-only change): close the format and leave the
         // printer's method as it is.
@@ -420,31 +424,31 @@ CommandErrorCode CommandMethordVEXZ::setPrintMode(PrintMode printMode) {
         LOGW("VEXZ setPrintMode print_mode not support ", mode, " use default value ", "T");
         letter = 'T';
     }
-    writeCommand(format("^XA^MM%c^XZ\r\n", letter));
+    writeFormatted(*this, "^XA^MM%c^XZ\r\n", letter);
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXZ::setPrintMethod(PrintMethod method) {
-    writeCommand(
-        format("^XA^MT%c^XZ\r\n", raw_value(method) == PRINT_METHOD_THERMAL_TRANSFER ? 'T' : 'D'));
+    writeFormatted(*this, "^XA^MT%c^XZ\r\n",
+                   raw_value(method) == PRINT_METHOD_THERMAL_TRANSFER ? 'T' : 'D');
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXZ::setLabelOffset(int horizontal, int vertical) {
     // The printer shifts the label left for a positive value.
     int shift = static_cast<int>(0u - static_cast<unsigned>(horizontal));
-    writeCommand(format("^XA^LS%d^LT%d^XZ\r\n", shift, vertical));
+    writeFormatted(*this, "^XA^LS%d^LT%d^XZ\r\n", shift, vertical);
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXZ::setPrintDirection(PrintDirection direction) {
-    writeCommand(
-        format("^XA^PO%c^XZ\r\n", raw_value(direction) == PRINT_DIRECTION_INVERTED ? 'I' : 'N'));
+    writeFormatted(*this, "^XA^PO%c^XZ\r\n",
+                   raw_value(direction) == PRINT_DIRECTION_INVERTED ? 'I' : 'N');
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXZ::setReference(unsigned x, unsigned y) {
-    writeCommand(format("^XA^LH%d,%d^XZ\r\n", d(x), d(y)));
+    writeFormatted(*this, "^XA^LH%d,%d^XZ\r\n", d(x), d(y));
     return COMMAND_SUCCESS;
 }
 
@@ -480,10 +484,10 @@ CommandErrorCode CommandMethordVEXZ::printStoredFormat(char* name, tagFormatKeyV
         vexzRefuseUnescapedData("CommandMethordVEXZ::printStoredFormat", "value", fields[i].value,
                                 strnlen(fields[i].value, kFormatValueSize));
     int written = 0;
-    std::string recall = format("^XA^XF%s^FS", text(name));
+    std::string recall = command_format("^XA^XF%s^FS", text(name));
     writeString(recall.data(), recall.size(), &written);
     for (unsigned i = 0; i < count; ++i) {
-        std::string number = format("^FN%d^FD", d(i));
+        std::string number = command_format("^FN%d^FD", d(i));
         writeString(number.data(), number.size(), &written);
         // A value may fill its whole field without a terminator.
         const char* value = fields[i].value;
@@ -512,7 +516,7 @@ CommandErrorCode CommandMethordVEXZ::downloadTTF(unsigned char* data, unsigned l
         LOGE("CommandMethordVEXZ::downloadTTF stored name invalid ", base.data());
         return COMMAND_INVALID_VALUE;
     }
-    std::string command = format(kStoreFontHeader, drive, base.data(), d(length));
+    std::string command = command_format(kStoreFontHeader, drive, base.data(), d(length));
     command.append(reinterpret_cast<const char*>(data), length);
     writeCommand(std::move(command));
     return COMMAND_SUCCESS;
@@ -524,7 +528,7 @@ CommandErrorCode CommandMethordVEXZ::downloadBMP(unsigned char* data, unsigned l
         return COMMAND_INVALID_VALUE;
     }
     vexzRefuseUnsafeName("CommandMethordVEXZ::downloadBMP", "name", name);
-    std::string command = format("~DY%s,B,B,%d,,", text(name), d(length));
+    std::string command = command_format("~DY%s,B,B,%d,,", text(name), d(length));
     if (data) command.append(reinterpret_cast<const char*>(data), length);
     int written = writeCommand(std::move(command));
     LOGD("downloadBMP real write ", written);
@@ -574,7 +578,7 @@ CommandErrorCode CommandMethordVEXZ::downloadGRF(const char* name, unsigned tota
     vexzRefuseUnsafeName("CommandMethordVEXZ::downloadGRF", "name", name);
     CompressedRows data = compressRows(bits, total, bytesPerRow);
     LOGI("CommandMethordVEXZ::downloadGRF TotalSize:", total, ", DataSize:", data.length);
-    std::string command = format("~DG%s,%d,%d,", text(name), d(total), d(bytesPerRow));
+    std::string command = command_format("~DG%s,%d,%d,", text(name), d(total), d(bytesPerRow));
     int written =
         writeCommandPieces({{command.data(), command.size()}, {data.data.get(), data.length}});
     LOGD("CommandMethordVEXZ::downloadGRF write len ", written);
@@ -584,7 +588,7 @@ CommandErrorCode CommandMethordVEXZ::downloadGRF(const char* name, unsigned tota
 // ---- Label composition ---------------------------------------------------------------
 
 CommandErrorCode CommandMethordVEXZ::setLabelSize(unsigned width, unsigned height) {
-    writeCommand(format("^XA^PW%d^LL%d", d(width), d(height)));
+    writeFormatted(*this, "^XA^PW%d^LL%d", d(width), d(height));
     return COMMAND_SUCCESS;
 }
 
@@ -592,10 +596,11 @@ CommandErrorCode CommandMethordVEXZ::printText(unsigned x, unsigned y, char* fon
                                                unsigned, ROTATED rotation, unsigned height,
                                                unsigned width, unsigned reverse) {
     vexzRefuseUnsafeName("CommandMethordVEXZ::printText", "font name", font);
-    writeCommand(format((reverse & 1u) ? "^A@%c,%d,%d,%s^FO%d,%d^FH_^FR^FD%s^FS"
-                                       : "^A@%c,%d,%d,%s^FO%d,%d^FH_^FD%s^FS",
-                        rotationLetter(rotation), d(height), d(width), text(font), d(x), d(y),
-                        vexzEscapeFieldData(value).c_str()));
+    writeFormatted(*this,
+                   (reverse & 1u) ? "^A@%c,%d,%d,%s^FO%d,%d^FH_^FR^FD%s^FS"
+                                  : "^A@%c,%d,%d,%s^FO%d,%d^FH_^FD%s^FS",
+                   rotationLetter(rotation), d(height), d(width), text(font), d(x), d(y),
+                   vexzEscapeFieldData(value).c_str());
     return COMMAND_SUCCESS;
 }
 
@@ -609,9 +614,9 @@ CommandErrorCode CommandMethordVEXZ::printBarcode1D(unsigned x, unsigned y, unsi
     }
     unsigned module = (narrow >= 1 && narrow <= 10) ? narrow : 2;
     double ratio = static_cast<double>(wide) / static_cast<double>(module);
-    std::string command =
-        format(kBarcodeTemplates[type - 1], d(x), d(y), d(module), ratio, rotationLetter(rotation),
-               d(height), hri != 0 ? 'Y' : 'N', hri == 4 ? 'Y' : 'N');
+    std::string command = command_format(kBarcodeTemplates[type - 1], d(x), d(y), d(module), ratio,
+                                         rotationLetter(rotation), d(height), hri != 0 ? 'Y' : 'N',
+                                         hri == 4 ? 'Y' : 'N');
     command += vexzEscapeFieldData(reinterpret_cast<const char*>(content));
     command += "^FS";
     writeCommand(std::move(command));
@@ -621,8 +626,9 @@ CommandErrorCode CommandMethordVEXZ::printBarcode1D(unsigned x, unsigned y, unsi
 CommandErrorCode CommandMethordVEXZ::printStoredImage(unsigned x, unsigned y, const char* name) {
     vexzRefuseUnsafeName("CommandMethordVEXZ::printStoredImage", "name", name);
     const char* stored = text(name);
-    writeCommand(endsWith(stored, ".GRF") ? format("^FO%d,%d^XG%s,1,1^FS", d(x), d(y), stored)
-                                          : format("^FO%d,%d^IM%s^FS", d(x), d(y), stored));
+    writeCommand(endsWith(stored, ".GRF")
+                     ? command_format("^FO%d,%d^XG%s,1,1^FS", d(x), d(y), stored)
+                     : command_format("^FO%d,%d^IM%s^FS", d(x), d(y), stored));
     return COMMAND_SUCCESS;
 }
 
@@ -643,7 +649,7 @@ void CommandMethordVEXZ::sendImage(unsigned x, unsigned y, unsigned total, unsig
                                    const char* data, size_t length) {
     LOGI("CommandMethordVEXZ::PrintImage TotalSize:", total, ", DataSize:", length);
     std::string command =
-        format("^FO%d,%d^GFA,%d,%d,%d,", d(x), d(y), d(total), d(total), d(bytesPerRow));
+        command_format("^FO%d,%d^GFA,%d,%d,%d,", d(x), d(y), d(total), d(total), d(bytesPerRow));
     writeCommandPieces({{command.data(), command.size()}, {data, length}, {"^FS", 3}});
 }
 
@@ -686,13 +692,14 @@ std::unique_ptr<ImageFieldEncoder> CommandMethordVEXZ::imageFieldEncoder() {
 
 CommandErrorCode CommandMethordVEXZ::PrintRectangle(unsigned x, unsigned y, unsigned width,
                                                     unsigned height, unsigned thickness) {
-    writeCommand(format("^FO%d,%d^GB%d,%d,%d^FS", d(x), d(y), d(width), d(height), d(thickness)));
+    writeFormatted(*this, "^FO%d,%d^GB%d,%d,%d^FS", d(x), d(y), d(width), d(height), d(thickness));
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXZ::PrintEllipse(unsigned x, unsigned y, unsigned width,
                                                   unsigned height, unsigned thickness) {
-    writeCommand(format("^FO%d,%d^GE%d,%d,%d,B^FS", d(x), d(y), d(width), d(height), d(thickness)));
+    writeFormatted(*this, "^FO%d,%d^GE%d,%d,%d,B^FS", d(x), d(y), d(width), d(height),
+                   d(thickness));
     return COMMAND_SUCCESS;
 }
 
@@ -707,17 +714,15 @@ CommandErrorCode CommandMethordVEXZ::PrintLine(unsigned x1, unsigned y1, unsigne
     unsigned dx = rightX - leftX;
     unsigned dy = leftY > rightY ? leftY - rightY : rightY - leftY;
     unsigned top = leftY < rightY ? leftY : rightY;
-    std::string command;
     if (dx == 0) {
-        command = format(kStraightLine, d(leftX), d(top), d(thickness), d(dy), d(thickness));
+        writeFormatted(*this, kStraightLine, d(leftX), d(top), d(thickness), d(dy), d(thickness));
     } else if (dy == 0) {
-        command = format(kStraightLine, d(leftX), d(top), d(dx), d(thickness), d(thickness));
+        writeFormatted(*this, kStraightLine, d(leftX), d(top), d(dx), d(thickness), d(thickness));
     } else {
         // 'R': the line rises to the right.
-        command = format("^FO%d,%d^GD%d,%d,%d,B,%c^FS", d(leftX), d(top), d(dx), d(dy),
-                         d(thickness), leftY > rightY ? 'R' : 'L');
+        writeFormatted(*this, "^FO%d,%d^GD%d,%d,%d,B,%c^FS", d(leftX), d(top), d(dx), d(dy),
+                       d(thickness), leftY > rightY ? 'R' : 'L');
     }
-    writeCommand(std::move(command));
     return COMMAND_SUCCESS;
 }
 
@@ -736,9 +741,9 @@ CommandErrorCode CommandMethordVEXZ::printBarcodePDF417(unsigned x, unsigned y, 
     unsigned level = security <= 8 ? security : 0;
     std::string columnText = (columns >= 1 && columns <= 30) ? std::to_string(columns) : "";
     std::string rowText = (rows >= 3 && rows <= 90) ? std::to_string(rows) : "";
-    std::string command = format("^FO%d,%d^BY%d^B7%c,%d,%d,%s,%s,N^FH_^FD", d(x), d(y), d(module),
-                                 rotationLetter(rotation), d(rowHeight), d(level),
-                                 columnText.c_str(), rowText.c_str());
+    std::string command = command_format("^FO%d,%d^BY%d^B7%c,%d,%d,%s,%s,N^FH_^FD", d(x), d(y),
+                                         d(module), rotationLetter(rotation), d(rowHeight),
+                                         d(level), columnText.c_str(), rowText.c_str());
     command += text(content);
     command += "^FS";
     writeCommand(std::move(command));
@@ -751,8 +756,9 @@ CommandErrorCode CommandMethordVEXZ::printBarcodeQRCODE(unsigned x, unsigned y, 
                                                         unsigned model) {
     std::string magnification =
         (moduleSize >= 1 && moduleSize <= 10) ? std::to_string(moduleSize) : "";
-    std::string command = format("^FO%d,%d^BQ%c,%d,%s^FH_^FD%cA,", d(x), d(y),
-                                 rotationLetter(rotation), d(model), magnification.c_str(), ecc);
+    std::string command =
+        command_format("^FO%d,%d^BQ%c,%d,%s^FH_^FD%cA,", d(x), d(y), rotationLetter(rotation),
+                       d(model), magnification.c_str(), ecc);
     if (content) command.append(reinterpret_cast<const char*>(content), length);
     command += "^FS";
     writeCommand(std::move(command));
@@ -766,7 +772,7 @@ CommandErrorCode CommandMethordVEXZ::printBarcodeMAXICODE(unsigned x, unsigned y
         LOGE("CommandMethordVEXZ::printBarcodeMAXICODE mode invalid ", mode);
         throw ExceptionSDK(INVALID_PARAMETER);
     }
-    std::string command = format("^FO%d,%d^BD%d,1,1^FH_^FD", d(x), d(y), d(mode));
+    std::string command = command_format("^FO%d,%d^BD%d,1,1^FH_^FD", d(x), d(y), d(mode));
     command += vexzEscapeFieldData(text(content));
     command += "^FS";
     writeCommand(std::move(command));
@@ -781,9 +787,9 @@ CommandErrorCode CommandMethordVEXZ::printBarcodeDMATRIX(unsigned x, unsigned y,
     bool listed = ValidRowsColumnsDM(static_cast<int>(rows), static_cast<int>(columns));
     std::string columnText = listed ? std::to_string(columns) : "";
     std::string rowText = listed ? std::to_string(rows) : "";
-    std::string command =
-        format("^FO%d,%d^BX%c,%d,200,%s,%s,,\\,%d^FH_^FD", d(x), d(y), rotationLetter(rotation),
-               d(moduleSize), columnText.c_str(), rowText.c_str(), rows == columns ? 1 : 2);
+    std::string command = command_format(
+        "^FO%d,%d^BX%c,%d,200,%s,%s,,\\,%d^FH_^FD", d(x), d(y), rotationLetter(rotation),
+        d(moduleSize), columnText.c_str(), rowText.c_str(), rows == columns ? 1 : 2);
     command += text(content);
     command += "^FS";
     int written = writeCommand(std::move(command));
@@ -833,7 +839,7 @@ CommandErrorCode CommandMethordVEXZ::selectPrinterCodepage(int codepage) {
             throw ExceptionSDK(INVALID_PARAMETER);
         default:
             // Any other value is the printer's own code page number.
-            writeCommand(format("^CI%d", codepage));
+            writeFormatted(*this, "^CI%d", codepage);
             return COMMAND_SUCCESS;
     }
     writeCommand(command);
@@ -849,7 +855,7 @@ CommandErrorCode CommandMethordVEXZ::rfidLogData() {
 
 CommandErrorCode CommandMethordVEXZ::rfidCalibrateTransponderPosition(
     unsigned char* a, unsigned char* b, unsigned char* c, unsigned char* fourth, unsigned char e) {
-    writeCommand(format("^XA^HR%s,%s,%s,%s,%c^XZ", text(a), text(b), text(c), text(fourth), e));
+    writeFormatted(*this, "^XA^HR%s,%s,%s,%s,%c^XZ", text(a), text(b), text(c), text(fourth), e);
     return COMMAND_SUCCESS;
 }
 
@@ -860,43 +866,43 @@ CommandErrorCode CommandMethordVEXZ::rfidWriteFormat(unsigned char, unsigned, un
 
 CommandErrorCode CommandMethordVEXZ::rfidReadFormat(unsigned char format_, unsigned start,
                                                     unsigned count, unsigned char bank) {
-    writeCommand(format("^RFR,%c,%d,%d,%c^XZ", format_, d(start), d(count), bank));
+    writeFormatted(*this, "^RFR,%c,%d,%d,%c^XZ", format_, d(start), d(count), bank);
     sleep_ms(rfidReadDelayMs_);
     writeCommand(kRfidLog);
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXZ::rfidRetriesNum(unsigned retries) {
-    writeCommand(format("^RR%d", d(retries)));
+    writeFormatted(*this, "^RR%d", d(retries));
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXZ::rfidReadAndWritePowerLevel(unsigned read, unsigned write) {
-    writeCommand(format("^RW%d,%d", d(read), d(write)));
+    writeFormatted(*this, "^RW%d,%d", d(read), d(write));
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXZ::rfidVerifyEncoding(unsigned char verify) {
-    writeCommand(format("^WV%c", verify));
+    writeFormatted(*this, "^WV%c", verify);
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXZ::rfidLockOrUnlockTagMemory(unsigned char a, unsigned char b,
                                                                unsigned char c,
                                                                unsigned char fourth) {
-    writeCommand(format("^RLM,%c,%c,%c,%c", a, b, c, fourth));
+    writeFormatted(*this, "^RLM,%c,%c,%c,%c", a, b, c, fourth);
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXZ::rfidLockMemorySectionPermanently(unsigned a, unsigned b) {
-    writeCommand(format("^RLB,%d,%d", d(a), d(b)));
+    writeFormatted(*this, "^RLB,%d,%d", d(a), d(b));
     return COMMAND_SUCCESS;
 }
 
 CommandErrorCode CommandMethordVEXZ::rfidSetUpParameters(unsigned a, unsigned char* b, unsigned c,
                                                          unsigned fourth, unsigned char e,
                                                          unsigned char f, unsigned g) {
-    writeCommand(format("^RS%d,%s,%d,%d,%c,%c,,%d", d(a), text(b), d(c), d(fourth), e, f, d(g)));
+    writeFormatted(*this, "^RS%d,%s,%d,%d,%c,%c,,%d", d(a), text(b), d(c), d(fourth), e, f, d(g));
     return COMMAND_NOT_SUPPORTED;
 }
 

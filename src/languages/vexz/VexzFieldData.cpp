@@ -11,17 +11,18 @@ std::string vexzEscapeFieldData(const unsigned char* data, size_t length) {
     std::string out;
     if (data == nullptr) return out;
     out.reserve(length + 8);
+    // Runs between the bytes to escape are copied whole.
+    const char* text = reinterpret_cast<const char*>(data);
+    size_t run = 0;
     for (size_t i = 0; i < length; ++i) {
-        char c = static_cast<char>(data[i]);
-        if (c == '^')
-            out += "_5E";
-        else if (c == '_')
-            out += "_5F";
-        else if (c == '~')
-            out += "_7E";
-        else
-            out += c;
+        const char c = text[i];
+        const char* code = c == '^' ? "_5E" : c == '_' ? "_5F" : c == '~' ? "_7E" : nullptr;
+        if (code == nullptr) continue;
+        out.append(text + run, i - run);
+        out.append(code, 3);
+        run = i + 1;
     }
+    out.append(text + run, length - run);
     return out;
 }
 
