@@ -482,7 +482,7 @@ void waitUntilNs(unsigned long long deadline) {
 
 }  // namespace
 
-// lastSentMs_ holds the monotonic clock in nanoseconds: a gap counted in
+// lastSentNs_ holds the monotonic clock in nanoseconds: a gap counted in
 // whole milliseconds would be up to one short or one long.
 void CommandMethord::noteSent() {
     // A trace file keeps no gap between commands, so its sends go untimed: a
@@ -492,11 +492,11 @@ void CommandMethord::noteSent() {
     } catch (const ExceptionSDK&) {
         return;  // a line marked closed: nothing is sent on it
     }
-    lastSentMs_.store(monotonicNs(), std::memory_order_relaxed);
+    lastSentNs_.store(monotonicNs(), std::memory_order_relaxed);
 }
 
 void CommandMethord::waitSinceLastSend(unsigned ms) {
-    const unsigned long long last = lastSentMs_.load(std::memory_order_relaxed);
+    const unsigned long long last = lastSentNs_.load(std::memory_order_relaxed);
     if (last == 0) return;
     waitUntilNs(last + static_cast<unsigned long long>(ms) * 1000000ull);
 }

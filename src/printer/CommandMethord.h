@@ -402,9 +402,9 @@ class CommandMethord {
     unsigned replyLoopLimitMs_ = kReplyLoopLimitMs;
     CommandErrorCode notInLanguage(const char* slot, CommandErrorCode result);
 
-    // When the generator last sent something (monotonic milliseconds).
+    // When the generator last sent something (monotonic nanoseconds).
     void noteSent();
-    std::atomic<unsigned long long> lastSentMs_{0};
+    std::atomic<unsigned long long> lastSentNs_{0};
     // An earlier exchange ended before its reply did (guarded by the command lock).
     bool replyUnfinished_ = false;
     std::atomic<const char*> lastDefaultSlot_{nullptr};
