@@ -178,7 +178,9 @@ typedef float F32x8 __attribute__((vector_size(32)));
 // The helpers pass these vectors by value; all are inline and internal, so the
 // note that such a call's convention differs with AVX concerns none of them.
 // (GCC gives the note at the end of the file: it stays off to there.)
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wpsabi"
+#elif defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
