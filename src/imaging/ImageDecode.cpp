@@ -263,7 +263,10 @@ LPSDK_NO_FP_CONTRACT inline void grayOfSixteen(const uint8_t* rgba, uint8_t* gra
 // On x86-64 the conversion is built twice, for the baseline and for AVX2, and
 // the loader picks the one the processor runs: the same arithmetic lane by
 // lane (no fused multiply-add in either), eight lanes an instruction.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__linux__)
+// Not in a sanitizer build: the loader runs the clone's resolver before the
+// sanitizer's run time is ready, and the instrumented resolver faults there.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__linux__) && \
+    !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
 #define LPSDK_GRAY_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define LPSDK_GRAY_CLONES
