@@ -488,7 +488,7 @@ void CommandMethord::noteSent() {
     // A trace file keeps no gap between commands, so its sends go untimed: a
     // clock read is about a tenth of what a small element costs on that path.
     try {
-        if (printer_->getConnection()->getPortType() == LPSDK_PORT_FILE) return;
+        if (printer_->getConnection()->line() == Connection::Line::File) return;
     } catch (const ExceptionSDK&) {
         return;  // a line marked closed: nothing is sent on it
     }

@@ -124,6 +124,9 @@ ReplyRead readReply(Connection& connection, char* buffer, size_t capacity, const
     const unsigned gapLimit = std::max(1u, timeout_ms / 2);
     unsigned long long lastData = 0;
     char scratch[kScratchSize];
+    // The first receive waits the whole time-out: the deadline was set just
+    // now, so reading the clock again would give the same.
+    bool first = true;
 
     for (;;) {
         // A reply that did not fit is received to its end and dropped; its end
@@ -132,7 +135,8 @@ ReplyRead readReply(Connection& connection, char* buffer, size_t capacity, const
         const unsigned quietGap =
             std::min(gapLimit, overflow ? gap : end.quietGap(buffer, result.count, gap));
         const bool started = result.count + result.dropped > 0;
-        unsigned wait = deadline.remainingMs();
+        unsigned wait = first ? timeout_ms : deadline.remainingMs();
+        first = false;
         if (quietGap != 0 && started) {
             unsigned long long quietAt = lastData + quietGap;
             unsigned long long now = monotonicMs();

@@ -68,6 +68,11 @@ void CommandMethordVEXC::refuseFieldEnd(const char* operation, const char* what,
                                         size_t length, Field field) {
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
     if (bytes == nullptr) return;
+    // A text ends only at a line end: most texts have none, which the
+    // library's byte search finds at once.
+    if (field == Field::Line && std::memchr(bytes, '\r', length) == nullptr &&
+        std::memchr(bytes, '\n', length) == nullptr)
+        return;
     // No byte that ends a field is above the space: most bytes pass one test.
     for (size_t i = 0; i < length; ++i) {
         const unsigned char c = bytes[i];
