@@ -1,4 +1,4 @@
-// What the interpreters of the two line languages (VEXE, VEXT) share: a span
+// What the interpreters of the line languages share: a span
 // of the stream, bounded numbers, the label being composed in the printer's
 // image buffer with the budget that keeps the model linear in the input, the
 // pictures the stream stored, and the faults that stop a stream.

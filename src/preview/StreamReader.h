@@ -1,5 +1,5 @@
-// Reading a command stream of keyword lines and framed commands (the VEXC and
-// VEXA interpreters) into a Document: a bounded reader of the stream's bytes,
+// Reading a command stream of keyword lines and framed commands (the
+// interpreters of the keyword languages) into a Document: a bounded reader of the stream's bytes,
 // decimal fields, the diagnostics, and the limits that keep the model of a
 // hostile stream bounded.
 #pragma once

@@ -1,9 +1,11 @@
 // Device URIs of the CUPS backend and the queue settings read from a PPD:
 // plain functions over text, shared by the backend, the filter and the tool.
 //
-//   lpsdk://HOST[:PORT][/]?language=vexz          a network printer (TCP)
-//   lpsdk:/dev/ttyUSB0?language=vext&baud=9600&flow=0   a serial line
-//   lpsdk:///path/file.prn?language=vexc          the file trace
+//   lpsdk://HOST[:PORT][/]?language=L          a network printer (TCP)
+//   lpsdk:/dev/ttyUSB0?language=L&baud=9600&flow=0   a serial line
+//   lpsdk:///path/file.prn?language=L          the file trace
+//
+// L is a language's name in the programs' language table.
 //
 // HOST is a name or address, an IPv6 address in brackets. Every value is
 // percent-decoded. The result is the port type and port-info text that

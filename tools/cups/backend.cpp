@@ -29,6 +29,7 @@
 
 #include "DeviceUri.h"
 #include "LabelPrinterSDK.h"
+#include "ToolLanguages.h"
 
 using namespace lpsdk_cups;
 
@@ -202,9 +203,10 @@ int listDevices() {
                 clean = false;
         if (!clean) continue;  // a datagram is untrusted: print no text it made up
         std::string host = address.find(':') != std::string::npos ? "[" + address + "]" : address;
+        // The probe's answer names no language: the queue starts with the first.
         std::printf(
-            "network lpsdk://%s/?language=vexz \"ORLN label printer\" \"%s (LabelPrinterSDK)\"\n",
-            host.c_str(), address.c_str());
+            "network lpsdk://%s/?language=%s \"ORLN label printer\" \"%s (LabelPrinterSDK)\"\n",
+            host.c_str(), lpsdk_tools::kToolLanguages[0].name, address.c_str());
     }
     return kOk;
 }

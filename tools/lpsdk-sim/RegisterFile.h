@@ -1,5 +1,5 @@
-// The register memory of the printers that answer "~WN" requests (the VEXE
-// and VEXC answerers share it): numbered 16-bit registers whose bit fields
+// The register memory of the printers that answer "~WN" requests (shared by
+// the answerers of the languages that have it): numbered 16-bit registers whose bit fields
 // hold the settings, and the identity texts read by name. A register that was
 // never written reads its factory value; written ones live in the State's
 // settings under "eep 0x<number>", so the simulator's state line shows them.

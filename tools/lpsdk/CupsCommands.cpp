@@ -74,7 +74,7 @@ int runPpd(const Options& o) {
 namespace {
 
 // CUPS reads a port in a URI only when a path follows it:
-// lpsdk://host:9100?language=vexz becomes lpsdk://host:9100/?language=vexz.
+// lpsdk://host:9100?language=L becomes lpsdk://host:9100/?language=L.
 std::string withPath(const std::string& uri) {
     if (uri.compare(0, 8, "lpsdk://") != 0 || uri.compare(0, 9, "lpsdk:///") == 0) return uri;
     std::size_t query = uri.find('?');

@@ -78,7 +78,7 @@ const char kHelpAfterLanguages[] =
     "  6  the printer answered and reports a problem (status, doctor)\n"
     "  7  not available in this language, on this platform or in this build\n";
 
-// "  --language L      vexz (default), vexe, ... or vexa\n": the first row is the default.
+// "  --language L      " and the table's names, the first one marked "(default)".
 std::string languageHelp() {
     std::string names = lpsdk_tools::toolLanguageNames(", ", "or");
     names.insert(std::strlen(lpsdk_tools::kToolLanguages[0].name), " (default)");
@@ -106,7 +106,8 @@ const Command kCommands[] = {
      runStatus},
     {"info", 1, "info ADDRESS",
      "The printer's name, firmware and serial number, its settings and its free\n"
-     "memory (flash_free and ram_free; VEXT: dram_free; VEXE: memory_free).\n",
+     "memory, named as its language reports it (flash_free with ram_free or\n"
+     "dram_free, or memory_free alone).\n",
      runInfo},
     {"print", 2, "print ADDRESS FILE|-",
      "Sends a command file as it is, or prints a PNG, JPEG, GIF or BMP image as a\n"
