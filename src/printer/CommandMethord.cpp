@@ -404,10 +404,14 @@ int CommandMethord::writeCommand(const std::string& command) {
 }
 
 int CommandMethord::writeCommandPieces(std::initializer_list<CommandPiece> pieces) {
+    return writeCommandPieces(pieces.begin(), pieces.size());
+}
+
+int CommandMethord::writeCommandPieces(const CommandPiece* pieces, size_t count) {
     int written = 0;
     std::lock_guard<std::recursive_mutex> lock(printer_->commandLock());
-    LOGV(printer_, "CommandMethord::writeCommandPieces pieces:", pieces.size());
-    printer_->getConnection()->writePieces(pieces.begin(), pieces.size(), &written);
+    LOGV(printer_, "CommandMethord::writeCommandPieces pieces:", count);
+    printer_->getConnection()->writePieces(pieces, count, &written);
     noteSent();
     return written;
 }

@@ -344,6 +344,7 @@ class CommandMethord {
     // command first); returns the bytes written in all.
     using CommandPiece = Connection::Piece;
     int writeCommandPieces(std::initializer_list<CommandPiece> pieces);
+    int writeCommandPieces(const CommandPiece* pieces, size_t count);
     // Request, then the reply until the line goes quiet (code 3 when it is
     // still arriving at the read time-out; a silent line gives "", which the
     // callers refuse).

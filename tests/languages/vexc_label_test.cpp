@@ -305,11 +305,12 @@ TEST_F(VexcLabel, AnElementPastTheBoundIsRefusedAndTheLabelKept) {
     edit().setLabelSize(400, 240);
     edit().printLine(1, 1, 2, 2, 1);
     std::string before = lines();
-    // 4096 x 4096 bytes of image alone fill the bound; the line of the
+    // An image of as many bytes as the bound fills it alone; the line of the
     // element does not fit beside them.
-    std::vector<unsigned char> bits(4096u * 4096u, 0x55);
+    const unsigned rows = static_cast<unsigned>(VexcLabelBuffer::kMaxLabelBytes / 4096);
+    std::vector<unsigned char> bits(VexcLabelBuffer::kMaxLabelBytes, 0x55);
     LogCapture cap;
-    EXPECT_EQ(codeOf([&] { edit().printImageData(0, 0, 4096, 4096, bits.data()); }), 10);
+    EXPECT_EQ(codeOf([&] { edit().printImageData(0, 0, 4096, rows, bits.data()); }), 10);
     EXPECT_TRUE(cap.contains(SEV_ERROR, "label larger than")) << cap.dump();
     EXPECT_EQ(lines(), before);
     // An image whose size passes 32 bits is refused before a byte is read.
@@ -320,6 +321,45 @@ TEST_F(VexcLabel, AnElementPastTheBoundIsRefusedAndTheLabelKept) {
     EXPECT_EQ(lines(), before);
     edit().printLine(3, 3, 4, 4, 1);
     EXPECT_EQ(lines(), before + "LINE 3 3 4 4 1\r\n");
+}
+
+TEST_F(VexcLabel, ALargeImageIsKeptOnceAndSentAsTheSameBytes) {
+    // 8192 dots a row, 1024 rows: a 1 MiB raster, which the label keeps a
+    // share of instead of a copy, placed twice.
+    const int width = 8192, height = 1024;
+    const size_t rowBytes = width / 8;
+    std::string raster;
+    for (int y = 0; y < height; ++y)
+        for (size_t x = 0; x < rowBytes; ++x) raster += static_cast<char>((x * 7 + y) & 0xFF);
+    edit().setLabelSize(400, 240);
+    edit().printLine(1, 1, 2, 2, 1);
+    std::unique_ptr<ImageFieldEncoder> encoder = generator().imageFieldEncoder();
+    encoder->begin(width, height);
+    for (int y = 0; y < height; ++y)
+        encoder->row(reinterpret_cast<const uint8_t*>(raster.data()) + y * rowBytes);
+    EXPECT_EQ(encoder->place(10, 20), COMMAND_SUCCESS);
+    EXPECT_EQ(encoder->place(30, 40), COMMAND_SUCCESS);
+    encoder.reset();  // the label keeps the raster alive
+    edit().printLine(3, 3, 4, 4, 1);
+    const std::string body =
+        "IN-DOTS\r\nPW 400\r\nPH 240\r\nLINE 1 1 2 2 1\r\n"
+        "CG 1024 1024 10 20 " +
+        raster +
+        "\r\n"
+        "CG 1024 1024 30 40 " +
+        raster +
+        "\r\n"
+        "LINE 3 3 4 4 1\r\n";
+    EXPECT_EQ(lines(), body);
+    for (int round = 0; round < 2; ++round) {  // the label stays for a second print
+        SCOPED_TRACE(round);
+        connection.clearWritten();
+        connection.answer("");
+        connection.input(std::string(1, vexc_test::kContinuous));
+        control().print(1, 1);
+        EXPECT_EQ(connection.written(),
+                  std::string(kPaperModeQuestion) + "! 0 200 200 240 1\r\n" + body + "PRINT\r\n");
+    }
 }
 
 TEST_F(VexcLabel, ThreadsComposingOnOneHandleKeepEveryLineWhole) {

@@ -264,7 +264,12 @@ CommandErrorCode CommandMethordVEXC::print(unsigned count, unsigned) {
     // the label stays for the next print.
     PaperMode mode = getPaperMode();
     const char* closing = mode == PAPER_MODE_CONTINUOUS ? "PRINT\r\n" : "FORM\r\nPRINT\r\n";
-    writeCommand(label_.assemble(closing));
+    if (label_.hasSharedFields()) {
+        std::vector<CommandPiece> pieces = label_.pieces(closing);
+        writeCommandPieces(pieces.data(), pieces.size());
+    } else {
+        writeCommand(label_.assemble(closing));
+    }
     return COMMAND_SUCCESS;
 }
 
@@ -604,6 +609,50 @@ CommandErrorCode CommandMethordVEXC::PrintImage(unsigned x, unsigned y, unsigned
         out.text("\r\n");
     });
     return COMMAND_SUCCESS;
+}
+
+namespace {
+
+// An image field whose raster the label keeps a share of, rather than a copy,
+// once it is large: the image is then held once, however often it is placed.
+class VexcImageFieldEncoder : public ImageFieldEncoder {
+  public:
+    static constexpr size_t kSharedFromBytes = 1u << 20;
+
+    VexcImageFieldEncoder(CommandMethordVEXC& generator, VexcLabelBuffer& label)
+        : ImageFieldEncoder(generator), label_(label) {}
+
+    void begin(int width, int height) override {
+        takeSize(width, height);
+        bits_ = std::make_shared<std::vector<uint8_t>>();
+        bits_->reserve(bytesPerRow_ * rows_);
+    }
+    void row(const uint8_t* bits) override {
+        bits_->insert(bits_->end(), bits, bits + bytesPerRow_);
+    }
+    CommandErrorCode place(unsigned x, unsigned y) override {
+        if (bits_->size() < kSharedFromBytes)
+            return generator_.PrintImage(x, y, static_cast<unsigned>(bytesPerRow_),
+                                         static_cast<unsigned>(rows_),
+                                         reinterpret_cast<char*>(bits_->data()));
+        label_.append("CommandMethordVEXC::PrintImage", [&](VexcLabelBuffer::Element& out) {
+            out.format("CG %d %d %d %d ", d(static_cast<unsigned>(bytesPerRow_)),
+                       d(static_cast<unsigned>(rows_)), d(x), d(y));
+            out.shared(bits_);
+            out.text("\r\n");
+        });
+        return COMMAND_SUCCESS;
+    }
+
+  private:
+    VexcLabelBuffer& label_;
+    std::shared_ptr<std::vector<uint8_t>> bits_;
+};
+
+}  // namespace
+
+std::unique_ptr<ImageFieldEncoder> CommandMethordVEXC::imageFieldEncoder() {
+    return std::make_unique<VexcImageFieldEncoder>(*this, label_);
 }
 
 CommandErrorCode CommandMethordVEXC::PrintRectangle(unsigned x, unsigned y, unsigned width,

@@ -90,6 +90,10 @@ class CommandMethordVEXC : public CommandMethordRegisters {
     // type outside 1..9.
     static const char* VexcBarTypeChangeStr(unsigned type);
 
+    // Keeps a large image's raster once, shared by the label, however often
+    // it is placed.
+    std::unique_ptr<ImageFieldEncoder> imageFieldEncoder() override;
+
     // The label being composed (tests and benchmarks look at it).
     const VexcLabelBuffer& label() const { return label_; }
 

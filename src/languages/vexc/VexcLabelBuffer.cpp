@@ -18,7 +18,22 @@ struct LabelFull {};
 }  // namespace
 
 void VexcLabelBuffer::Element::reserve(size_t more) {
-    if (more > kMaxLabelBytes || body_.size() > kMaxLabelBytes - more) throw LabelFull();
+    const size_t held = body_.size() + label_.sharedBytes_;
+    if (more > kMaxLabelBytes || held > kMaxLabelBytes - more) throw LabelFull();
+}
+
+void VexcLabelBuffer::Element::shared(std::shared_ptr<const std::vector<uint8_t>> data) {
+    if (!data || data->empty()) return;
+    reserve(data->size());
+    label_.sharedBytes_ += data->size();
+    label_.shared_.push_back(SharedField{body_.size(), std::move(data)});
+}
+
+void VexcLabelBuffer::dropSharedFrom(size_t count) {
+    while (shared_.size() > count) {
+        sharedBytes_ -= shared_.back().bytes->size();
+        shared_.pop_back();
+    }
 }
 
 std::string vexcFormat(const char* templ, ...) {
@@ -63,6 +78,7 @@ void VexcLabelBuffer::noteRefusal(const char* operation, size_t kept) const {
 void VexcLabelBuffer::start(unsigned height) {
     std::lock_guard<std::mutex> lock(mutex_);
     body_.clear();
+    dropSharedFrom(0);
     header_.clear();
     offset_ = 0;
     height_ = height;
@@ -99,25 +115,58 @@ void VexcLabelBuffer::setHeader(std::string header) {
     header_ = std::move(header);
 }
 
+std::vector<Connection::Piece> VexcLabelBuffer::piecesHeld(const char* closing) const {
+    std::vector<Connection::Piece> out;
+    out.reserve(2 * shared_.size() + 3);
+    out.push_back({header_.data(), header_.size()});
+    size_t from = 0;
+    for (const SharedField& field : shared_) {
+        out.push_back({body_.data() + from, field.at - from});
+        out.push_back({reinterpret_cast<const char*>(field.bytes->data()), field.bytes->size()});
+        from = field.at;
+    }
+    out.push_back({body_.data() + from, body_.size() - from});
+    out.push_back({closing ? closing : "", closing ? std::strlen(closing) : 0});
+    return out;
+}
+
+std::vector<Connection::Piece> VexcLabelBuffer::pieces(const char* closing) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return piecesHeld(closing);
+}
+
 std::string VexcLabelBuffer::assemble(const char* closing) const {
     std::lock_guard<std::mutex> lock(mutex_);
     size_t tail = closing ? std::strlen(closing) : 0;
     std::string label;
-    label.reserve(header_.size() + body_.size() + tail);
-    label += header_;
-    label += body_;
-    label.append(closing ? closing : "", tail);
+    label.reserve(header_.size() + body_.size() + sharedBytes_ + tail);
+    if (shared_.empty()) {
+        label += header_;
+        label += body_;
+        label.append(closing ? closing : "", tail);
+    } else {
+        for (const Connection::Piece& piece : piecesHeld(closing))
+            label.append(piece.data, piece.length);
+    }
     return label;
+}
+
+bool VexcLabelBuffer::hasSharedFields() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !shared_.empty();
 }
 
 std::string VexcLabelBuffer::lines() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return body_;
+    std::string all;
+    std::vector<Connection::Piece> parts = piecesHeld(nullptr);
+    for (size_t i = 1; i < parts.size(); ++i) all.append(parts[i].data, parts[i].length);
+    return all;
 }
 
 size_t VexcLabelBuffer::size() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return body_.size();
+    return body_.size() + sharedBytes_;
 }
 
 }  // namespace ORLN

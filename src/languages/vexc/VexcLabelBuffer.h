@@ -1,7 +1,9 @@
 // The label a VEXC printer receives in one piece: the generator collects the
 // element lines here while the caller composes, and print sends the header,
 // the lines and the closing lines in one write. The lines stay until the next
-// label is started, so a label can be printed again.
+// label is started, so a label can be printed again. A large field (the
+// raster of an image) is kept as shared bytes of its own rather than copied
+// into the lines; a label holding one is sent as pieces in one gathered write.
 //
 // Every operation takes the buffer's own lock, so composing, printing and
 // changing the label offset from several threads on one handle never tears
@@ -9,8 +11,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
+
+#include "transport/Connection.h"
 
 namespace ORLN {
 
@@ -20,9 +27,10 @@ std::string vexcFormat(const char* templ, ...) __attribute__((format(printf, 1, 
 
 class VexcLabelBuffer {
   public:
-    // Most bytes the element lines of one label may take; an element that
-    // would pass it is refused with code 10 and the label keeps what it had.
-    static constexpr size_t kMaxLabelBytes = 16u * 1024u * 1024u;
+    // Most bytes the element lines and shared fields of one label may take
+    // (the raster of a 16000 x 12000 image is 22.9 MiB); an element that would
+    // pass it is refused with code 10 and the label keeps what it had.
+    static constexpr size_t kMaxLabelBytes = 32u * 1024u * 1024u;
 
     // Appends the pieces of one element; checks the bound before each piece.
     class Element {
@@ -31,11 +39,14 @@ class VexcLabelBuffer {
         void format(const char* templ, ...) __attribute__((format(printf, 2, 3)));
         void bytes(const void* data, size_t length);
         void text(const char* line) { bytes(line, std::char_traits<char>::length(line)); }
+        // Bytes that stay where they are: the label keeps a share of them.
+        void shared(std::shared_ptr<const std::vector<uint8_t>> data);
 
       private:
         friend class VexcLabelBuffer;
-        explicit Element(std::string& body) : body_(body) {}
+        explicit Element(VexcLabelBuffer& label) : label_(label), body_(label.body_) {}
         void reserve(size_t more);
+        VexcLabelBuffer& label_;
         std::string& body_;
     };
 
@@ -47,12 +58,13 @@ class VexcLabelBuffer {
     template <typename Compose>
     void append(const char* operation, Compose&& compose) {
         std::lock_guard<std::mutex> lock(mutex_);
-        size_t mark = body_.size();
+        const size_t mark = body_.size(), sharedMark = shared_.size();
         try {
-            Element element(body_);
+            Element element(*this);
             compose(element);
         } catch (...) {
             body_.resize(mark);
+            dropSharedFrom(sharedMark);
             noteRefusal(operation, mark);
             throw;
         }
@@ -68,16 +80,31 @@ class VexcLabelBuffer {
 
     // Header, element lines and `closing` as one text; the lines stay.
     std::string assemble(const char* closing) const;
+    // Whether an element keeps a shared field (then the label goes as pieces).
+    bool hasSharedFields() const;
+    // Header, element lines, shared fields and `closing` in order, pointing
+    // into the buffer: valid until the label changes.
+    std::vector<Connection::Piece> pieces(const char* closing) const;
     // The element lines alone.
     std::string lines() const;
     size_t size() const;
 
   private:
     void noteRefusal(const char* operation, size_t kept) const;
+    void dropSharedFrom(size_t count);
+    std::vector<Connection::Piece> piecesHeld(const char* closing) const;  // lock held
+
+    // A shared field and where it stands in the lines.
+    struct SharedField {
+        size_t at;
+        std::shared_ptr<const std::vector<uint8_t>> bytes;
+    };
 
     mutable std::mutex mutex_;
     std::string header_;
     std::string body_;
+    std::vector<SharedField> shared_;
+    size_t sharedBytes_ = 0;
     int offset_ = 0;
     unsigned height_ = 0;
     unsigned quantity_ = 0;
