@@ -87,8 +87,8 @@ bool readHeader(jpeg_decompress_struct* cinfo, ErrorState* err, FILE* file, cons
     return true;
 }
 
-// Decodes every row into `row` and hands it to `deliver`; false after an
-// error. Exceptions of `deliver` pass through.
+// Decodes every row at the place `target` gives and hands it to `deliver`;
+// false after an error. Exceptions of both pass through.
 template <typename Target, typename Deliver>
 bool readRows(jpeg_decompress_struct* cinfo, ErrorState* err, Target& target, Deliver& deliver) {
     if (setjmp(err->jump)) return false;
