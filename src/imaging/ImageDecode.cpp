@@ -343,27 +343,31 @@ bool binarisesRowByRow(int method) {
            method == BINARY_METHOD_ORDERED_DITHER;
 }
 
-// Error diffusion of a large image runs beside the decoding: the caller's
-// thread decodes and converts rows to gray, a second thread diffuses them, and
-// the packed rows go on to the receiver on the caller's thread, in order. The
-// diffusion is a serial chain along each row that costs about as much as the
-// decoding, so side by side the call takes the longer of the two rather than
-// their sum. The second thread only computes: it logs nothing and touches no
-// connection. A few rows are in flight at once.
-class DiffusionPipeline {
+// The per-row work of a large image runs beside the decoding: the caller's
+// thread decodes rows into the slots of the pipeline, a second thread turns
+// each into its result (gray conversion, then the row's binarisation, or the
+// histogram of its gray), and the results go on to the receiver on the
+// caller's thread, in order. Side by side the call takes the longer of the
+// decoding and the row work rather than their sum. The second thread only
+// computes: it logs nothing and touches no connection. A few rows are in
+// flight at once.
+class RowPipeline {
   public:
+    // Turns one decoded row into its result (`out`: null when there is none).
+    using Process = std::function<void(const uint8_t* rgba, uint8_t* out)>;
+    // Receives the results in order, on the caller's thread; empty: none.
     using Deliver = std::function<void(const uint8_t*)>;
 
-    DiffusionPipeline(StreamingBinarizer& binarizer, size_t width, size_t rowBytes, Deliver deliver)
-        : binarizer_(binarizer),
-          width_(width),
-          rowBytes_(rowBytes),
+    RowPipeline(size_t inBytes, size_t outBytes, Process process, Deliver deliver)
+        : inBytes_(inBytes),
+          outBytes_(outBytes),
+          process_(std::move(process)),
           deliver_(std::move(deliver)),
-          gray_(width * kSlots),
-          packed_(rowBytes * kSlots),
+          in_(inBytes * kSlots),
+          out_(outBytes * kSlots),
           worker_([this] { work(); }) {}
 
-    ~DiffusionPipeline() {
+    ~RowPipeline() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
@@ -372,12 +376,18 @@ class DiffusionPipeline {
         worker_.join();
     }
 
-    // Where the next gray row goes; hands on finished rows while every slot is taken.
-    uint8_t* grayRow() {
+    // Where the next decoded row goes; hands on finished rows while every slot is taken.
+    uint8_t* inputRow() {
         if (produced_ - delivered_ == kSlots) deliverDone(delivered_ + kBatch);
-        return gray_.data() + (produced_ % kSlots) * width_;
+        return in_.data() + (produced_ % kSlots) * inBytes_;
     }
-    // The row at grayRow() is complete.
+    // The next decoded row: copied in unless the decoder wrote it at inputRow().
+    void put(const uint8_t* rgba) {
+        uint8_t* slot = inputRow();
+        if (rgba != slot) std::memcpy(slot, rgba, inBytes_);
+        commit();
+    }
+    // The row at inputRow() is complete.
     void commit() {
         bool wake = false;
         {
@@ -387,7 +397,7 @@ class DiffusionPipeline {
         }
         if (wake) toWorker_.notify_one();
     }
-    // After the last row: every row diffused and handed on.
+    // After the last row: every row processed and handed on.
     void finish() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -403,22 +413,22 @@ class DiffusionPipeline {
     static constexpr size_t kSlots = 32;
     static constexpr size_t kBatch = kSlots / 2;
 
-    // Waits until `count` rows are diffused (fewer when the worker gets there
-    // first) and hands on every row diffused by then.
+    // Waits until `count` rows are processed (fewer when the worker gets
+    // there first) and hands on every row processed by then.
     void deliverDone(size_t count) {
         size_t ready;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            if (diffused_ < count && !failure_) {
+            if (processed_ < count && !failure_) {
                 callerWant_ = count;
-                toCaller_.wait(lock, [&] { return failure_ || diffused_ >= count; });
+                toCaller_.wait(lock, [&] { return failure_ || processed_ >= count; });
                 callerWant_ = 0;
             }
             if (failure_) std::rethrow_exception(failure_);
-            ready = diffused_;
+            ready = processed_;
         }
         for (; delivered_ < ready; ++delivered_)
-            deliver_(packed_.data() + (delivered_ % kSlots) * rowBytes_);
+            if (deliver_) deliver_(out_.data() + (delivered_ % kSlots) * outBytes_);
     }
 
     void work() {
@@ -435,13 +445,13 @@ class DiffusionPipeline {
                     if (stop_ || produced_ <= row) return;
                 }
                 const size_t slot = row % kSlots;
-                std::memcpy(binarizer_.rowBuffer(), gray_.data() + slot * width_, width_);
-                binarizer_.commitRow(packed_.data() + slot * rowBytes_);
+                process_(in_.data() + slot * inBytes_,
+                         outBytes_ != 0 ? out_.data() + slot * outBytes_ : nullptr);
                 bool wake = false;
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
-                    diffused_ = row + 1;
-                    wake = callerWant_ != 0 && diffused_ >= callerWant_;
+                    processed_ = row + 1;
+                    wake = callerWant_ != 0 && processed_ >= callerWant_;
                 }
                 if (wake) toCaller_.notify_one();
             }
@@ -454,20 +464,20 @@ class DiffusionPipeline {
         }
     }
 
-    StreamingBinarizer& binarizer_;
-    const size_t width_;
-    const size_t rowBytes_;
+    const size_t inBytes_;
+    const size_t outBytes_;
+    const Process process_;
     const Deliver deliver_;
-    std::vector<uint8_t> gray_;
-    std::vector<uint8_t> packed_;
+    std::vector<uint8_t> in_;
+    std::vector<uint8_t> out_;
     std::mutex mutex_;
     std::condition_variable toWorker_;
     std::condition_variable toCaller_;
-    // Rows converted, diffused and handed on; what each waiting side waits
+    // Rows decoded, processed and handed on; what each waiting side waits
     // for (0: not waiting). The caller alone writes produced_ and delivered_;
     // everything the other thread reads is under mutex_.
     size_t produced_ = 0;
-    size_t diffused_ = 0;
+    size_t processed_ = 0;
     size_t delivered_ = 0;
     size_t workerWant_ = 0;
     size_t callerWant_ = 0;
@@ -477,9 +487,13 @@ class DiffusionPipeline {
     std::thread worker_;  // last: started once everything above is set up
 };
 
-// Images from this many pixels on are diffused beside the decoding; below it a
-// second thread costs more than it saves.
+// Images from this many pixels on are worked on beside the decoding; below it
+// a second thread costs more than it saves.
 constexpr uint64_t kPipelinedPixels = uint64_t{1} << 20;
+
+bool pipelined(int width, int height) {
+    return static_cast<uint64_t>(width) * static_cast<uint64_t>(height) >= kPipelinedPixels;
+}
 
 // Hands each binarised row to `out` as it is decoded. The Otsu method in one
 // pass (behind a platform decoder, which holds the whole bitmap anyway) keeps
@@ -500,16 +514,35 @@ class BinarizingSink : public SinkBase {
         binarizer_ =
             std::make_unique<StreamingBinarizer>(width_, height_, method_, threshold_, row_.data());
         handOn([&] { out_.begin(width_, height_); });
-        if (method_ == BINARY_METHOD_ERROR_DIFFUSION &&
-            static_cast<uint64_t>(width_) * static_cast<uint64_t>(height_) >= kPipelinedPixels)
-            pipeline_ = std::make_unique<DiffusionPipeline>(
-                *binarizer_, static_cast<size_t>(width_), rowBytes,
+        if (binarisesRowByRow(method_) && pipelined(width_, height_)) {
+            const size_t width = static_cast<size_t>(width_);
+            // The diffusion alone costs about as much as the decoding: the
+            // caller converts to gray and the second thread only diffuses.
+            // The other methods cost little a row: both steps go there.
+            grayOnCaller_ = method_ == BINARY_METHOD_ERROR_DIFFUSION;
+            pipeline_ = std::make_unique<RowPipeline>(
+                grayOnCaller_ ? width : 4 * width, rowBytes,
+                [this, width](const uint8_t* in, uint8_t* packed) {
+                    if (grayOnCaller_)
+                        std::memcpy(binarizer_->rowBuffer(), in, width);
+                    else
+                        rgbaRowToGray(in, width, binarizer_->rowBuffer());
+                    binarizer_->commitRow(packed);
+                },
                 [this](const uint8_t* packed) { handOn([&] { out_.row(packed); }); });
+        }
+    }
+    uint8_t* rowTarget() override {
+        return pipeline_ && !grayOnCaller_ ? pipeline_->inputRow() : nullptr;
     }
     void take(const uint8_t* rgba) override {
-        if (pipeline_) {
-            rgbaRowToGray(rgba, static_cast<size_t>(width_), pipeline_->grayRow());
+        if (pipeline_ && grayOnCaller_) {
+            rgbaRowToGray(rgba, static_cast<size_t>(width_), pipeline_->inputRow());
             pipeline_->commit();
+            return;
+        }
+        if (pipeline_) {
+            pipeline_->put(rgba);
             return;
         }
         rgbaRowToGray(rgba, static_cast<size_t>(width_), binarizer_->rowBuffer());
@@ -536,7 +569,8 @@ class BinarizingSink : public SinkBase {
     PackedRowSink& out_;
     std::vector<uint8_t> row_;  // one packed row, or the raster for Otsu
     std::unique_ptr<StreamingBinarizer> binarizer_;
-    std::unique_ptr<DiffusionPipeline> pipeline_;  // last: stopped before the binarizer goes
+    bool grayOnCaller_ = false;              // set before the pipeline starts
+    std::unique_ptr<RowPipeline> pipeline_;  // last: stopped before the binarizer goes
 };
 
 // The packed rows followed by one 0 byte, as imageDecode returns them.
@@ -568,12 +602,30 @@ class HistogramSink : public SinkBase {
     uint64_t hist[256] = {};
 
   private:
-    void start() override { gray_.resize(static_cast<size_t>(width_)); }
+    void start() override {
+        gray_.resize(static_cast<size_t>(width_));
+        if (pipelined(width_, height_))
+            pipeline_ = std::make_unique<RowPipeline>(
+                4 * gray_.size(), 0, [this](const uint8_t* rgba, uint8_t*) { count(rgba); },
+                RowPipeline::Deliver());
+    }
+    uint8_t* rowTarget() override { return pipeline_ ? pipeline_->inputRow() : nullptr; }
     void take(const uint8_t* rgba) override {
+        if (pipeline_) {
+            pipeline_->put(rgba);
+            return;
+        }
+        count(rgba);
+    }
+    void done() override {
+        if (pipeline_) pipeline_->finish();
+    }
+    void count(const uint8_t* rgba) {
         rgbaRowToGray(rgba, gray_.size(), gray_.data());
         detail::histogram(gray_.data(), gray_.size(), hist);
     }
     std::vector<uint8_t> gray_;
+    std::unique_ptr<RowPipeline> pipeline_;  // last: stopped before the rest goes
 };
 
 class GraySink : public SinkBase {

@@ -26,6 +26,9 @@ class PixelSink {
     virtual void begin(int width, int height) = 0;
     // The rows from the top, in order: `width` premultiplied RGBA pixels each.
     virtual void row(const uint8_t* rgba) = 0;
+    // Once begun: where a decoder may decode the next row before it passes
+    // that pointer to row(), saving a copy; null: in the decoder's own buffer.
+    virtual uint8_t* rowTarget() { return nullptr; }
 };
 
 class ImageDecoder {

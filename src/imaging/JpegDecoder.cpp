@@ -87,14 +87,14 @@ bool readHeader(jpeg_decompress_struct* cinfo, ErrorState* err, FILE* file, cons
     return true;
 }
 
-// Decodes every row into `row` and hands it to `deliver`; false after an
-// error. Exceptions of `deliver` pass through.
-template <typename Deliver>
-bool readRows(jpeg_decompress_struct* cinfo, ErrorState* err, uint8_t* row, Deliver& deliver) {
+// Decodes every row at the place `target` gives and hands it to `deliver`;
+// false after an error. Exceptions of both pass through.
+template <typename Target, typename Deliver>
+bool readRows(jpeg_decompress_struct* cinfo, ErrorState* err, Target& target, Deliver& deliver) {
     if (setjmp(err->jump)) return false;
     jpeg_start_decompress(cinfo);
     while (cinfo->output_scanline < cinfo->output_height) {
-        JSAMPROW rows[1] = {row};
+        JSAMPROW rows[1] = {target()};
         if (jpeg_read_scanlines(cinfo, rows, 1) != 1) {
             std::snprintf(err->message, sizeof err->message, "no scanline returned");
             return false;
@@ -148,6 +148,12 @@ bool decodeFrom(FILE* file, const uint8_t* data, size_t length, PixelSink& sink)
     // Adobe's writers store CMYK inverted (0 = full ink).
     const bool inverted = d.cinfo.saw_Adobe_marker != 0;
     bool begun = false;
+    uint8_t* at = row.data();
+    auto target = [&] {
+        uint8_t* t = begun ? sink.rowTarget() : nullptr;
+        at = t != nullptr ? t : row.data();
+        return at;
+    };
     auto deliver = [&] {
         if (!begun) {
             sink.begin(static_cast<int>(d.cinfo.output_width),
@@ -155,7 +161,7 @@ bool decodeFrom(FILE* file, const uint8_t* data, size_t length, PixelSink& sink)
             begun = true;
         }
         if (cmyk) {
-            uint8_t* p = row.data();
+            uint8_t* p = at;
             for (size_t x = 0; x < width; ++x, p += 4) {
                 const unsigned k = inverted ? p[3] : 255u - p[3];
                 for (int c = 0; c < 3; ++c) {
@@ -166,9 +172,9 @@ bool decodeFrom(FILE* file, const uint8_t* data, size_t length, PixelSink& sink)
                 p[3] = 255;
             }
         }
-        sink.row(row.data());
+        sink.row(at);
     };
-    if (!readRows(&d.cinfo, &d.err, row.data(), deliver)) decodeFailure("JPEG", d.err.message);
+    if (!readRows(&d.cinfo, &d.err, target, deliver)) decodeFailure("JPEG", d.err.message);
     return true;
 }
 

@@ -97,11 +97,13 @@ bool decodeContext(spng_ctx* ctx, PixelSink& sink) {
     std::vector<uint8_t> row(rowBytes);
     sink.begin(static_cast<int>(width), static_cast<int>(height));
     for (size_t y = 0; y < height; ++y) {
-        rc = spng_decode_row(ctx, row.data(), rowBytes);
+        uint8_t* target = sink.rowTarget();
+        uint8_t* at = target != nullptr ? target : row.data();
+        rc = spng_decode_row(ctx, at, rowBytes);
         // The last row ends with SPNG_EOI.
         if (rc != 0 && !(rc == SPNG_EOI && y + 1 == height)) fail(rc);
-        premultiplyRow(row.data(), width);
-        sink.row(row.data());
+        premultiplyRow(at, width);
+        sink.row(at);
     }
     finish(ctx);
     return true;

@@ -698,48 +698,52 @@ class RowCollector : public ORLN::PackedRowSink {
 
 using LargeImageDecode = TempDir;
 
-// A large image is diffused beside its decoding: the rows are those of the
-// whole-raster kernel, handed on in order; a cut file and a receiver that
-// refuses a row midway end the decoding as they do for a small image.
-TEST_F(LargeImageDecode, DiffusedBesideTheDecodingRowsAndFailuresAsInOnePass) {
+// A large image is binarised beside its decoding, by every method: the rows
+// are those of the whole-raster kernel, handed on in order; a cut file and a
+// receiver that refuses a row midway end the decoding as they do for a small
+// image.
+TEST_F(LargeImageDecode, BinarisedBesideTheDecodingRowsAndFailuresAsInOnePass) {
     const Picture pic = picture(1280, 1024, false, 5);
     const Bytes png = testimg::png(pic, testimg::PngKind::Rgb);
     const Bytes jpeg = testimg::jpeg(pic, false, false);
-    for (const Bytes* file : {&png, &jpeg}) {
-        SCOPED_TRACE(file == &png ? "png" : "jpeg");
-        const ORLN::GrayImage gray = ORLN::decodeGray(file->data(), file->size());
-        std::vector<uint8_t> expected =
-            ORLN::imageBinary(gray.pixels.data(), gray.width, gray.height, 4, 128);
-        std::vector<uint8_t> fromBytes, fromFile;
-        int w = 0, h = 0;
-        ORLN::imageDecode(file->data(), file->size(), 4, 128, fromBytes, w, h);
-        EXPECT_EQ(fromBytes, expected);
-        const std::string path = write("large.bin", std::string(file->begin(), file->end()));
-        ORLN::imageDecodeFile(path.c_str(), 4, 128, fromFile, w, h);
-        EXPECT_EQ(fromFile, expected);
+    for (const int method : {2, 3, 4, 5})
+        for (const Bytes* file : {&png, &jpeg}) {
+            SCOPED_TRACE(std::string(file == &png ? "png" : "jpeg") + " method " +
+                         std::to_string(method));
+            const ORLN::GrayImage gray = ORLN::decodeGray(file->data(), file->size());
+            std::vector<uint8_t> expected =
+                ORLN::imageBinary(gray.pixels.data(), gray.width, gray.height, method, 128);
+            std::vector<uint8_t> fromBytes, fromFile;
+            int w = 0, h = 0;
+            ORLN::imageDecode(file->data(), file->size(), method, 128, fromBytes, w, h);
+            EXPECT_EQ(fromBytes, expected);
+            const std::string path = write("large.bin", std::string(file->begin(), file->end()));
+            ORLN::imageDecodeFile(path.c_str(), method, 128, fromFile, w, h);
+            EXPECT_EQ(fromFile, expected);
 
-        RowCollector refusing(700);
-        try {
-            ORLN::imageDecodeFileRows(path.c_str(), 4, 128, refusing);
-            ADD_FAILURE() << "the refusal did not pass on";
-        } catch (const ORLN::ExceptionSDK& e) {
-            EXPECT_EQ(e.GetErrorCode(), ORLN::INSUFFICIENT_BUFFER);
-        }
-        EXPECT_EQ(refusing.rows, 700);
-        expected.pop_back();  // the 0 byte imageBinary adds
-        EXPECT_TRUE(std::equal(refusing.packed.begin(), refusing.packed.end(), expected.begin()));
+            RowCollector refusing(700);
+            try {
+                ORLN::imageDecodeFileRows(path.c_str(), method, 128, refusing);
+                ADD_FAILURE() << "the refusal did not pass on";
+            } catch (const ORLN::ExceptionSDK& e) {
+                EXPECT_EQ(e.GetErrorCode(), ORLN::INSUFFICIENT_BUFFER);
+            }
+            EXPECT_EQ(refusing.rows, 700);
+            expected.pop_back();  // the 0 byte imageBinary adds
+            EXPECT_TRUE(
+                std::equal(refusing.packed.begin(), refusing.packed.end(), expected.begin()));
 
-        const std::string cutPath =
-            write("cut.bin", std::string(file->begin(), file->begin() + file->size() * 2 / 3));
-        RowCollector partial;
-        int code = 0;
-        try {
-            ORLN::imageDecodeFileRows(cutPath.c_str(), 4, 128, partial);
-        } catch (const ORLN::ExceptionSDK& e) {
-            code = e.GetErrorCode();
+            const std::string cutPath =
+                write("cut.bin", std::string(file->begin(), file->begin() + file->size() * 2 / 3));
+            RowCollector partial;
+            int code = 0;
+            try {
+                ORLN::imageDecodeFileRows(cutPath.c_str(), method, 128, partial);
+            } catch (const ORLN::ExceptionSDK& e) {
+                code = e.GetErrorCode();
+            }
+            EXPECT_EQ(code, 8);
         }
-        EXPECT_EQ(code, 8);
-    }
 }
 
 }  // namespace
