@@ -175,9 +175,9 @@ constexpr int kRedShift = 0, kGreenShift = 8, kBlueShift = 16, kAlphaShift = 24;
 // (the x86-64 clone below) each is one instruction.
 typedef int32_t I32x8 __attribute__((vector_size(32)));
 typedef float F32x8 __attribute__((vector_size(32)));
-// The helpers pass these vectors by value; all are inline and internal, so the
-// note that such a call's convention differs with AVX concerns none of them.
-// (GCC gives the note at the end of the file: it stays off to there.)
+// The helpers take these vectors by reference and return them by value; all
+// are inline and internal, so the warning that a vector return's convention
+// differs with AVX concerns none of them (it stays off to the end of the file).
 #if defined(__clang__)
 #pragma clang diagnostic ignored "-Wpsabi"
 #elif defined(__GNUC__)
@@ -185,7 +185,7 @@ typedef float F32x8 __attribute__((vector_size(32)));
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
-LPSDK_NO_FP_CONTRACT inline I32x8 grayOfChannels(I32x8 r, I32x8 g, I32x8 b) {
+LPSDK_NO_FP_CONTRACT inline I32x8 grayOfChannels(const I32x8& r, const I32x8& g, const I32x8& b) {
 #if defined(__clang__)
 #pragma clang fp contract(off)
 #endif
@@ -196,23 +196,23 @@ LPSDK_NO_FP_CONTRACT inline I32x8 grayOfChannels(I32x8 r, I32x8 g, I32x8 b) {
     return __builtin_convertvector(v, I32x8);
 }
 
-inline I32x8 channel(I32x8 px, int shift) {
+inline I32x8 channel(const I32x8& px, int shift) {
     return (px >> shift) & 0xFF;
 }
 
 // One channel put onto white paper: c + paper, at most 255 (premultiplied
 // colour never exceeds its alpha, so only malformed pixels reach the limit).
-inline I32x8 onPaper(I32x8 px, int shift, I32x8 paper) {
+inline I32x8 onPaper(const I32x8& px, int shift, const I32x8& paper) {
     const I32x8 c = channel(px, shift) + paper;
     return (c | (c > 255)) & 0xFF;
 }
 
-LPSDK_NO_FP_CONTRACT inline I32x8 grayOfOpaque(I32x8 px) {
+LPSDK_NO_FP_CONTRACT inline I32x8 grayOfOpaque(const I32x8& px) {
     return grayOfChannels(channel(px, kRedShift), channel(px, kGreenShift),
                           channel(px, kBlueShift));
 }
 
-LPSDK_NO_FP_CONTRACT inline I32x8 grayOnPaper(I32x8 px) {
+LPSDK_NO_FP_CONTRACT inline I32x8 grayOnPaper(const I32x8& px) {
     // A transparent pixel is white.
     const I32x8 paper = 255 - channel(px, kAlphaShift);
     return grayOfChannels(onPaper(px, kRedShift, paper), onPaper(px, kGreenShift, paper),
@@ -220,7 +220,7 @@ LPSDK_NO_FP_CONTRACT inline I32x8 grayOnPaper(I32x8 px) {
 }
 
 // Two vectors of lanes 0 .. 255 to sixteen bytes.
-inline void storeBytes(I32x8 first, I32x8 second, uint8_t* out) {
+inline void storeBytes(const I32x8& first, const I32x8& second, uint8_t* out) {
     I32x4 a, b, c, d;
     std::memcpy(&a, &first, sizeof a);
     std::memcpy(&b, reinterpret_cast<const char*>(&first) + sizeof a, sizeof b);
