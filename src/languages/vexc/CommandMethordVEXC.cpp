@@ -599,14 +599,27 @@ CommandErrorCode CommandMethordVEXC::printStoredImage(unsigned x, unsigned y, co
     return COMMAND_SUCCESS;
 }
 
+namespace {
+
+// The image line of the label; `raster` puts its bytes, copied or shared.
+template <typename Raster>
+void appendImage(VexcLabelBuffer& label, unsigned x, unsigned y, unsigned bytesPerRow,
+                 unsigned rows, Raster&& raster) {
+    label.append("CommandMethordVEXC::PrintImage", [&](VexcLabelBuffer::Element& out) {
+        out.format("CG %d %d %d %d ", d(bytesPerRow), d(rows), d(x), d(y));
+        raster(out);
+        out.text("\r\n");
+    });
+}
+
+}  // namespace
+
 CommandErrorCode CommandMethordVEXC::PrintImage(unsigned x, unsigned y, unsigned bytesPerRow,
                                                 unsigned rows, char* bits) {
     uint64_t total = static_cast<uint64_t>(bytesPerRow) * rows;
     if (bits == nullptr && total > 0) throw ExceptionSDK(INVALID_PARAMETER);
-    label_.append("CommandMethordVEXC::PrintImage", [&](VexcLabelBuffer::Element& out) {
-        out.format("CG %d %d %d %d ", d(bytesPerRow), d(rows), d(x), d(y));
+    appendImage(label_, x, y, bytesPerRow, rows, [&](VexcLabelBuffer::Element& out) {
         out.bytes(bits, static_cast<size_t>(total));
-        out.text("\r\n");
     });
     return COMMAND_SUCCESS;
 }
@@ -635,12 +648,8 @@ class VexcImageFieldEncoder : public ImageFieldEncoder {
             return generator_.PrintImage(x, y, static_cast<unsigned>(bytesPerRow_),
                                          static_cast<unsigned>(rows_),
                                          reinterpret_cast<char*>(bits_->data()));
-        label_.append("CommandMethordVEXC::PrintImage", [&](VexcLabelBuffer::Element& out) {
-            out.format("CG %d %d %d %d ", d(static_cast<unsigned>(bytesPerRow_)),
-                       d(static_cast<unsigned>(rows_)), d(x), d(y));
-            out.shared(bits_);
-            out.text("\r\n");
-        });
+        appendImage(label_, x, y, static_cast<unsigned>(bytesPerRow_), static_cast<unsigned>(rows_),
+                    [&](VexcLabelBuffer::Element& out) { out.shared(bits_); });
         return COMMAND_SUCCESS;
     }
 
