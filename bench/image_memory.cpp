@@ -6,7 +6,8 @@
 // (field_MiB), the bound 16 MiB + field (bound_MiB) and the file (file_MiB).
 // Time: the call (print_ms) against the decode floor measured in the same run
 // (floor_ms: the file decoded to RGBA rows by the decoding library alone, as
-// often as the method decodes it: twice for Otsu) and their ratio.
+// often as the method decodes it: twice for Otsu, also in a child) and their
+// ratio.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <spng.h>
@@ -193,6 +194,28 @@ Figures measure(const std::string& image, PrinterLanguage language, int method) 
     return f;
 }
 
+// The decode floor, timed in a child as the print is, so both start from
+// the same state of a process.
+double decodeFloor(const std::string& image, bool png, int decodes) {
+    int fds[2];
+    if (pipe(fds) != 0) return 0;
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < decodes; ++i) decodeAlone(image, png);
+        const double seconds = secondsSince(start);
+        ssize_t written = write(fds[1], &seconds, sizeof seconds);
+        _exit(written == sizeof seconds ? 0 : 1);
+    }
+    close(fds[1]);
+    double seconds = 0;
+    if (read(fds[0], &seconds, sizeof seconds) != sizeof seconds) seconds = 0;
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    return seconds;
+}
+
 const PrinterLanguage kLanguages[] = {LANGUAGE_VEXZ, LANGUAGE_VEXA, LANGUAGE_VEXC, LANGUAGE_VEXE,
                                       LANGUAGE_VEXT};
 const char* const kLanguageNames[] = {"vexz", "vexa", "vexc", "vexe", "vext"};
@@ -208,10 +231,7 @@ void BM_PrintImageFilePeakMemory(benchmark::State& state) {
     const std::string image = png ? photoPng(width, height) : photoJpeg(width, height);
     Figures f;
     for (auto _ : state) f = measure(image, kLanguages[language], method);
-    const auto start = std::chrono::steady_clock::now();
-    const int decodes = method == 2 ? 2 : 1;
-    for (int i = 0; i < decodes; ++i) decodeAlone(image, png);
-    const double floor = secondsSince(start);
+    const double floor = decodeFloor(image, png, method == 2 ? 2 : 1);
     const double field = f.fieldBytes / (1024.0 * 1024.0);
     state.counters["peak_MiB"] = f.peakGrowthKiB / 1024.0;
     state.counters["field_MiB"] = field;

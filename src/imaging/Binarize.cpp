@@ -130,9 +130,9 @@ constexpr ShareTable makeShareTable() {
 constexpr ShareTable kShares = makeShareTable();
 
 // First pass over `row` (received errors, index -1 and width hold 0): adds the
-// gray and the carry, leaving v in place.
+// gray and the carry, leaving v in place. One chain along the whole row.
 template <bool kRightToLeft>
-void carryAlongRow(int16_t* row, const uint8_t* gray, ptrdiff_t w) {
+void carryAlongRowSerial(int16_t* row, const uint8_t* gray, ptrdiff_t w) {
     ptrdiff_t carry = 0;
     for (ptrdiff_t i = 0; i < w; ++i) {
         const ptrdiff_t x = kRightToLeft ? w - 1 - i : i;
@@ -146,6 +146,66 @@ void carryAlongRow(int16_t* row, const uint8_t* gray, ptrdiff_t w) {
 #endif
         row[x] = static_cast<int16_t>(c + carry);
         carry = share[carry];
+    }
+}
+
+// The same first pass, with the row cut into kPieces pieces in scan order
+// whose chains run side by side (one load each per step instead of one load
+// per pixel waited on in turn). Every piece but the first starts from a
+// carry of 0; afterwards, in scan order, each piece is walked again from its
+// start with the carry its predecessor really left until the two carries are
+// equal, from where on every value is already right. The carry loses 5/8 of
+// a difference at each pixel that does not change colour, so the walk is a
+// few pixels on photos; on flat mid-gray, where the dot pattern repeats
+// itself shifted, it can cover a whole piece. The result is exactly the
+// serial one either way.
+constexpr int kPieces = 4;
+constexpr ptrdiff_t kMinPiece = 64;
+
+template <bool kRightToLeft>
+void carryAlongRow(int16_t* row, const uint8_t* gray, ptrdiff_t w) {
+    if (w < kPieces * kMinPiece) return carryAlongRowSerial<kRightToLeft>(row, gray, w);
+    const ptrdiff_t len = w / kPieces;  // the last piece also takes the rest
+    const ptrdiff_t* shareOfV = kShares.share - kShareMin;
+    const auto at = [w](ptrdiff_t i) { return kRightToLeft ? w - 1 - i : i; };
+    const auto step = [&](ptrdiff_t i, ptrdiff_t& carry) {
+        const ptrdiff_t x = at(i);
+        const int c = row[x] + gray[x];
+        const ptrdiff_t* share = shareOfV + c;
+#if defined(__GNUC__)
+        __asm__("" : "+r"(share));
+#endif
+        row[x] = static_cast<int16_t>(c + carry);
+        carry = share[carry];
+    };
+    // Four named carries: kept in an array, they went through memory, which
+    // put a store and a load on every chain.
+    static_assert(kPieces == 4, "one carry variable per piece");
+    ptrdiff_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+    for (ptrdiff_t i = 0; i < len; ++i) {
+        step(i, c0);
+        step(len + i, c1);
+        step(2 * len + i, c2);
+        step(3 * len + i, c3);
+    }
+    for (ptrdiff_t i = kPieces * len; i < w; ++i) step(i, c3);
+    const ptrdiff_t carry[kPieces] = {c0, c1, c2, c3};
+    // The carry the previous piece really left at its end.
+    ptrdiff_t carryIn = carry[0];
+    for (int k = 1; k < kPieces; ++k) {
+        const ptrdiff_t end = k + 1 == kPieces ? w : (k + 1) * len;
+        ptrdiff_t guessed = 0;
+        ptrdiff_t real = carryIn;
+        ptrdiff_t i = k * len;
+        for (; i < end && guessed != real; ++i) {
+            const ptrdiff_t x = at(i);
+            const int v = row[x];
+            const int corrected = v + static_cast<int>(real - guessed);
+            row[x] = static_cast<int16_t>(corrected);
+            guessed = shareOfV[v];
+            real = shareOfV[corrected];
+        }
+        carryIn = guessed == real ? carry[k] : real;
     }
 }
 

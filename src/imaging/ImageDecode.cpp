@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -344,47 +346,46 @@ bool binarisesRowByRow(int method) {
 }
 
 // The per-row work of a large image runs beside the decoding: the caller's
-// thread decodes rows into the slots of the pipeline, a second thread turns
-// each into its result (gray conversion, then the row's binarisation, or the
-// histogram of its gray), and the results go on to the receiver on the
-// caller's thread, in order. Side by side the call takes the longer of the
-// decoding and the row work rather than their sum. The second thread only
-// computes: it logs nothing and touches no connection. A few rows are in
-// flight at once.
+// thread decodes rows into the slots of the pipeline, a second thread takes
+// each in order and does the rest of its work (gray conversion, the row's
+// binarisation and the hand-on to the receiver of the rows, or the histogram
+// of its gray). Side by side the call takes the longer of the decoding and
+// the row work rather than their sum. The second thread only computes: it
+// logs nothing and touches no connection (the receivers of packed rows only
+// keep or compress them). A few rows are in flight at once; a failure on the
+// second thread stops it and is raised on the caller's thread at its next
+// row or at the end.
 class RowPipeline {
   public:
-    // Turns one decoded row into its result (`out`: null when there is none).
-    using Process = std::function<void(const uint8_t* rgba, uint8_t* out)>;
-    // Receives the results in order, on the caller's thread; empty: none.
-    using Deliver = std::function<void(const uint8_t*)>;
+    // The whole work of one decoded row, in row order, on the second thread.
+    using Process = std::function<void(const uint8_t* row)>;
 
-    RowPipeline(size_t inBytes, size_t outBytes, Process process, Deliver deliver)
+    RowPipeline(size_t inBytes, Process process)
         : inBytes_(inBytes),
-          outBytes_(outBytes),
           process_(std::move(process)),
-          deliver_(std::move(deliver)),
           in_(inBytes * kSlots),
-          out_(outBytes * kSlots),
           worker_([this] { work(); }) {}
 
     ~RowPipeline() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
+            stop_.store(true, std::memory_order_release);
         }
         toWorker_.notify_one();
         worker_.join();
     }
 
-    // Where the next decoded row goes; hands on finished rows while every slot is taken.
+    // Where the next decoded row goes; waits while every slot is taken.
     uint8_t* inputRow() {
-        if (produced_ - delivered_ == kSlots) deliverDone(delivered_ + kBatch);
-        return in_.data() + (produced_ % kSlots) * inBytes_;
+        const size_t produced = produced_.load(std::memory_order_relaxed);
+        if (produced - processed_.load(std::memory_order_acquire) == kSlots)
+            waitProcessed(produced - kSlots + kBatch);
+        return in_.data() + (produced % kSlots) * inBytes_;
     }
     // The next decoded row: copied in unless the decoder wrote it at inputRow().
-    void put(const uint8_t* rgba) {
+    void put(const uint8_t* row) {
         uint8_t* slot = inputRow();
-        if (rgba != slot) std::memcpy(slot, rgba, inBytes_);
+        if (row != slot) std::memcpy(slot, row, inBytes_);
         commit();
     }
     // The row at inputRow() is complete.
@@ -392,66 +393,94 @@ class RowPipeline {
         bool wake = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            ++produced_;
-            wake = workerWant_ != 0 && produced_ >= workerWant_;
+            if (failure_) std::rethrow_exception(failure_);
+            const size_t produced = produced_.load(std::memory_order_relaxed) + 1;
+            produced_.store(produced, std::memory_order_release);
+            wake = workerWant_ != 0 && produced >= workerWant_;
         }
         if (wake) toWorker_.notify_one();
     }
-    // After the last row: every row processed and handed on.
+    // After the last row: every row processed.
     void finish() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            finishing_ = true;
+            finishing_.store(true, std::memory_order_release);
         }
         toWorker_.notify_one();
-        deliverDone(produced_);
+        waitProcessed(produced_.load(std::memory_order_relaxed));
     }
 
   private:
     // Rows in flight at most, and how many the waiting side lets pile up
-    // before it is woken: a wake-up per row would cost more than the row.
+    // before it is put to sleep and woken: a wake-up per row would cost more
+    // than the row, and waiting for half the slots kept both sides in step,
+    // each waiting for the other in turn.
     static constexpr size_t kSlots = 32;
-    static constexpr size_t kBatch = kSlots / 2;
+    static constexpr size_t kBatch = 4;
+    // Before it sleeps, a waiting side watches the other's count for about
+    // this long: on a virtual machine a sleeping core takes longer to wake
+    // than a row takes to decode.
+    static constexpr auto kWatch = std::chrono::microseconds(200);
 
-    // Waits until `count` rows are processed (fewer when the worker gets
-    // there first) and hands on every row processed by then.
-    void deliverDone(size_t count) {
-        size_t ready;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            if (processed_ < count && !failure_) {
-                callerWant_ = count;
-                toCaller_.wait(lock, [&] { return failure_ || processed_ >= count; });
-                callerWant_ = 0;
-            }
-            if (failure_) std::rethrow_exception(failure_);
-            ready = processed_;
+    // Watches `ready` for up to kWatch; true once it holds.
+    template <typename Ready>
+    static bool watch(Ready&& ready) {
+        const auto until = std::chrono::steady_clock::now() + kWatch;
+        for (unsigned i = 0;; ++i) {
+            if (ready()) return true;
+            if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until) return false;
+#if defined(__SSE2__)
+            _mm_pause();
+#endif
         }
-        for (; delivered_ < ready; ++delivered_)
-            if (deliver_) deliver_(out_.data() + (delivered_ % kSlots) * outBytes_);
+    }
+
+    // Waits until `count` rows are processed (or the second thread failed).
+    void waitProcessed(size_t count) {
+        watch([&] {
+            return processed_.load(std::memory_order_acquire) >= count ||
+                   failed_.load(std::memory_order_acquire);
+        });
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (processed_.load(std::memory_order_relaxed) < count && !failure_) {
+            callerWant_ = count;
+            toCaller_.wait(lock, [&] {
+                return failure_ || processed_.load(std::memory_order_relaxed) >= count;
+            });
+            callerWant_ = 0;
+        }
+        if (failure_) std::rethrow_exception(failure_);
     }
 
     void work() {
         try {
             for (size_t row = 0;; ++row) {
-                {
+                const auto rowIn = [&] {
+                    return produced_.load(std::memory_order_acquire) > row ||
+                           stop_.load(std::memory_order_acquire) ||
+                           finishing_.load(std::memory_order_acquire);
+                };
+                if (!watch(rowIn)) {
                     std::unique_lock<std::mutex> lock(mutex_);
-                    if (!stop_ && produced_ <= row && !finishing_) {
+                    if (!rowIn()) {
                         workerWant_ = row + kBatch;
-                        toWorker_.wait(
-                            lock, [&] { return stop_ || finishing_ || produced_ >= workerWant_; });
+                        toWorker_.wait(lock, [&] {
+                            return stop_.load(std::memory_order_relaxed) ||
+                                   finishing_.load(std::memory_order_relaxed) ||
+                                   produced_.load(std::memory_order_relaxed) >= workerWant_;
+                        });
                         workerWant_ = 0;
                     }
-                    if (stop_ || produced_ <= row) return;
                 }
-                const size_t slot = row % kSlots;
-                process_(in_.data() + slot * inBytes_,
-                         outBytes_ != 0 ? out_.data() + slot * outBytes_ : nullptr);
+                if (stop_.load(std::memory_order_acquire) ||
+                    produced_.load(std::memory_order_acquire) <= row)
+                    return;
+                process_(in_.data() + (row % kSlots) * inBytes_);
                 bool wake = false;
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
-                    processed_ = row + 1;
-                    wake = callerWant_ != 0 && processed_ >= callerWant_;
+                    processed_.store(row + 1, std::memory_order_release);
+                    wake = callerWant_ != 0 && row + 1 >= callerWant_;
                 }
                 if (wake) toCaller_.notify_one();
             }
@@ -459,32 +488,34 @@ class RowPipeline {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 failure_ = std::current_exception();
+                failed_.store(true, std::memory_order_release);
             }
             toCaller_.notify_one();
         }
     }
 
     const size_t inBytes_;
-    const size_t outBytes_;
     const Process process_;
-    const Deliver deliver_;
     std::vector<uint8_t> in_;
-    std::vector<uint8_t> out_;
     std::mutex mutex_;
     std::condition_variable toWorker_;
     std::condition_variable toCaller_;
-    // Rows decoded, processed and handed on; what each waiting side waits
-    // for (0: not waiting). The caller alone writes produced_ and delivered_;
-    // everything the other thread reads is under mutex_.
-    size_t produced_ = 0;
-    size_t processed_ = 0;
-    size_t delivered_ = 0;
+    // Rows decoded and processed, and the states each side watches: written
+    // under mutex_ (so that a side going to sleep misses no change), read
+    // without it while watching. The caller alone writes produced_, the
+    // second thread alone processed_. What each sleeping side waits for (0:
+    // not sleeping) and the failure are under mutex_.
+    // Each count on a cache line of its own, away from the mutex: the
+    // watching side would otherwise slow down the side that writes.
+    alignas(64) std::atomic<size_t> produced_{0};
+    alignas(64) std::atomic<size_t> processed_{0};
+    alignas(64) std::atomic<bool> finishing_{false};
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> failed_{false};
     size_t workerWant_ = 0;
     size_t callerWant_ = 0;
-    bool finishing_ = false;
-    bool stop_ = false;
     std::exception_ptr failure_;
-    std::thread worker_;  // last: started once everything above is set up
+    alignas(64) std::thread worker_;  // last: started once everything above is set up
 };
 
 // Images from this many pixels on are worked on beside the decoding; below it
@@ -516,31 +547,16 @@ class BinarizingSink : public SinkBase {
         handOn([&] { out_.begin(width_, height_); });
         if (binarisesRowByRow(method_) && pipelined(width_, height_)) {
             const size_t width = static_cast<size_t>(width_);
-            // The diffusion alone costs about as much as the decoding: the
-            // caller converts to gray and the second thread only diffuses.
-            // The other methods cost little a row: both steps go there.
-            grayOnCaller_ = method_ == BINARY_METHOD_ERROR_DIFFUSION;
-            pipeline_ = std::make_unique<RowPipeline>(
-                grayOnCaller_ ? width : 4 * width, rowBytes,
-                [this, width](const uint8_t* in, uint8_t* packed) {
-                    if (grayOnCaller_)
-                        std::memcpy(binarizer_->rowBuffer(), in, width);
-                    else
-                        rgbaRowToGray(in, width, binarizer_->rowBuffer());
-                    binarizer_->commitRow(packed);
-                },
-                [this](const uint8_t* packed) { handOn([&] { out_.row(packed); }); });
+            pipeline_ =
+                std::make_unique<RowPipeline>(4 * width, [this, width](const uint8_t* rgba) {
+                    rgbaRowToGray(rgba, width, binarizer_->rowBuffer());
+                    binarizer_->commitRow(row_.data());
+                    handOn([&] { out_.row(row_.data()); });
+                });
         }
     }
-    uint8_t* rowTarget() override {
-        return pipeline_ && !grayOnCaller_ ? pipeline_->inputRow() : nullptr;
-    }
+    uint8_t* rowTarget() override { return pipeline_ ? pipeline_->inputRow() : nullptr; }
     void take(const uint8_t* rgba) override {
-        if (pipeline_ && grayOnCaller_) {
-            rgbaRowToGray(rgba, static_cast<size_t>(width_), pipeline_->inputRow());
-            pipeline_->commit();
-            return;
-        }
         if (pipeline_) {
             pipeline_->put(rgba);
             return;
@@ -569,7 +585,6 @@ class BinarizingSink : public SinkBase {
     PackedRowSink& out_;
     std::vector<uint8_t> row_;  // one packed row, or the raster for Otsu
     std::unique_ptr<StreamingBinarizer> binarizer_;
-    bool grayOnCaller_ = false;              // set before the pipeline starts
     std::unique_ptr<RowPipeline> pipeline_;  // last: stopped before the binarizer goes
 };
 
@@ -605,9 +620,8 @@ class HistogramSink : public SinkBase {
     void start() override {
         gray_.resize(static_cast<size_t>(width_));
         if (pipelined(width_, height_))
-            pipeline_ = std::make_unique<RowPipeline>(
-                4 * gray_.size(), 0, [this](const uint8_t* rgba, uint8_t*) { count(rgba); },
-                RowPipeline::Deliver());
+            pipeline_ = std::make_unique<RowPipeline>(4 * gray_.size(),
+                                                      [this](const uint8_t* rgba) { count(rgba); });
     }
     uint8_t* rowTarget() override { return pipeline_ ? pipeline_->inputRow() : nullptr; }
     void take(const uint8_t* rgba) override {

@@ -238,24 +238,30 @@ TEST(RasterFamily, NullOrEmptyArgumentsDoNothing) {
 }
 
 // Error diffusion where the errors are largest: pixels at the extremes and at
-// the threshold, in every row length up to a few bytes and one long row, all
-// three entry points against the literal form.
+// the threshold, in every row length up to a few bytes and long rows (those of
+// 256 pixels or more are diffused in pieces whose carries are mended
+// afterwards: flat mid-gray makes the mending walk whole pieces, a noisy
+// gradient only a few pixels), all three entry points against the literal form.
 TEST(FastEDDither, ExtremeRastersMatchReference) {
     const uint8_t levels[] = {0, 1, 127, 128, 129, 254, 255};
     std::mt19937 rng(17);
     std::vector<std::pair<int, int>> sizes;
     for (int w = 1; w <= 40; ++w) sizes.emplace_back(w, 9);
-    sizes.emplace_back(1001, 12);
+    for (int w : {255, 256, 257, 259, 1001, 4099}) sizes.emplace_back(w, 6);
     for (const auto& [w, h] : sizes) {
-        for (int pattern = 0; pattern < 3; ++pattern) {
+        for (int pattern = 0; pattern < 5; ++pattern) {
             Bytes g(static_cast<size_t>(w) * h);
             for (size_t i = 0; i < g.size(); ++i) {
                 if (pattern == 0)
                     g[i] = levels[rng() % 7];
                 else if (pattern == 1)
                     g[i] = (i / w + i % w) % 2 ? 255 : 0;
-                else
+                else if (pattern == 2)
                     g[i] = rng() % 2 ? 129 : 128;
+                else if (pattern == 3)
+                    g[i] = 128;
+                else
+                    g[i] = static_cast<uint8_t>(40 + (i % w) * 170 / w + rng() % 9);
             }
             const std::string where =
                 std::to_string(w) + "x" + std::to_string(h) + " pattern " + std::to_string(pattern);
