@@ -522,8 +522,12 @@ class RowPipeline {
 // a second thread costs more than it saves.
 constexpr uint64_t kPipelinedPixels = uint64_t{1} << 20;
 
+// A single core gains nothing by the second thread and would share itself
+// with the watching side.
 bool pipelined(int width, int height) {
-    return static_cast<uint64_t>(width) * static_cast<uint64_t>(height) >= kPipelinedPixels;
+    static const bool severalCores = std::thread::hardware_concurrency() > 1;
+    return severalCores &&
+           static_cast<uint64_t>(width) * static_cast<uint64_t>(height) >= kPipelinedPixels;
 }
 
 // Hands each binarised row to `out` as it is decoded. The Otsu method in one
