@@ -431,6 +431,8 @@ class RowPipeline {
             if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until) return false;
 #if defined(__SSE2__)
             _mm_pause();
+#elif defined(__aarch64__)
+            __asm__ __volatile__("yield");
 #endif
         }
     }
@@ -518,9 +520,9 @@ class RowPipeline {
     alignas(64) std::thread worker_;  // last: started once everything above is set up
 };
 
-// Images from this many pixels on are worked on beside the decoding; below it
-// a second thread costs more than it saves.
-constexpr uint64_t kPipelinedPixels = uint64_t{1} << 20;
+// Images from this many pixels on (a 600 x 440 photo) are worked on beside
+// the decoding; below it a second thread costs about what it saves.
+constexpr uint64_t kPipelinedPixels = uint64_t{1} << 18;
 
 // A single core gains nothing by the second thread and would share itself
 // with the watching side.
