@@ -1,5 +1,6 @@
 #include "languages/vexc/CommandMethordVEXC.h"
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -257,18 +258,21 @@ CommandErrorCode CommandMethordVEXC::print(unsigned count, unsigned) {
     // The media question and the label it decides go out as one exchange: no
     // other thread's command comes between them.
     std::lock_guard<std::recursive_mutex> together(exchangeLock());
-    label_.setQuantity(count);
-    vexclabelstart(static_cast<unsigned>(label_.offset()), kHeaderResolution, kHeaderResolution,
-                   label_.height(), count);
+    const VexcLabelBuffer::PrintStart start = label_.startPrint(count);
+    vexclabelstart(static_cast<unsigned>(start.offset), kHeaderResolution, kHeaderResolution,
+                   start.height, count);
     // An empty or unexpected answer throws here, before anything is written;
     // the label stays for the next print.
     PaperMode mode = getPaperMode();
     const char* closing = mode == PAPER_MODE_CONTINUOUS ? "PRINT\r\n" : "FORM\r\nPRINT\r\n";
-    if (label_.hasSharedFields()) {
+    // The text of a label is assembled where the last one was (the lock above
+    // keeps it to one print at a time); a large one is not kept afterwards.
+    if (label_.assembleInto(closing, printText_)) {
+        writeCommand(printText_);
+        if (printText_.capacity() > kKeptPrintTextBytes) std::string().swap(printText_);
+    } else {
         std::vector<CommandPiece> pieces = label_.pieces(closing);
         writeCommandPieces(pieces.data(), pieces.size());
-    } else {
-        writeCommand(label_.assemble(closing));
     }
     return COMMAND_SUCCESS;
 }
@@ -496,11 +500,28 @@ CommandErrorCode CommandMethordVEXC::setLabelSize(unsigned width, unsigned heigh
     return COMMAND_SUCCESS;
 }
 
+namespace {
+
+// The label header into a buffer that always holds it.
+int formatHeader(char* buffer, size_t capacity, const char* templ, ...)
+    __attribute__((format(printf, 3, 4)));
+int formatHeader(char* buffer, size_t capacity, const char* templ, ...) {
+    va_list args;
+    va_start(args, templ);
+    const int length = command_vformat_to(buffer, capacity, templ, args);
+    va_end(args);
+    return length;
+}
+
+}  // namespace
+
 CommandErrorCode CommandMethordVEXC::vexclabelstart(unsigned offset, unsigned horizontal,
                                                     unsigned vertical, unsigned height,
                                                     unsigned quantity) {
-    label_.setHeader(vexcFormat("! %d %d %d %d %d\r\n", d(offset), d(horizontal), d(vertical),
-                                d(height), d(quantity)));
+    char header[96];  // five numbers of at most 11 characters and their spaces
+    const int length = formatHeader(header, sizeof header, "! %d %d %d %d %d\r\n", d(offset),
+                                    d(horizontal), d(vertical), d(height), d(quantity));
+    label_.setHeader(header, static_cast<size_t>(length));
     return COMMAND_SUCCESS;
 }
 

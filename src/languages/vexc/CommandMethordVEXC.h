@@ -122,6 +122,9 @@ class CommandMethordVEXC : public CommandMethordRegisters {
     void storeFile(const char* templ, unsigned char* data, unsigned length, const char* name);
 
     VexcLabelBuffer label_;
+    // The last label's text, its storage reused by the next print up to this size.
+    static constexpr size_t kKeptPrintTextBytes = 64 * 1024;
+    std::string printText_;
     std::atomic<int> paperMode_{0};
 };
 

@@ -110,9 +110,15 @@ unsigned VexcLabelBuffer::quantity() const {
     return quantity_;
 }
 
-void VexcLabelBuffer::setHeader(std::string header) {
+void VexcLabelBuffer::setHeader(const char* header, size_t length) {
     std::lock_guard<std::mutex> lock(mutex_);
-    header_ = std::move(header);
+    header_.assign(header, length);
+}
+
+VexcLabelBuffer::PrintStart VexcLabelBuffer::startPrint(unsigned quantity) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    quantity_ = quantity;
+    return PrintStart{offset_, height_};
 }
 
 std::vector<Connection::Piece> VexcLabelBuffer::piecesHeld(const char* closing) const {
@@ -135,25 +141,16 @@ std::vector<Connection::Piece> VexcLabelBuffer::pieces(const char* closing) cons
     return piecesHeld(closing);
 }
 
-std::string VexcLabelBuffer::assemble(const char* closing) const {
+bool VexcLabelBuffer::assembleInto(const char* closing, std::string& label) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    size_t tail = closing ? std::strlen(closing) : 0;
-    std::string label;
-    label.reserve(header_.size() + body_.size() + sharedBytes_ + tail);
-    if (shared_.empty()) {
-        label += header_;
-        label += body_;
-        label.append(closing ? closing : "", tail);
-    } else {
-        for (const Connection::Piece& piece : piecesHeld(closing))
-            label.append(piece.data, piece.length);
-    }
-    return label;
-}
-
-bool VexcLabelBuffer::hasSharedFields() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return !shared_.empty();
+    if (!shared_.empty()) return false;
+    const size_t tail = closing ? std::strlen(closing) : 0;
+    label.clear();
+    label.reserve(header_.size() + body_.size() + tail);
+    label += header_;
+    label += body_;
+    label.append(closing ? closing : "", tail);
+    return true;
 }
 
 std::string VexcLabelBuffer::lines() const {

@@ -76,12 +76,19 @@ class VexcLabelBuffer {
     void setQuantity(unsigned quantity);
     unsigned quantity() const;
     // The header line that goes in front of the lines at the next send.
-    void setHeader(std::string header);
+    void setHeader(const char* header, size_t length);
 
-    // Header, element lines and `closing` as one text; the lines stay.
-    std::string assemble(const char* closing) const;
-    // Whether an element keeps a shared field (then the label goes as pieces).
-    bool hasSharedFields() const;
+    // What a print needs of the label, read while it sets the quantity.
+    struct PrintStart {
+        int offset;
+        unsigned height;
+    };
+    PrintStart startPrint(unsigned quantity);
+
+    // Header, element lines and `closing` as one text in `label` (its
+    // storage reused; the lines stay); false, with `label` untouched, when an
+    // element keeps a shared field (then the label goes as pieces).
+    bool assembleInto(const char* closing, std::string& label) const;
     // Header, element lines, shared fields and `closing` in order, pointing
     // into the buffer: valid until the label changes.
     std::vector<Connection::Piece> pieces(const char* closing) const;
