@@ -369,7 +369,7 @@ class RowPipeline {
     ~RowPipeline() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            stop_.store(true, std::memory_order_release);
+            stop_.store(true);
         }
         toWorker_.notify_one();
         worker_.join();
@@ -377,10 +377,11 @@ class RowPipeline {
 
     // Where the next decoded row goes; waits while every slot is taken.
     uint8_t* inputRow() {
-        const size_t produced = produced_.load(std::memory_order_relaxed);
-        if (produced - processed_.load(std::memory_order_acquire) == kSlots)
-            waitProcessed(produced - kSlots + kBatch);
-        return in_.data() + (produced % kSlots) * inBytes_;
+        if (produced_ - processedSeen_ == kSlots) {
+            processedSeen_ = processed_.load(std::memory_order_acquire);
+            if (produced_ - processedSeen_ == kSlots) waitProcessed(produced_ - kSlots + kBatch);
+        }
+        return in_.data() + (produced_ % kSlots) * inBytes_;
     }
     // The next decoded row: copied in unless the decoder wrote it at inputRow().
     void put(const uint8_t* row) {
@@ -390,31 +391,24 @@ class RowPipeline {
     }
     // The row at inputRow() is complete.
     void commit() {
-        bool wake = false;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (failure_) std::rethrow_exception(failure_);
-            const size_t produced = produced_.load(std::memory_order_relaxed) + 1;
-            produced_.store(produced, std::memory_order_release);
-            wake = workerWant_ != 0 && produced >= workerWant_;
-        }
-        if (wake) toWorker_.notify_one();
+        if (++produced_ % kBatch == 0) publish();
     }
     // After the last row: every row processed.
     void finish() {
+        publish();
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            finishing_.store(true, std::memory_order_release);
+            finishing_.store(true);
         }
         toWorker_.notify_one();
-        waitProcessed(produced_.load(std::memory_order_relaxed));
+        waitProcessed(produced_);
     }
 
   private:
-    // Rows in flight at most, and how many the waiting side lets pile up
-    // before it is put to sleep and woken: a wake-up per row would cost more
-    // than the row, and waiting for half the slots kept both sides in step,
-    // each waiting for the other in turn.
+    // Rows in flight at most, and how many the sleeping side lets pile up
+    // before it is woken: a wake-up per row would cost more than the row,
+    // and waiting for half the slots kept both sides in step, each waiting
+    // for the other in turn.
     static constexpr size_t kSlots = 32;
     static constexpr size_t kBatch = 4;
     // Before it sleeps, a waiting side watches the other's count for about
@@ -437,60 +431,71 @@ class RowPipeline {
         }
     }
 
+    // Rows are shown to the second thread kBatch at a time: each count it
+    // has looked at costs the writer a transfer of the count's cache line
+    // between the cores.
+    void publish() {
+        if (failed_.load(std::memory_order_acquire)) raiseFailure();
+        published_.store(produced_);
+        if (workerWant_.load() != 0 && produced_ >= workerWant_.load()) wake(toWorker_);
+    }
+
+    // Wakes the side sleeping on `cv`. Taking the mutex first orders the
+    // wake-up after the sleeper's last look at the counts.
+    void wake(std::condition_variable& cv) {
+        { std::lock_guard<std::mutex> lock(mutex_); }
+        cv.notify_one();
+    }
+
+    [[noreturn]] void raiseFailure() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::rethrow_exception(failure_);
+    }
+
     // Waits until `count` rows are processed (or the second thread failed).
     void waitProcessed(size_t count) {
-        watch([&] {
-            return processed_.load(std::memory_order_acquire) >= count ||
-                   failed_.load(std::memory_order_acquire);
-        });
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (processed_.load(std::memory_order_relaxed) < count && !failure_) {
-            callerWant_ = count;
-            toCaller_.wait(lock, [&] {
-                return failure_ || processed_.load(std::memory_order_relaxed) >= count;
-            });
-            callerWant_ = 0;
+        const auto done = [&] { return processed_.load() >= count || failed_.load(); };
+        if (!watch(done)) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            callerWant_.store(
+                count);  // before the look below: the worker sees it or we see its count
+            toCaller_.wait(lock, done);
+            callerWant_.store(0);
         }
-        if (failure_) std::rethrow_exception(failure_);
+        if (failed_.load()) raiseFailure();
+        processedSeen_ = processed_.load(std::memory_order_acquire);
     }
 
     void work() {
         try {
+            size_t publishedSeen = 0;
             for (size_t row = 0;; ++row) {
-                const auto rowIn = [&] {
-                    return produced_.load(std::memory_order_acquire) > row ||
-                           stop_.load(std::memory_order_acquire) ||
-                           finishing_.load(std::memory_order_acquire);
-                };
-                if (!watch(rowIn)) {
-                    std::unique_lock<std::mutex> lock(mutex_);
-                    if (!rowIn()) {
-                        workerWant_ = row + kBatch;
+                if (row >= publishedSeen) {
+                    const auto rowIn = [&] {
+                        return published_.load() > row || stop_.load() || finishing_.load();
+                    };
+                    if (!watch(rowIn)) {
+                        std::unique_lock<std::mutex> lock(mutex_);
+                        workerWant_.store(row + kBatch);
                         toWorker_.wait(lock, [&] {
-                            return stop_.load(std::memory_order_relaxed) ||
-                                   finishing_.load(std::memory_order_relaxed) ||
-                                   produced_.load(std::memory_order_relaxed) >= workerWant_;
+                            return published_.load() >= row + kBatch || stop_.load() ||
+                                   finishing_.load();
                         });
-                        workerWant_ = 0;
+                        workerWant_.store(0);
                     }
+                    publishedSeen = published_.load(std::memory_order_acquire);
+                    if (stop_.load() || publishedSeen <= row) return;
                 }
-                if (stop_.load(std::memory_order_acquire) ||
-                    produced_.load(std::memory_order_acquire) <= row)
-                    return;
+                if (stop_.load(std::memory_order_relaxed)) return;
                 process_(in_.data() + (row % kSlots) * inBytes_);
-                bool wake = false;
-                {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    processed_.store(row + 1, std::memory_order_release);
-                    wake = callerWant_ != 0 && row + 1 >= callerWant_;
-                }
-                if (wake) toCaller_.notify_one();
+                processed_.store(row + 1);
+                if (callerWant_.load() != 0 && row + 1 >= callerWant_.load()) wake(toCaller_);
             }
         } catch (...) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 failure_ = std::current_exception();
-                failed_.store(true, std::memory_order_release);
+                failed_.store(true);
             }
             toCaller_.notify_one();
         }
@@ -502,20 +507,26 @@ class RowPipeline {
     std::mutex mutex_;
     std::condition_variable toWorker_;
     std::condition_variable toCaller_;
-    // Rows decoded and processed, and the states each side watches: written
-    // under mutex_ (so that a side going to sleep misses no change), read
-    // without it while watching. The caller alone writes produced_, the
-    // second thread alone processed_. What each sleeping side waits for (0:
-    // not sleeping) and the failure are under mutex_.
-    // Each count on a cache line of its own, away from the mutex: the
-    // watching side would otherwise slow down the side that writes.
-    alignas(64) std::atomic<size_t> produced_{0};
+    // Rows decoded (the caller's own count) and the part of it the caller
+    // last saw processed.
+    size_t produced_ = 0;
+    size_t processedSeen_ = 0;
+    // Rows shown to the second thread and processed, what a sleeping side
+    // waits for (0: it is not sleeping), and the states both watch. The
+    // common path takes no lock: the counts and what the sleepers want are
+    // sequentially consistent, so of a side that publishes a count and then
+    // looks for a sleeper, and a sleeper that publishes what it wants and
+    // then looks at the count, one always sees the other. The caller alone
+    // writes published_, the second thread alone processed_; failure_ is
+    // under mutex_. Each count on a cache line of its own: the watching side
+    // would otherwise slow down the side that writes.
+    alignas(64) std::atomic<size_t> published_{0};
     alignas(64) std::atomic<size_t> processed_{0};
-    alignas(64) std::atomic<bool> finishing_{false};
+    alignas(64) std::atomic<size_t> workerWant_{0};
+    std::atomic<size_t> callerWant_{0};
+    std::atomic<bool> finishing_{false};
     std::atomic<bool> stop_{false};
     std::atomic<bool> failed_{false};
-    size_t workerWant_ = 0;
-    size_t callerWant_ = 0;
     std::exception_ptr failure_;
     alignas(64) std::thread worker_;  // last: started once everything above is set up
 };
