@@ -7,13 +7,15 @@
 // Time: the call (print_ms) against the decode floor measured in the same run
 // (floor_ms: the file decoded to RGBA rows by the decoding library alone, as
 // often as the method decodes it: twice for Otsu, also in a child) and their
-// ratio.
+// ratio; each the median of three, print and floor taken in turn. The peak
+// is the largest of the three.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <spng.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -229,9 +231,26 @@ void BM_PrintImageFilePeakMemory(benchmark::State& state) {
     const int language = static_cast<int>(state.range(3));
     state.SetLabel(std::string(kLanguageNames[language]) + (png ? " png" : " jpeg"));
     const std::string image = png ? photoPng(width, height) : photoJpeg(width, height);
+    // Three prints and three floors, alternating, each figure the median of
+    // its three: this machine's speed drifts by up to a fifth between runs
+    // a second apart, which a single pair would take for the library's.
     Figures f;
-    for (auto _ : state) f = measure(image, kLanguages[language], method);
-    const double floor = decodeFloor(image, png, method == 2 ? 2 : 1);
+    bool failed = false;
+    double prints[3] = {}, floors[3] = {};
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            const Figures one = measure(image, kLanguages[language], method);
+            failed = failed || one.peakGrowthKiB < 0;
+            f.peakGrowthKiB = std::max(f.peakGrowthKiB, one.peakGrowthKiB);
+            f.fieldBytes = one.fieldBytes;
+            prints[i] = one.printSeconds;
+            floors[i] = decodeFloor(image, png, method == 2 ? 2 : 1);
+        }
+    }
+    std::sort(prints, prints + 3);
+    std::sort(floors, floors + 3);
+    f.printSeconds = prints[1];
+    const double floor = floors[1];
     const double field = f.fieldBytes / (1024.0 * 1024.0);
     state.counters["peak_MiB"] = f.peakGrowthKiB / 1024.0;
     state.counters["field_MiB"] = field;
@@ -240,7 +259,7 @@ void BM_PrintImageFilePeakMemory(benchmark::State& state) {
     state.counters["print_ms"] = f.printSeconds * 1000;
     state.counters["floor_ms"] = floor * 1000;
     state.counters["vs_floor"] = floor > 0 ? f.printSeconds / floor : 0;
-    if (f.peakGrowthKiB < 0) state.SkipWithError("the print failed");
+    if (failed) state.SkipWithError("the print failed");
     std::remove(image.c_str());
 }
 // Every method and size in both formats on the language with a compressed
