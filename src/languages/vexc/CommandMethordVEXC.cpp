@@ -494,8 +494,7 @@ CommandErrorCode CommandMethordVEXC::downloadTTF(unsigned char* data, unsigned l
 CommandErrorCode CommandMethordVEXC::setLabelSize(unsigned width, unsigned height) {
     label_.start(height);
     label_.append("CommandMethordVEXC::setLabelSize", [&](VexcLabelBuffer::Element& out) {
-        out.format("IN-DOTS\r\nPW %d\r\n", d(width));
-        out.format("PH %d\r\n", d(height));
+        out.put("IN-DOTS\r\nPW ", d(width), "\r\nPH ", d(height), "\r\n");
     });
     return COMMAND_SUCCESS;
 }
@@ -538,19 +537,19 @@ CommandErrorCode CommandMethordVEXC::printText(unsigned x, unsigned y, char* fon
         LOGE("CommandMethordVEXC::printText TEXT font size out of range, set it to 0.");
         size = 0;
     }
-    const char* templ;
+    const char* command;
     switch (static_cast<int>(rotation)) {
         case ROTATED_0:
-            templ = "TEXT %s %d %d %d ";
+            command = "TEXT ";
             break;
         case ROTATED_90:
-            templ = "TEXT90 %s %d %d %d ";
+            command = "TEXT90 ";
             break;
         case ROTATED_180:
-            templ = "TEXT180 %s %d %d %d ";
+            command = "TEXT180 ";
             break;
         case ROTATED_270:
-            templ = "TEXT270 %s %d %d %d ";
+            command = "TEXT270 ";
             break;
         default:
             LOGE("CommandMethordVEXC::printText rotate not support", static_cast<int>(rotation));
@@ -561,7 +560,8 @@ CommandErrorCode CommandMethordVEXC::printText(unsigned x, unsigned y, char* fon
                    Field::Word);
     refuseFieldEnd("CommandMethordVEXC::printText", "text", value, length, Field::Line);
     label_.append("CommandMethordVEXC::printText", [&](VexcLabelBuffer::Element& out) {
-        out.format(templ, fontName, d(size), d(x), d(y));
+        out.put(VexcLabelBuffer::Element::run(command), VexcLabelBuffer::Element::run(fontName),
+                " ", d(size), " ", d(x), " ", d(y), " ");
         out.bytes(value, length);
         out.text("\r\n");
     });
@@ -588,11 +588,11 @@ CommandErrorCode CommandMethordVEXC::printBarcode1D(unsigned x, unsigned y, unsi
                                                     unsigned length, unsigned height, unsigned hri,
                                                     unsigned narrow, unsigned wide) {
     const char* name = VexcBarTypeChangeStr(type);
-    const char* templ;
+    const char* command;
     if (rotation == ROTATED_0) {
-        templ = "BARCODE %s %d %d %d %d %d ";
+        command = "BARCODE ";
     } else if (rotation == ROTATED_90) {
-        templ = "VBARCODE %s %d %d %d %d %d ";
+        command = "VBARCODE ";
     } else {
         LOGE("CommandMethordVEXC::printBarcode1D rotate not support", rotation);
         throw ExceptionSDK(INVALID_PARAMETER);
@@ -604,7 +604,8 @@ CommandErrorCode CommandMethordVEXC::printBarcode1D(unsigned x, unsigned y, unsi
          " WideBarwidth:", wide, " to Ratio:", ratio);
     label_.append("CommandMethordVEXC::printBarcode1D", [&](VexcLabelBuffer::Element& out) {
         out.text(hri != 0 ? "BT 7 0 5\r\n" : "BT OFF\r\n");
-        out.format(templ, name, d(narrow), d(ratio), d(height), d(x), d(y));
+        out.put(VexcLabelBuffer::Element::run(command), VexcLabelBuffer::Element::run(name), " ",
+                d(narrow), " ", d(ratio), " ", d(height), " ", d(x), " ", d(y), " ");
         out.bytes(content, length);
         out.text("\r\n");
     });
@@ -688,7 +689,8 @@ std::unique_ptr<ImageFieldEncoder> CommandMethordVEXC::imageFieldEncoder() {
 CommandErrorCode CommandMethordVEXC::PrintRectangle(unsigned x, unsigned y, unsigned width,
                                                     unsigned height, unsigned thickness) {
     label_.append("CommandMethordVEXC::PrintRectangle", [&](VexcLabelBuffer::Element& out) {
-        out.format("BOX %d %d %d %d %d\r\n", d(x), d(y), d(x + width), d(y + height), d(thickness));
+        out.put("BOX ", d(x), " ", d(y), " ", d(x + width), " ", d(y + height), " ", d(thickness),
+                "\r\n");
     });
     return COMMAND_SUCCESS;
 }
@@ -702,7 +704,7 @@ namespace {
 
 void lineOf(VexcLabelBuffer::Element& out, unsigned x1, unsigned y1, unsigned x2, unsigned y2,
             unsigned thickness) {
-    out.format("LINE %d %d %d %d %d\r\n", d(x1), d(y1), d(x2), d(y2), d(thickness));
+    out.put("LINE ", d(x1), " ", d(y1), " ", d(x2), " ", d(y2), " ", d(thickness), "\r\n");
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 // the buffer; an element is appended whole or not at all.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,6 +39,31 @@ class VexcLabelBuffer {
       public:
         // printf-style; the text is formatted straight into the buffer.
         void format(const char* templ, ...) __attribute__((format(printf, 2, 3)));
+        // A text known only at run time, as a part of put (null: "(null)",
+        // as "%s" writes it).
+        struct Run {
+            const char* data;
+            size_t length;
+        };
+        static Run run(const char* text) {
+            const char* t = text != nullptr ? text : "(null)";
+            return Run{t, std::char_traits<char>::length(t)};
+        }
+        // The parts in order: literals and runs as they are, ints in decimal
+        // (as "%d" writes them). Composed on the stack and appended at once;
+        // no template is read.
+        template <typename... Parts>
+        void put(const Parts&... parts) {
+            char stack[kPutStackBytes];
+            size_t used = 0;
+            if ((place(stack, used, parts) && ...)) {
+                bytes(stack, used);
+                return;
+            }
+            std::string all;  // a run too long for the stack
+            (append(all, parts), ...);
+            bytes(all.data(), all.size());
+        }
         void bytes(const void* data, size_t length);
         void text(const char* line) { bytes(line, std::char_traits<char>::length(line)); }
         // Bytes that stay where they are: the label keeps a share of them.
@@ -44,6 +71,39 @@ class VexcLabelBuffer {
 
       private:
         friend class VexcLabelBuffer;
+        static constexpr size_t kPutStackBytes = 256;
+        static bool place(char* stack, size_t& used, int value) {
+            if (used + 11 > kPutStackBytes) return false;
+            used = static_cast<size_t>(
+                std::to_chars(stack + used, stack + kPutStackBytes, value).ptr - stack);
+            return true;
+        }
+        template <size_t N>
+        static bool place(char* stack, size_t& used, const char (&literal)[N]) {
+            if (N - 1 > kPutStackBytes - used) return false;
+            std::memcpy(stack + used, literal, N - 1);
+            used += N - 1;
+            return true;
+        }
+        static bool place(char* stack, size_t& used, const Run& text) {
+            if (text.length > kPutStackBytes - used) return false;
+            std::memcpy(stack + used, text.data, text.length);
+            used += text.length;
+            return true;
+        }
+        static void append(std::string& all, int value) {
+            char digits[12];
+            all.append(digits,
+                       static_cast<size_t>(
+                           std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+        }
+        template <size_t N>
+        static void append(std::string& all, const char (&literal)[N]) {
+            all.append(literal, N - 1);
+        }
+        static void append(std::string& all, const Run& text) {
+            all.append(text.data, text.length);
+        }
         explicit Element(VexcLabelBuffer& label) : label_(label), body_(label.body_) {}
         void reserve(size_t more);
         VexcLabelBuffer& label_;
