@@ -411,18 +411,29 @@ class RowPipeline {
     // for the other in turn.
     static constexpr size_t kSlots = 32;
     static constexpr size_t kBatch = 4;
-    // Before it sleeps, a waiting side watches the other's count for about
-    // this long: on a virtual machine a sleeping core takes longer to wake
-    // than a row takes to decode.
-    static constexpr auto kWatch = std::chrono::microseconds(200);
+    // Before it sleeps, a waiting side watches the other's count for a
+    // while: on a virtual machine a sleeping core takes longer to wake than
+    // a row takes to decode. How long adapts to what the waits turn out to
+    // be: doubled (up to kWatch) when the count came in time, halved (down
+    // to kWatchFloor) when the side had to sleep anyway, so that a slow
+    // decoder (a large PNG) does not keep a core spinning for nothing.
+    static constexpr std::chrono::nanoseconds kWatch = std::chrono::microseconds(200);
+    static constexpr std::chrono::nanoseconds kWatchFloor = std::chrono::microseconds(5);
 
-    // Watches `ready` for up to kWatch; true once it holds.
+    // Watches `ready` for up to `budget`; true once it holds.
     template <typename Ready>
-    static bool watch(Ready&& ready) {
-        const auto until = std::chrono::steady_clock::now() + kWatch;
+    static bool watch(Ready&& ready, std::chrono::nanoseconds& budget) {
+        if (ready()) return true;
+        const auto until = std::chrono::steady_clock::now() + budget;
         for (unsigned i = 0;; ++i) {
-            if (ready()) return true;
-            if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until) return false;
+            if (ready()) {
+                budget = std::min(kWatch, 2 * budget);
+                return true;
+            }
+            if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until) {
+                budget = std::max(kWatchFloor, budget / 2);
+                return false;
+            }
 #if defined(__SSE2__)
             _mm_pause();
 #elif defined(__aarch64__)
@@ -455,7 +466,7 @@ class RowPipeline {
     // Waits until `count` rows are processed (or the second thread failed).
     void waitProcessed(size_t count) {
         const auto done = [&] { return processed_.load() >= count || failed_.load(); };
-        if (!watch(done)) {
+        if (!watch(done, callerWatch_)) {
             std::unique_lock<std::mutex> lock(mutex_);
             callerWant_.store(
                 count);  // before the look below: the worker sees it or we see its count
@@ -474,7 +485,7 @@ class RowPipeline {
                     const auto rowIn = [&] {
                         return published_.load() > row || stop_.load() || finishing_.load();
                     };
-                    if (!watch(rowIn)) {
+                    if (!watch(rowIn, workerWatch_)) {
                         std::unique_lock<std::mutex> lock(mutex_);
                         workerWant_.store(row + kBatch);
                         toWorker_.wait(lock, [&] {
@@ -507,10 +518,13 @@ class RowPipeline {
     std::mutex mutex_;
     std::condition_variable toWorker_;
     std::condition_variable toCaller_;
-    // Rows decoded (the caller's own count) and the part of it the caller
-    // last saw processed.
-    size_t produced_ = 0;
+    // Rows decoded (the caller's own count), the part of it the caller last
+    // saw processed and how long the caller watches before it sleeps; on a
+    // cache line of their own, as the second thread reads the members above
+    // on every row.
+    alignas(64) size_t produced_ = 0;
     size_t processedSeen_ = 0;
+    std::chrono::nanoseconds callerWatch_ = kWatch;
     // Rows shown to the second thread and processed, what a sleeping side
     // waits for (0: it is not sleeping), and the states both watch. The
     // common path takes no lock: the counts and what the sleepers want are
@@ -522,6 +536,7 @@ class RowPipeline {
     // would otherwise slow down the side that writes.
     alignas(64) std::atomic<size_t> published_{0};
     alignas(64) std::atomic<size_t> processed_{0};
+    std::chrono::nanoseconds workerWatch_ = kWatch;  // the second thread's own
     alignas(64) std::atomic<size_t> workerWant_{0};
     std::atomic<size_t> callerWant_{0};
     std::atomic<bool> finishing_{false};
