@@ -353,8 +353,8 @@ bool binarisesRowByRow(int method) {
 // the row work rather than their sum. The second thread only computes: it
 // logs nothing and touches no connection (the receivers of packed rows only
 // keep or compress them). A few rows are in flight at once; a failure on the
-// second thread stops it and is raised on the caller's thread at its next
-// row or at the end.
+// second thread stops it and is raised on the caller's thread when it next
+// shows rows to that thread, or at the end.
 class RowPipeline {
   public:
     // The whole work of one decoded row, in row order, on the second thread.
@@ -468,8 +468,8 @@ class RowPipeline {
         const auto done = [&] { return processed_.load() >= count || failed_.load(); };
         if (!watch(done, callerWatch_)) {
             std::unique_lock<std::mutex> lock(mutex_);
-            callerWant_.store(
-                count);  // before the look below: the worker sees it or we see its count
+            // Published before the look in wait: the worker sees it, or we see its count.
+            callerWant_.store(count);
             toCaller_.wait(lock, done);
             callerWant_.store(0);
         }
@@ -495,9 +495,9 @@ class RowPipeline {
                         workerWant_.store(0);
                     }
                     publishedSeen = published_.load(std::memory_order_acquire);
-                    if (stop_.load() || publishedSeen <= row) return;
+                    if (publishedSeen <= row) return;  // finished with every row seen
                 }
-                if (stop_.load(std::memory_order_relaxed)) return;
+                if (stop_.load()) return;
                 process_(in_.data() + (row % kSlots) * inBytes_);
                 processed_.store(row + 1);
                 if (callerWant_.load() != 0 && row + 1 >= callerWant_.load()) wake(toCaller_);
@@ -578,13 +578,9 @@ class BinarizingSink : public SinkBase {
             std::make_unique<StreamingBinarizer>(width_, height_, method_, threshold_, row_.data());
         handOn([&] { out_.begin(width_, height_); });
         if (binarisesRowByRow(method_) && pipelined(width_, height_)) {
-            const size_t width = static_cast<size_t>(width_);
             pipeline_ =
-                std::make_unique<RowPipeline>(4 * width, [this, width](const uint8_t* rgba) {
-                    rgbaRowToGray(rgba, width, binarizer_->rowBuffer());
-                    binarizer_->commitRow(row_.data());
-                    handOn([&] { out_.row(row_.data()); });
-                });
+                std::make_unique<RowPipeline>(4 * static_cast<size_t>(width_),
+                                              [this](const uint8_t* rgba) { binariseRow(rgba); });
         }
     }
     uint8_t* rowTarget() override { return pipeline_ ? pipeline_->inputRow() : nullptr; }
@@ -593,13 +589,18 @@ class BinarizingSink : public SinkBase {
             pipeline_->put(rgba);
             return;
         }
-        rgbaRowToGray(rgba, static_cast<size_t>(width_), binarizer_->rowBuffer());
         if (binarisesRowByRow(method_)) {
-            binarizer_->commitRow(row_.data());
-            handOn([&] { out_.row(row_.data()); });
+            binariseRow(rgba);
         } else {
+            rgbaRowToGray(rgba, static_cast<size_t>(width_), binarizer_->rowBuffer());
             binarizer_->commitRow();
         }
+    }
+    // One row binarised and handed on (on the second thread when pipelined).
+    void binariseRow(const uint8_t* rgba) {
+        rgbaRowToGray(rgba, static_cast<size_t>(width_), binarizer_->rowBuffer());
+        binarizer_->commitRow(row_.data());
+        handOn([&] { out_.row(row_.data()); });
     }
     void done() override {
         if (pipeline_) pipeline_->finish();

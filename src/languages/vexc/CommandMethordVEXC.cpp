@@ -1,6 +1,5 @@
 #include "languages/vexc/CommandMethordVEXC.h"
 
-#include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -258,7 +257,7 @@ CommandErrorCode CommandMethordVEXC::print(unsigned count, unsigned) {
     // The media question and the label it decides go out as one exchange: no
     // other thread's command comes between them.
     std::lock_guard<std::recursive_mutex> together(exchangeLock());
-    const VexcLabelBuffer::PrintStart start = label_.startPrint(count);
+    const VexcLabelBuffer::PrintStart start = label_.printStart();
     vexclabelstart(static_cast<unsigned>(start.offset), kHeaderResolution, kHeaderResolution,
                    start.height, count);
     // An empty or unexpected answer throws here, before anything is written;
@@ -499,28 +498,12 @@ CommandErrorCode CommandMethordVEXC::setLabelSize(unsigned width, unsigned heigh
     return COMMAND_SUCCESS;
 }
 
-namespace {
-
-// The label header into a buffer that always holds it.
-int formatHeader(char* buffer, size_t capacity, const char* templ, ...)
-    __attribute__((format(printf, 3, 4)));
-int formatHeader(char* buffer, size_t capacity, const char* templ, ...) {
-    va_list args;
-    va_start(args, templ);
-    const int length = command_vformat_to(buffer, capacity, templ, args);
-    va_end(args);
-    return length;
-}
-
-}  // namespace
-
 CommandErrorCode CommandMethordVEXC::vexclabelstart(unsigned offset, unsigned horizontal,
                                                     unsigned vertical, unsigned height,
                                                     unsigned quantity) {
-    char header[96];  // five numbers of at most 11 characters and their spaces
-    const int length = formatHeader(header, sizeof header, "! %d %d %d %d %d\r\n", d(offset),
-                                    d(horizontal), d(vertical), d(height), d(quantity));
-    label_.setHeader(header, static_cast<size_t>(length));
+    const FormattedCommand header("! %d %d %d %d %d\r\n", d(offset), d(horizontal), d(vertical),
+                                  d(height), d(quantity));
+    label_.setHeader(header.data(), header.size());
     return COMMAND_SUCCESS;
 }
 

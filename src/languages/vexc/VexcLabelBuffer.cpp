@@ -82,7 +82,6 @@ void VexcLabelBuffer::start(unsigned height) {
     header_.clear();
     offset_ = 0;
     height_ = height;
-    quantity_ = 1;
 }
 
 void VexcLabelBuffer::setOffset(int offset) {
@@ -90,34 +89,13 @@ void VexcLabelBuffer::setOffset(int offset) {
     offset_ = offset;
 }
 
-int VexcLabelBuffer::offset() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return offset_;
-}
-
-unsigned VexcLabelBuffer::height() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return height_;
-}
-
-void VexcLabelBuffer::setQuantity(unsigned quantity) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    quantity_ = quantity;
-}
-
-unsigned VexcLabelBuffer::quantity() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return quantity_;
-}
-
 void VexcLabelBuffer::setHeader(const char* header, size_t length) {
     std::lock_guard<std::mutex> lock(mutex_);
     header_.assign(header, length);
 }
 
-VexcLabelBuffer::PrintStart VexcLabelBuffer::startPrint(unsigned quantity) {
+VexcLabelBuffer::PrintStart VexcLabelBuffer::printStart() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    quantity_ = quantity;
     return PrintStart{offset_, height_};
 }
 

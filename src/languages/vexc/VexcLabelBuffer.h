@@ -110,7 +110,7 @@ class VexcLabelBuffer {
         std::string& body_;
     };
 
-    // Empties the lines and starts a label of `height`: offset 0, quantity 1.
+    // Empties the lines and starts a label of `height` at offset 0.
     void start(unsigned height);
     // Runs `compose` with an Element of this label. When it throws (a refused
     // argument, the bound), whatever it appended is taken back and the
@@ -131,19 +131,15 @@ class VexcLabelBuffer {
     }
 
     void setOffset(int offset);
-    int offset() const;
-    unsigned height() const;
-    void setQuantity(unsigned quantity);
-    unsigned quantity() const;
     // The header line that goes in front of the lines at the next send.
     void setHeader(const char* header, size_t length);
 
-    // What a print needs of the label, read while it sets the quantity.
+    // What a print's header needs of the label, read under one lock.
     struct PrintStart {
         int offset;
         unsigned height;
     };
-    PrintStart startPrint(unsigned quantity);
+    PrintStart printStart() const;
 
     // Header, element lines and `closing` as one text in `label` (its
     // storage reused; the lines stay); false, with `label` untouched, when an
@@ -174,7 +170,6 @@ class VexcLabelBuffer {
     size_t sharedBytes_ = 0;
     int offset_ = 0;
     unsigned height_ = 0;
-    unsigned quantity_ = 0;
 };
 
 }  // namespace ORLN
